@@ -1,0 +1,62 @@
+#include "app/Bot.h"
+
+#include "config/MoleType.h"
+#include "level/HoleAndMoleBehavior.h"
+#include "level/LevelManager.h"
+#include "platform/Camera.h"
+#include "platform/Physics.h"
+#include "platform/World.h"
+
+namespace thwackery {
+namespace {
+constexpr long kBotFinger = 7000;
+}
+
+// The bot keeps its own generator so that watching the game never changes the game's draws.
+Bot::Bot(float skill, uint64_t seed) : reaction_(0.9f - 0.7f * skill), missRate_(0.45f * (1.0f - skill)), state_(seed * 2654435761u + 1) {}
+
+uint32_t Bot::Next() {
+    state_ = state_ * 6364136223846793005ull + 1442695040888963407ull;
+    return static_cast<uint32_t>(state_ >> 33);
+}
+
+std::vector<platform::PointerEvent> Bot::Play(platform::World& world, double dt) {
+    std::vector<platform::PointerEvent> out;
+    if (lifting_) {
+        out.push_back({platform::PointerEvent::Kind::Up, kBotFinger, lastX_, lastY_});
+        lifting_ = false;
+        return out;
+    }
+    auto* level = world.FindObjectOfType<LevelManager>();
+    platform::Camera* cam = platform::Camera::main();
+    if (!level || !cam || !level->InLevel() || level->IsPaused()) return out;
+    // A risen mole worth punching: up, not yet knocked down, and not the kind that costs points.
+    HoleAndMoleBehavior* target = nullptr;
+    for (HoleAndMoleBehavior* hole : level->HoleAndMoles())
+        if (hole->isOutside && !hole->hitted && hole->currentMoleDefinition &&
+            hole->currentMoleDefinition->moleType != MoleType::Prussian) {
+            target = hole;
+            break;
+        }
+    if (!target) {
+        waited_ = 0;
+        return out;
+    }
+    waited_ += dt;
+    if (waited_ < reaction_) return out;
+    waited_ = 0;
+    auto* box = target->mole ? target->mole->gameObject().GetComponent<platform::BoxCollider>() : nullptr;
+    if (!box) return out;
+    platform::Vec3 c, s;
+    box->WorldBox(c, s);
+    platform::Vec3 p = cam->WorldToScreenPoint(c);
+    if (Unit() < missRate_) p.x += (Unit() < 0.5f ? -1.0f : 1.0f) * (60.0f + 80.0f * Unit());  // lands beside it
+    lastX_ = p.x;
+    lastY_ = p.y;
+    out.push_back({platform::PointerEvent::Kind::Down, kBotFinger, p.x, p.y});
+    lifting_ = true;
+    ++taps_;
+    return out;
+}
+
+}  // namespace thwackery

@@ -1,0 +1,50 @@
+#include "app/DesktopRun.h"
+
+#include <iostream>
+
+#include "platform/App.h"
+#include "platform/AudioSource.h"
+#include "platform/Preferences.h"
+#include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/SdlDesktop.h"
+
+namespace thwackery {
+
+int RunDesktop(GameSession& s, const Options& o) {
+    platform::SdlDesktop desktop;
+    std::string error;
+    if (!desktop.Open(platform::SdlDesktop::kTitle, platform::SdlDesktop::kDefaultWidth, platform::SdlDesktop::kDefaultHeight,
+                      &error)) {
+        std::cerr << "thwackery: " << error << "\n";
+        return 1;
+    }
+    platform::SdlAudioDevice audio;
+    if (!audio.Open(s.mixer, &error)) std::cerr << "thwackery: no sound: " << error << "\n";
+    desktop.SetAfterFrame([&] { audio.Pump(); });
+    s.LoadFirstScene(o.scene);
+
+    int code = desktop.Run(
+        [&](const platform::RawInput& raw, double dt) -> const platform::DrawList& {
+            if (raw.appPaused) {
+                platform::App::pauseChanged().Invoke(true);
+                platform::Preferences::Save();
+            }
+            if (raw.appResumed) platform::App::pauseChanged().Invoke(false);
+            try {
+                s.world.Frame(raw, dt);
+            } catch (const SceneNotBuilt& e) {
+                std::cerr << "thwackery: " << e.what() << "\n";
+                desktop.RequestQuit(0);
+            }
+            if (s.world.quitRequested || platform::App::quitRequested()) desktop.RequestQuit(0);
+            return s.world.drawList();
+        },
+        s.content.atlas(), s.content.font());
+    platform::App::quitting().Invoke();
+    platform::Preferences::Save();
+    audio.Close();
+    desktop.Close();
+    return code;
+}
+
+}  // namespace thwackery

@@ -1,0 +1,44 @@
+#include "app/GameSession.h"
+
+#include <cstdlib>
+
+#include "level/GameTypes.h"
+
+namespace thwackery {
+namespace fs = std::filesystem;
+
+GameSession::GameSession(const fs::path& contentDir) : content(contentDir), mixer(44100) {}
+
+void GameSession::Open() {
+    RegisterGameTypes();
+    content.MakeCurrent();
+    content.Open();
+    content.CheckAll();
+    world.MakeCurrent();
+    world.atlas = &content.atlas();
+    world.font = &content.font();
+    world.mixer = &mixer;
+    world.SetSceneBuilder([this](platform::World& w, const std::string& name) {
+        if (!fs::exists(content.dir() / "scenes" / (name + ".json"))) throw SceneNotBuilt(name);
+        content.BuildScene(w, name);
+    });
+}
+
+void GameSession::LoadFirstScene(const std::string& scene) { world.LoadSceneNow(scene.empty() ? kStartupScene : scene); }
+
+void GameSession::MixSilently(double seconds) {
+    std::size_t frames = static_cast<std::size_t>(seconds * mixer.sampleRate() + 0.5);
+    if (scratch_.size() < frames * 2) scratch_.resize(frames * 2);
+    mixer.Mix(scratch_.data(), frames);
+}
+
+fs::path FindContentDir(const std::string& flag, const char* argv0) {
+    if (!flag.empty()) return flag;
+    if (const char* env = std::getenv("THWACKERY_CONTENT_DIR"); env && *env) return env;
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) exe = fs::absolute(argv0);
+    return exe.parent_path() / "content";
+}
+
+}  // namespace thwackery

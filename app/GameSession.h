@@ -1,0 +1,43 @@
+// GameSession: what every mode of the app runs on: the content, the world, the mixer, the scene builder.
+#pragma once
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+#include "platform/Content.h"
+#include "platform/Mixer.h"
+#include "platform/World.h"
+
+namespace thwackery {
+
+// Raised when a load asks for a scene the game does not have yet; the run ends there.
+struct SceneNotBuilt : std::runtime_error {
+    explicit SceneNotBuilt(const std::string& scene)
+        : std::runtime_error("scene \"" + scene + "\" is not part of the game yet; the run ends here"), name(scene) {}
+    std::string name;
+};
+
+class GameSession {
+public:
+    static constexpr const char* kStartupScene = "Main_screen";
+
+    explicit GameSession(const std::filesystem::path& contentDir);
+    // Loads the atlas and font, then builds every scene and template once so that any content error
+    // surfaces now. Throws ContentError.
+    void Open();
+    void LoadFirstScene(const std::string& scene);
+    // Mixes the audio of one frame with no device (headless), keeping the mixer's clock with the game's.
+    void MixSilently(double seconds);
+
+    platform::Content content;
+    platform::World world;
+    platform::Mixer mixer;
+
+private:
+    std::vector<float> scratch_;
+};
+
+// The content folder: --content, else $THWACKERY_CONTENT_DIR, else "content" beside the program.
+std::filesystem::path FindContentDir(const std::string& flag, const char* argv0);
+
+}  // namespace thwackery

@@ -1,0 +1,87 @@
+#include "app/Options.h"
+
+#include <charconv>
+#include <cstdlib>
+
+namespace thwackery {
+
+const char* Options::Usage() {
+    return "usage: thwackery [--data-dir DIR] [--seed N] [--scene NAME] [--param KEY=VALUE]... [--authoring]\n"
+           "       thwackery --headless [--seed N] [--scene NAME] [--param KEY=VALUE]... [--input FILE] [--frames N]\n"
+           "                 [--dt SECONDS] [--data-dir DIR] [--log FILE] [--dump FILE] [--control] [--bot [SKILL]]\n"
+           "       thwackery --check-content\n"
+           "       thwackery --progress [--data-dir DIR]\n"
+           "  --content DIR   read the built content from DIR (default: the content folder beside the program)\n";
+}
+
+std::optional<Options> Options::Parse(int argc, char** argv, std::string* error) {
+    Options o;
+    auto fail = [&](const std::string& why) -> std::optional<Options> {
+        *error = why;
+        return std::nullopt;
+    };
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](const char* what) -> std::optional<std::string> {
+            if (i + 1 >= argc) return std::nullopt;
+            (void)what;
+            return std::string(argv[++i]);
+        };
+        auto number = [&](const std::string& text, auto& out) {
+            auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+            return ec == std::errc() && p == text.data() + text.size();
+        };
+        if (a == "--headless") o.mode = Mode::Headless;
+        else if (a == "--check-content") o.mode = Mode::CheckContent;
+        else if (a == "--progress") o.mode = Mode::Progress;
+        else if (a == "--help" || a == "-h") o.mode = Mode::Help;
+        else if (a == "--control") o.control = true;
+        else if (a == "--authoring") o.authoring = true;
+        else if (a == "--bot") {
+            o.botSkill = 0.8f;
+            if (i + 1 < argc && argv[i + 1][0] != '-') {
+                char* end = nullptr;
+                float s = std::strtof(argv[i + 1], &end);
+                if (*end != '\0' || s < 0 || s > 1) return fail("--bot takes a skill from 0 to 1, got " + std::string(argv[i + 1]));
+                o.botSkill = s;
+                ++i;
+            }
+        } else if (a == "--seed" || a == "--frames") {
+            auto v = value(a.c_str());
+            uint64_t n = 0;
+            if (!v || !number(*v, n)) return fail(a + " needs a whole number");
+            if (a == "--seed") {
+                o.seed = n;
+                o.seedGiven = true;
+            } else {
+                o.frames = n;
+            }
+        } else if (a == "--dt") {
+            auto v = value("--dt");
+            char* end = nullptr;
+            double d = v ? std::strtod(v->c_str(), &end) : 0;
+            if (!v || *end != '\0' || !(d > 0 && d <= 1)) return fail("--dt needs seconds between 0 and 1");
+            o.dt = d;
+        } else if (a == "--param") {
+            auto v = value("--param");
+            auto eq = v ? v->find('=') : std::string::npos;
+            if (!v || eq == std::string::npos || eq == 0) return fail("--param needs KEY=VALUE");
+            o.params.emplace_back(v->substr(0, eq), v->substr(eq + 1));
+        } else if (a == "--scene" || a == "--input" || a == "--data-dir" || a == "--log" || a == "--dump" || a == "--content") {
+            auto v = value(a.c_str());
+            if (!v) return fail(a + " needs a value");
+            if (a == "--scene") o.scene = *v;
+            else if (a == "--input") o.inputFile = *v;
+            else if (a == "--data-dir") o.dataDir = *v;
+            else if (a == "--log") o.logFile = *v;
+            else if (a == "--dump") o.dumpFile = *v;
+            else o.contentDir = *v;
+        } else {
+            return fail("unknown option " + a);
+        }
+    }
+    if ((o.control || o.botSkill) && o.mode == Mode::Desktop) o.mode = Mode::Headless;
+    return o;
+}
+
+}  // namespace thwackery

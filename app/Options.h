@@ -1,0 +1,34 @@
+// Options: the command line of thwackery.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace thwackery {
+
+struct Options {
+    enum class Mode { Desktop, Headless, CheckContent, Progress, Help };
+    Mode mode = Mode::Desktop;
+    bool control = false;             // --control: commands on standard input
+    std::optional<float> botSkill;    // --bot [SKILL]
+    uint64_t seed = 0;
+    bool seedGiven = false;
+    std::string scene;                // --scene NAME; empty: the start-up scene
+    std::vector<std::pair<std::string, std::string>> params;  // --param KEY=VALUE
+    std::string inputFile;            // --input FILE
+    std::optional<uint64_t> frames;   // --frames N
+    double dt = 1.0 / 60.0;           // --dt SECONDS
+    std::string dataDir;              // --data-dir DIR
+    std::string logFile;              // --log FILE
+    std::string dumpFile;             // --dump FILE
+    std::string contentDir;           // --content DIR
+    bool authoring = false;           // --authoring: run as inside the authoring environment
+
+    // Parses argv; on a bad command line returns an error message instead.
+    static std::optional<Options> Parse(int argc, char** argv, std::string* error);
+    static const char* Usage();
+};
+
+}  // namespace thwackery

@@ -1,0 +1,98 @@
+// HoleAndMoleBehavior: one hole of the lawn. Runs its mole's appearance cycle for the whole level, values
+// punches (Hit), plays their sounds, and shows the hit reaction and the score pop-up.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "audio/SoundManager.h"
+#include "config/LevelDefinition.h"
+#include "config/LootDefinition.h"
+#include "config/MoleTypeSprites.h"
+#include "config/SpritesNumbers.h"
+#include "platform/Animator.h"
+#include "platform/AudioSource.h"
+#include "platform/Component.h"
+#include "platform/GameObject.h"
+#include "platform/SpriteRenderer.h"
+
+namespace thwackery {
+
+class LevelManager;
+class LootGroup;
+
+class HoleAndMoleBehavior : public platform::Component {
+public:
+    bool start = false;  // set when the level becomes active; the next frame starts the appearance routine
+    const SoundManager* soundManager = nullptr;
+    bool isOutside = false;  // a mole is fully up; the dynamite burns exactly these holes
+    const SpritesNumbers* spritesNumbers = nullptr;
+    platform::Ref<platform::GameObject> scoreFx;
+    platform::Sprite greenPlusSign = nullptr;
+    platform::Sprite redMinusSign = nullptr;
+    platform::Ref<platform::GameObject> moleContainer;
+    platform::SpriteRenderer* mole = nullptr;
+    platform::SpriteRenderer* loot = nullptr;
+    platform::SpriteRenderer* lootSign = nullptr;
+    platform::SpriteRenderer* powEffect = nullptr;
+    platform::AudioSource* dirtDigAudioSource = nullptr;
+    platform::SpriteRenderer* scoreSign = nullptr;
+    platform::SpriteRenderer* scoreNumber = nullptr;
+    std::vector<MoleTypeDefinition> molesDefinitions;
+    const MoleTypeDefinition* currentMoleDefinition = nullptr;
+    int32_t punchesReceived = 0;
+    LevelManager* levelManager = nullptr;
+    int32_t minFirstMoleAppear = 0;  // seconds, inclusive
+    int32_t maxFirstMoleAppear = 0;  // seconds, exclusive
+    platform::AudioSource* sfxSource = nullptr;
+    bool hitted = false;  // the current mole has been killed or burnt
+    bool isFeint = false;
+
+    template <class V>
+    void Reflect(V& v) {
+        v("soundManager", soundManager);
+        v("spritesNumbers", spritesNumbers);
+        v("scoreFx", scoreFx);
+        v("greenPlusSign", greenPlusSign);
+        v("redMinusSign", redMinusSign);
+        v("moleContainer", moleContainer);
+    }
+
+    // Catalogues and level, handed over by the level controller before the hole's first frame.
+    const std::vector<MoleTypeSprites>& MoleSprites() const { return moleSprites_; }
+    void SetMoleSprites(const std::vector<MoleTypeSprites>& sprites) { moleSprites_ = sprites; }
+    const std::vector<LootDefinition>& LootDefinitions() const { return lootDefinition_; }
+    void SetLootDefinition(const std::vector<LootDefinition>& definitions) { lootDefinition_ = definitions; }
+    const LevelDefinition* CurrentLevel() const { return currentLevel_; }
+    void SetCurrentLevel(const LevelDefinition* level);
+    bool IsPaused() const;
+
+    // Values a punch (burnt: by the dynamite) and starts its reaction; returns the points.
+    int32_t Hit(bool burnt);
+    int32_t BurnInHell() { return Hit(true); }
+
+    void PlayRandomPunch();
+    void PlayMetalPunch();
+    void PlayRockerDead();
+    void PlayHehehe();
+    void PlayRandomPain();
+
+protected:
+    void Awake() override;
+    void Update() override;
+
+private:
+    platform::Routine MoleAppears();
+    void MoleGoesDown();
+    platform::Routine ShowHittedMole(bool burnt);
+    platform::Routine ShowScoreFxRoutine(int32_t score);
+    void SetLootSprite(LootGroup& lootGroup, const LootDefinition& lootDefinition);
+    void PlayClip(platform::AudioClip clip, float volume);
+    platform::Animator* MoleAnimator() const;
+    void SetAnim(const char* name, bool value) const;
+
+    std::vector<MoleTypeSprites> moleSprites_;
+    std::vector<LootDefinition> lootDefinition_;
+    const LevelDefinition* currentLevel_ = nullptr;
+};
+
+}  // namespace thwackery

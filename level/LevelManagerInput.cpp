@@ -1,0 +1,115 @@
+// LevelManager: the every-frame punch handling and the glove cursors.
+#include "level/GoldenGlove.h"
+#include "level/HoleAndMoleBehavior.h"
+#include "level/LevelManager.h"
+#include "level/PowerUpManager.h"
+#include "platform/Animator.h"
+#include "platform/Camera.h"
+#include "platform/InputState.h"
+#include "platform/Physics.h"
+#include "platform/SpriteRenderer.h"
+#include "platform/Ui.h"
+
+namespace thwackery {
+using platform::Input;
+using platform::Vec3;
+
+namespace {
+platform::SpriteRenderer* FirstRenderer(platform::GameObject* cursor) {
+    return cursor ? cursor->GetComponentInChildren<platform::SpriteRenderer>() : nullptr;
+}
+platform::Animator* FirstAnimator(platform::GameObject* cursor) {
+    return cursor ? cursor->GetComponentInChildren<platform::Animator>() : nullptr;
+}
+}  // namespace
+
+void LevelManager::HandleTouches() {
+    if (!inLevel || isPaused || IsPointerOverPauseButton()) return;
+    ShowHidePauseButton(true);
+    if (gameSettings && gameSettings->foreverGoldenGlove && !powerUpManager->IsEnabled(PowerUpType::GoldenGlove) && goldenGlove) {
+        goldenGlove->countdownStart = currentLevel->countdownStart;
+        goldenGlove->EnablePowerUp();
+    }
+    for (int i = 0; i < Input::touchCount(); ++i) {
+        platform::Touch touch = Input::GetTouch(i);
+        if (touch.phase != platform::TouchPhase::Began) continue;
+        ShowGlove({touch.x, touch.y, 0});
+        platform::Camera* cam = platform::Camera::main();
+        if (!cam) continue;
+        auto hit = platform::Physics::Raycast(cam->ScreenPointToRay({touch.x, touch.y}));
+        if (!hit) {
+            StartCombo("Reset. Punch");
+            PunchMiss();
+            continue;
+        }
+        platform::GameObject& target = hit->collider->gameObject();
+        if (target.tag != "HoleAndMole") continue;
+        HoleAndMoleBehavior* hole = target.GetComponentInParent<HoleAndMoleBehavior>();
+        if (!hole) continue;
+        int32_t points = hole->Hit(false);
+        AddScore(points);
+        if (points < 0) StartCoroutine(ShowDamage());
+        CheckCombo(points);
+        PunchHit();
+    }
+}
+
+bool LevelManager::IsPointerOverPauseButton() const {
+    platform::GameObject* button = pauseButton.get();
+    if (!button) return false;
+    for (platform::Graphic* g : platform::Ui::RaycastAll(Input::pointerPosition()))
+        if (g->gameObject().name == button->name) return true;
+    return false;
+}
+
+void LevelManager::ShowGlove(Vec3 missPosition) {
+    platform::Camera* cam = platform::Camera::main();
+    if (!cam) return;
+    Vec3 w = cam->ScreenToWorldPoint({missPosition.x, missPosition.y, -3});
+    Vec3 g{-w.x, -w.y, 0};
+    if (g.x >= 0) {
+        ShowRightPunch(g, "rightPunch");
+        StartCoroutine(PunchBack(rightPunchCursor, "rightPunch"));
+    } else {
+        ShowLeftPunch(g, "leftPunch");
+        StartCoroutine(PunchBack(leftPunchCursor, "leftPunch"));
+    }
+}
+
+void LevelManager::ShowRightPunch(Vec3 position, const std::string& paramName) {
+    platform::GameObject* cursor = rightPunchCursor.get();
+    if (!cursor) return;
+    cursor->SetActive(true);
+    platform::SpriteRenderer* sr = FirstRenderer(cursor);
+    float wd = sr ? sr->WorldBounds().w : 0;
+    cursor->SetPosition({position.x + 0.5f * wd, position.y, position.z});
+    if (auto* a = FirstAnimator(cursor)) a->SetBool(paramName, true);
+}
+
+void LevelManager::ShowLeftPunch(Vec3 position, const std::string& paramName) {
+    platform::GameObject* cursor = leftPunchCursor.get();
+    if (!cursor) return;
+    cursor->SetActive(true);
+    platform::SpriteRenderer* sr = FirstRenderer(cursor);
+    float wd = sr ? sr->WorldBounds().w : 0;
+    cursor->SetPosition({position.x - 0.5f * wd, position.y, position.z});
+    if (auto* a = FirstAnimator(cursor)) a->SetBool(paramName, true);
+}
+
+platform::Routine LevelManager::PunchBack(platform::Ref<platform::GameObject> punchCursor, std::string paramName) {
+    co_await platform::WaitForSeconds(0.1);
+    if (auto* a = FirstAnimator(punchCursor.get())) a->SetBool(paramName, false);
+    if (auto* c = punchCursor.get()) c->SetActive(false);
+}
+
+void LevelManager::PunchHit() {
+    AddPunches(-1);
+    IsLevelEnd();
+}
+
+void LevelManager::PunchMiss() {
+    AddPunches(-1);
+    IsLevelEnd();
+}
+
+}  // namespace thwackery

@@ -1,0 +1,302 @@
+// LevelManager: creation, the start sequence, the lawn, the two budgets, the end test and the hand-over.
+#include <charconv>
+
+#include "config/RewardPoints.h"
+#include "config/RewardTypes.h"
+#include "level/Dynamite.h"
+#include "level/GoldenGlove.h"
+#include "level/HoleAndMoleBehavior.h"
+#include "level/LevelManager.h"
+#include "frontend/PanelAnimator.h"
+#include "level/PowerUpManager.h"
+#include "platform/App.h"
+#include "platform/ConfigError.h"
+#include "platform/SpriteRenderer.h"
+#include "platform/Time.h"
+#include "platform/World.h"
+#include "progression/Persistence.h"
+#include "progression/SceneManagerWithParameters.h"
+#include "services/GameAnalytics.h"
+
+namespace thwackery {
+using platform::Time;
+using platform::WaitForSeconds;
+using Scenes = SceneManagerWithParameters;
+
+namespace {
+// A scene parameter as a decimal 32-bit integer; a configuration error when it is not one.
+int32_t ParseLevelNumber(const std::string& key, const std::string& text) {
+    int32_t value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size())
+        throw platform::ConfigError("scene parameter \"" + key + "\" is not a level number: \"" + text + "\"");
+    return value;
+}
+
+// The UI images of a hierarchy: on the object and its active descendants, depth-first, its own first.
+platform::Image* NthImage(platform::GameObject& o, std::size_t n) {
+    auto images = o.GetComponentsInChildren<platform::Image>();
+    if (images.size() <= n)
+        throw platform::ConfigError(o.Path() + " needs at least " + std::to_string(n + 1) + " UI images, found " +
+                                    std::to_string(images.size()));
+    return images[n];
+}
+}  // namespace
+
+// When the component is created.
+void LevelManager::Awake() {
+    timer = Time::time();
+    Time::SetTimeScale(1);
+    SetUserSelectedLevel();
+}
+
+void LevelManager::SetUserSelectedLevel() {
+    std::string v = Scenes::GetParam(Scenes::LevelKey);
+    userSelectedLevel = v.empty() ? 1 : ParseLevelNumber(Scenes::LevelKey, v);
+    std::string t = Scenes::GetParam(Scenes::TestLevelKey);
+    if (!t.empty()) {
+        testingLevel = true;
+        testingLevelNumber = ParseLevelNumber(Scenes::TestLevelKey, t);
+    }
+}
+
+// Before the first frame.
+void LevelManager::Start() {
+    HandleBackButton();
+    SetupTransitionPanel();
+    SetupAreYouSurePanel();
+    SetupPowerUps();
+    SetupTutorialPanel();
+    SetupScoreDisplay();
+    rewardType = Scenes::GetParam(std::string(RewardTypes::RewardKey));
+    StartLevel(testingLevel ? testingLevelNumber : userSelectedLevel);
+}
+
+void LevelManager::StartLevel(int32_t level) {
+    if (!platform::App::isAuthoring()) GameAnalytics::LevelStart(userSelectedLevel);
+    powerUpManager->DisableAll();
+    if (auto* l = levelLabel.get()) l->text = std::to_string(level);
+    if (!levelSettings) throw platform::ConfigError("the level controller has no level settings");
+    currentLevel = &levelSettings->Single(level);
+    SetMusicLevel();
+    SetInitialCountdown();
+    SetInitialPunches();
+    BuildLevel();
+    SetStarBar();
+    if (HasToShowTutorial(level)) {
+        ShowTutorial(*GetTutorial(level));
+        return;
+    }
+    ActivateLevel();
+}
+
+void LevelManager::SetMusicLevel() {
+    if (commChannel && soundManager) commChannel->OnLevelToggleMusic.Invoke(soundManager->GetDifficultyClip(currentLevel->difficulty->type));
+}
+
+void LevelManager::SetInitialCountdown() {
+    int32_t bonus = rewardType == RewardTypes::RewardTime ? RewardPoints::AdExtraTime : 0;
+    SetCountdown(currentLevel->countdownStart + bonus);
+}
+
+void LevelManager::SetInitialPunches() {
+    if (!molesSettings) throw platform::ConfigError("the level controller has no mole catalogue");
+    int32_t bonus = rewardType == RewardTypes::RewardPunch ? RewardPoints::AdExtraPunches : 0;
+    SetPunches(currentLevel->GetInitialPunches(*molesSettings) + bonus);
+}
+
+// --- the lawn -----------------------------------------------------------------------------------
+
+void LevelManager::BuildLevel() {
+    levelContainer = platform::Instantiate(levelContainerTemplate, &gameObject());
+    const auto& layout = currentLevel->levelObjectPositions;
+    for (std::size_t i = 0; i < layout.size(); ++i) {
+        int index = static_cast<int>(i);
+        switch (layout[i].type) {
+            case LevelObjectType::HoleAndMole: BuildMole(holeAndMoleTemplate, index); break;
+            case LevelObjectType::Grass1: BuildGrass(grass1Template, index); break;
+            case LevelObjectType::Grass2: BuildGrass(grass2Template, index); break;
+            case LevelObjectType::Grass3: BuildGrass(grass3Template, index); break;
+        }
+    }
+}
+
+void LevelManager::BuildMole(const platform::ObjectTemplate* tpl, int index) {
+    platform::GameObject* hole = platform::Instantiate(tpl);
+    auto* behaviour = hole->GetComponent<HoleAndMoleBehavior>();
+    if (!behaviour) throw platform::ConfigError("the hole template has no HoleAndMoleBehavior");
+    holeAndMoles.push_back(behaviour);
+    hole->localScale = {0.5f, 0.5f, hole->localScale.z};
+    behaviour->SetMoleSprites(molesSettings->moleSprites);
+    behaviour->SetLootDefinition(lootSettings ? lootSettings->lootDefinition : std::vector<LootDefinition>{});
+    behaviour->SetCurrentLevel(currentLevel);
+    const auto& entry = currentLevel->levelObjectPositions[static_cast<std::size_t>(index)];
+    hole->SetPosition({entry.position.x, entry.position.y, 0});
+    hole->SetParent(levelContainer, true);
+    if (auto* group = hole->GetComponentInChildren<platform::SortingGroup>()) group->sortingOrder = index + 4;
+}
+
+void LevelManager::BuildGrass(const platform::ObjectTemplate* tpl, int index) {
+    platform::GameObject* grass = platform::Instantiate(tpl);
+    grass->localScale = {0.1f, 0.1f, 0.1f};
+    const auto& entry = currentLevel->levelObjectPositions[static_cast<std::size_t>(index)];
+    grass->SetPosition({entry.position.x, entry.position.y, 0});
+    grass->SetParent(levelContainer, true);
+}
+
+void LevelManager::ActivateLevel() {
+    ShowHideTutorialPanel(false);
+    levelActive = true;
+    inLevel = true;
+    StartCoroutine(Countdown());
+    for (HoleAndMoleBehavior* hole : holeAndMoles) hole->start = true;
+}
+
+// --- the clock and the budgets --------------------------------------------------------------------
+
+platform::Routine LevelManager::Countdown() {
+    while (currentCountdown > 0) {
+        co_await WaitForSeconds(1);
+        if (!isPaused) AddTime(-1);
+    }
+}
+
+void LevelManager::SetCountdown(int32_t time) {
+    currentCountdown = time;
+    if (auto* t = countdownText.get()) t->text = std::to_string(time);
+}
+
+void LevelManager::AddTime(int32_t time) {
+    if (isPaused) return;
+    int32_t s = currentCountdown + time;
+    if (s > 0) {
+        SetCountdown(s);
+    } else {
+        SetCountdown(0);
+        IsLevelEnd();
+    }
+}
+
+void LevelManager::SetPunches(int32_t punches) {
+    punchesLeft = punches;
+    if (auto* t = punchesLabel.get()) t->text = std::to_string(punches);
+}
+
+void LevelManager::AddPunches(int32_t punches) {
+    if (isPaused) return;
+    int32_t s = punchesLeft + punches;
+    if (s > 0) {
+        SetPunches(s);
+    } else {
+        SetPunches(0);
+        IsLevelEnd();
+    }
+}
+
+void LevelManager::ExtraTime(int32_t extraTime) {
+    AddTime(extraTime);
+    AddPunches(1);
+}
+
+void LevelManager::ExtraPuches(int32_t extraPunches) {
+    AddPunches(extraPunches);
+    AddPunches(1);
+}
+
+// --- the end of the level ---------------------------------------------------------------------------
+
+void LevelManager::Update() {
+    if (!currentLevel) return;  // the start sequence failed; the scene stays without a running level
+    if (!levelEnd) {
+        SetPunches(punchesLeft);
+        SetCountdown(currentCountdown);
+        IsLevelEnd();
+    }
+    HandleTouches();
+}
+
+void LevelManager::IsLevelEnd() {
+    if (levelEnd) return;
+    if (punchesLeft <= 0 || (currentCountdown == 0 && levelActive)) {
+        levelEnd = true;
+    } else {
+        levelEnd = score >= currentLevel->GetTargetScore3();
+        if (!levelEnd) return;
+    }
+    levelActive = false;
+    FinishLevel();
+}
+
+void LevelManager::FinishLevel() {
+    isPaused = true;
+    ShowHidePauseButton(false);
+    ShowHidePausePanel(false);
+    ShowHideHelpButton(false);
+    if (powerUpManager->IsEnabled(PowerUpType::GoldenGlove)) powerUpManager->GetPowerUp(PowerUpType::GoldenGlove)->DisablePowerUp();
+    if (powerUpManager->IsEnabled(PowerUpType::Dynamite)) powerUpManager->GetPowerUp(PowerUpType::Dynamite)->DisablePowerUp();
+    CountdownOrPunchesReachedZero();
+}
+
+void LevelManager::CountdownOrPunchesReachedZero() {
+    if (!platform::App::isAuthoring()) {
+        if (score < currentLevel->GetTargetScore3() / 2)
+            GameAnalytics::LevelFail(currentLevel->level, GetAnalyticsLevelDetails());
+        else
+            GameAnalytics::LevelComplete(currentLevel->level, GetAnalyticsLevelDetails());
+    }
+    Persistence::Save(LevelScore{currentLevel->level, score});
+    StartCoroutine(LoadLevelEndsWithTransition());
+}
+
+bool LevelManager::LevelWon() const { return currentLevel && score >= currentLevel->GetTargetScore3() / 2; }
+
+platform::Routine LevelManager::LoadLevelEndsWithTransition() {
+    bool won = LevelWon();
+    if (transitionWinImage) transitionWinImage->SetEnabled(won);
+    if (transitionTryAgainImage) transitionTryAgainImage->SetEnabled(!won);
+    ShowHideTransitionPanel(true);
+    co_await WaitForSeconds(2);
+    Scenes::SetParam(Scenes::CurrentLevelKey, std::to_string(currentLevel->level));
+    Scenes::SetParam(Scenes::LevelScoreKey, std::to_string(score));
+    Scenes::SetParam(Scenes::PunchesLeftKey, std::to_string(punchesLeft));
+    Scenes::SetParam(Scenes::CurrentCountdownKey, std::to_string(currentCountdown));
+    Scenes::Load(Scenes::LevelEndsScene);
+}
+
+void LevelManager::SetupTransitionPanel() {
+    platform::GameObject* panel = transitionPanel.get();
+    if (!panel) throw platform::ConfigError("the level controller has no transition panel");
+    panelAnimator = panel->GetComponent<PanelAnimator>();
+    transitionWinImage = NthImage(*panel, 2);
+    transitionTryAgainImage = NthImage(*panel, 3);
+    panel->SetActive(false);
+}
+
+void LevelManager::ShowHideTransitionPanel(bool show) {
+    if (show && panelAnimator) panelAnimator->StartAnimIn();
+    if (auto* p = transitionPanel.get()) p->SetActive(show);
+}
+
+void LevelManager::StartNextLevel() {
+    inLevel = true;
+    if (auto* p = levelPanel.get()) p->SetActive(true);
+    OnResume();
+    score = 0;
+    StartLevel(currentLevel->level);
+}
+
+platform::AnalyticsParams LevelManager::GetAnalyticsLevelDetails() const {
+    int32_t t3 = currentLevel->GetTargetScore3();
+    return {
+        {"level", currentLevel->level},
+        {"score", score},
+        {"stars", GameAnalytics::Stars(score, currentLevel->GetTargetScore2(), t3)},
+        {"punchesLeft", punchesLeft},
+        {"timeLeft", currentCountdown},
+        {"playtime", Time::realtimeSinceStartup()},
+        {"deviceId", platform::App::deviceUniqueIdentifier()},
+        {"version", platform::App::version()},
+    };
+}
+
+}  // namespace thwackery

@@ -1,0 +1,34 @@
+// LootGroup: the pickup a punched Revezaz drops: shows it, applies its effect at once through the level
+// controller, and clears it again.
+#pragma once
+#include "config/LootDefinition.h"
+#include "platform/Component.h"
+
+namespace thwackery {
+
+class LevelManager;
+
+class LootGroup : public platform::Component {
+public:
+    LootDefinition lootDefinition;  // the pickup being shown; empty after a reset
+    LevelManager* levelManager = nullptr;
+    bool activated = false;
+
+    template <class V>
+    void Reflect(V&) {}
+
+    void Activate();
+    void Collect();
+    void ResetLoot();
+    void Deactivate() { activated = false; }
+    void Hide() { StartCoroutine(HideRoutine()); }
+
+protected:
+    void Start() override;
+    void Update() override;
+
+private:
+    platform::Routine HideRoutine();
+};
+
+}  // namespace thwackery

@@ -1,0 +1,28 @@
+#include "level/PowerUpManager.h"
+
+#include "level/Dynamite.h"
+#include "level/GoldenGlove.h"
+#include "platform/ConfigError.h"
+#include "platform/Reflect.h"
+
+namespace thwackery {
+
+void PowerUpManager::Awake() {
+    powerUps.clear();
+    if (auto* g = GetComponentInChildren<GoldenGlove>()) powerUps.push_back(g);
+    if (auto* d = GetComponentInChildren<Dynamite>()) powerUps.push_back(d);
+}
+
+PowerUps* PowerUpManager::GetPowerUp(PowerUpType type) const {
+    for (PowerUps* p : powerUps)
+        if (p->Type == type) return p;
+    throw platform::ConfigError("no power-up of type " + std::string(platform::EnumName(type)));
+}
+
+bool PowerUpManager::IsEnabled(PowerUpType type) const { return GetPowerUp(type)->IsEnabled; }
+
+void PowerUpManager::DisableAll() {
+    for (PowerUps* p : powerUps) p->DisablePowerUp();
+}
+
+}  // namespace thwackery

@@ -1,0 +1,188 @@
+#include "platform/SceneRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Camera.h"
+#include "platform/Font.h"
+#include "platform/GameObject.h"
+#include "platform/SpriteRenderer.h"
+#include "platform/Ui.h"
+#include "platform/World.h"
+
+namespace platform {
+namespace {
+
+struct SortedSprite {
+    SpriteRenderer* renderer;
+    int primary, secondary;  // group order (or own order), own order within the group
+    int group;               // identifies the sorting group, to keep its renderers together
+    int sequence;            // hierarchy order
+};
+
+void CollectSprites(GameObject* o, SortingGroup* group, int groupId, int& seq, int& groups, std::vector<SortedSprite>& out) {
+    if (!o->activeSelf() || o->destroying()) return;
+    if (auto* g = o->GetComponent<SortingGroup>(); g && g->enabled()) {
+        group = g;
+        groupId = ++groups;
+    }
+    for (auto& c : o->components())
+        if (auto* sr = dynamic_cast<SpriteRenderer*>(c.get()); sr && sr->enabled() && sr->sprite) {
+            if (group)
+                out.push_back({sr, group->sortingOrder, sr->sortingOrder, groupId, seq++});
+            else
+                out.push_back({sr, sr->sortingOrder, 0, 0, seq++});
+        }
+    for (auto* child : o->children()) CollectSprites(child, group, groupId, seq, groups, out);
+}
+
+DrawQuad SpriteQuad(Sprite s, Rect r, Color color, const void* source, bool flipX) {
+    DrawQuad q;
+    q.texture = TextureKind::Atlas;
+    q.index = s->page;
+    q.color = color;
+    q.source = source;
+    float u0 = static_cast<float>(s->x) / static_cast<float>(s->pageW), u1 = static_cast<float>(s->x + s->w) / static_cast<float>(s->pageW);
+    float v0 = static_cast<float>(s->y) / static_cast<float>(s->pageH), v1 = static_cast<float>(s->y + s->h) / static_cast<float>(s->pageH);
+    if (flipX) std::swap(u0, u1);
+    q.v[0] = {r.x, r.y, u0, v1};
+    q.v[1] = {r.x + r.w, r.y, u1, v1};
+    q.v[2] = {r.x + r.w, r.y + r.h, u1, v0};
+    q.v[3] = {r.x, r.y + r.h, u0, v0};
+    return q;
+}
+
+// Clips an axis-aligned quad to a rectangle, moving its texture coordinates with it.
+bool ClipQuad(DrawQuad& q, Rect clip) {
+    float x0 = q.v[0].x, x1 = q.v[1].x, y0 = q.v[0].y, y1 = q.v[2].y;
+    float nx0 = std::max(x0, clip.x), nx1 = std::min(x1, clip.x + clip.w);
+    float ny0 = std::max(y0, clip.y), ny1 = std::min(y1, clip.y + clip.h);
+    if (nx0 >= nx1 || ny0 >= ny1) return false;
+    auto lerpU = [&](float x) { return q.v[0].u + (q.v[1].u - q.v[0].u) * (x - x0) / (x1 - x0); };
+    auto lerpV = [&](float y) { return q.v[0].v + (q.v[3].v - q.v[0].v) * (y - y0) / (y1 - y0); };
+    float u0 = lerpU(nx0), u1 = lerpU(nx1), v0 = lerpV(ny0), v1 = lerpV(ny1);
+    q.v[0] = {nx0, ny0, u0, v0};
+    q.v[1] = {nx1, ny0, u1, v0};
+    q.v[2] = {nx1, ny1, u1, v1};
+    q.v[3] = {nx0, ny1, u0, v1};
+    return true;
+}
+
+void DrawWorld(World& world, Camera* cam, DrawList& out) {
+    std::vector<SortedSprite> sprites;
+    int seq = 0, groups = 0;
+    for (GameObject* r : world.roots()) CollectSprites(r, nullptr, 0, seq, groups, sprites);
+    std::stable_sort(sprites.begin(), sprites.end(), [](const SortedSprite& a, const SortedSprite& b) {
+        if (a.primary != b.primary) return a.primary < b.primary;
+        if (a.group != b.group) return a.group < b.group;
+        if (a.secondary != b.secondary) return a.secondary < b.secondary;
+        return a.sequence < b.sequence;
+    });
+    for (const auto& s : sprites) {
+        SpriteRenderer* sr = s.renderer;
+        Rect b = sr->WorldBounds();
+        Vec3 p = sr->gameObject().position();
+        Vec3 lo = cam->WorldToScreenPoint({b.x, b.y, p.z});
+        Vec3 hi = cam->WorldToScreenPoint({b.x + b.w, b.y + b.h, p.z});
+        if (lo.z <= 0 && !cam->orthographic) continue;  // behind the camera
+        DrawQuad q = SpriteQuad(sr->sprite, {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y}, sr->color, sr, sr->flipX);
+        if (SpriteMask* m = sr->mask.get(); m && m->isActiveAndEnabled()) {
+            Rect mr = m->WorldRect();
+            Vec3 mlo = cam->WorldToScreenPoint({mr.x, mr.y, p.z});
+            Vec3 mhi = cam->WorldToScreenPoint({mr.x + mr.w, mr.y + mr.h, p.z});
+            if (!ClipQuad(q, {mlo.x, mlo.y, mhi.x - mlo.x, mhi.y - mlo.y})) continue;
+        }
+        float rot = sr->gameObject().rotation();
+        if (rot != 0) {
+            // Rotate the corners about the object's screen position.
+            Vec3 c = cam->WorldToScreenPoint(p);
+            float rad = rot * 3.14159265f / 180.0f, cs = std::cos(rad), sn = std::sin(rad);
+            for (auto& v : q.v) {
+                float dx = v.x - c.x, dy = v.y - c.y;
+                v.x = c.x + dx * cs - dy * sn;
+                v.y = c.y + dx * sn + dy * cs;
+            }
+        }
+        out.quads.push_back(q);
+    }
+}
+
+HAlign HorizontalOf(TextAlign a) {
+    switch (a) {
+        case TextAlign::UpperLeft: case TextAlign::MiddleLeft: case TextAlign::LowerLeft: return HAlign::Left;
+        case TextAlign::UpperRight: case TextAlign::MiddleRight: case TextAlign::LowerRight: return HAlign::Right;
+        default: return HAlign::Center;
+    }
+}
+VAlign VerticalOf(TextAlign a) {
+    switch (a) {
+        case TextAlign::UpperLeft: case TextAlign::UpperCenter: case TextAlign::UpperRight: return VAlign::Top;
+        case TextAlign::LowerLeft: case TextAlign::LowerCenter: case TextAlign::LowerRight: return VAlign::Bottom;
+        default: return VAlign::Middle;
+    }
+}
+
+void DrawImage(Image* img, DrawList& out) {
+    Rect r = Ui::ScreenRect(img->gameObject());
+    if (img->sprite && img->preserveAspect && img->sprite->h > 0 && r.h > 0) {
+        float sa = static_cast<float>(img->sprite->w) / static_cast<float>(img->sprite->h);
+        if (r.w / r.h > sa) {
+            float w = r.h * sa;
+            r = {r.x + (r.w - w) * img->gameObject().rect.pivot.x, r.y, w, r.h};
+        } else {
+            float h = r.w / sa;
+            r = {r.x, r.y + (r.h - h) * img->gameObject().rect.pivot.y, r.w, h};
+        }
+    }
+    DrawQuad q;
+    if (img->sprite) {
+        q = SpriteQuad(img->sprite, r, img->color, img, false);
+    } else {
+        q.texture = TextureKind::None;
+        q.color = img->color;
+        q.source = img;
+        q.v[0] = {r.x, r.y, 0, 0};
+        q.v[1] = {r.x + r.w, r.y, 0, 0};
+        q.v[2] = {r.x + r.w, r.y + r.h, 0, 0};
+        q.v[3] = {r.x, r.y + r.h, 0, 0};
+    }
+    if (img->fillMethod == FillMethod::Horizontal) {
+        if (img->fillAmount() <= 0) return;
+        if (img->fillAmount() < 1 && !ClipQuad(q, {r.x, r.y, r.w * img->fillAmount(), r.h})) return;
+    }
+    out.quads.push_back(q);
+}
+
+void DrawCanvasTree(GameObject* o, const Font* font, float scale, DrawList& out) {
+    if (!o->activeSelf() || o->destroying()) return;
+    for (auto& c : o->components()) {
+        if (!c->enabled()) continue;
+        if (auto* img = dynamic_cast<Image*>(c.get())) {
+            DrawImage(img, out);
+        } else if (auto* text = dynamic_cast<Text*>(c.get()); text && font && !text->text.empty()) {
+            Rect r = Ui::ScreenRect(*o);
+            font->Layout(text->text, text->fontSize * scale, r, HorizontalOf(text->alignment), VerticalOf(text->alignment),
+                         text->color, text->wrap ? r.w : 0, out.quads, text);
+        }
+    }
+    for (auto* child : o->children()) DrawCanvasTree(child, font, scale, out);
+}
+
+}  // namespace
+
+void SceneRenderer::Build(World& world, DrawList& out) {
+    out.reset(world.screenWidth(), world.screenHeight());
+    Camera* cam = Camera::main();
+    if (cam) {
+        out.clear = cam->backgroundColor;
+        DrawWorld(world, cam, out);
+    }
+    std::vector<Canvas*> canvases;
+    for (GameObject* r : world.roots())
+        for (Canvas* c : r->GetComponentsInChildren<Canvas>())
+            if (c->enabled() && (!c->gameObject().parent() || !Ui::CanvasOf(*c->gameObject().parent()))) canvases.push_back(c);
+    std::stable_sort(canvases.begin(), canvases.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    for (Canvas* c : canvases) DrawCanvasTree(&c->gameObject(), world.font, c->ScaleFactor(), out);
+}
+
+}  // namespace platform

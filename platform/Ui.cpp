@@ -1,0 +1,100 @@
+#include "platform/Ui.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/GameObject.h"
+#include "platform/World.h"
+
+namespace platform {
+namespace {
+
+// Maps a canvas-unit rectangle of an object's parent space to screen pixels.
+struct Xf {
+    float sx = 1, sy = 1, ox = 0, oy = 0;
+    Vec2 Apply(Vec2 p) const { return {p.x * sx + ox, p.y * sy + oy}; }
+};
+
+struct Layout {
+    Rect local;  // canvas units, in the parent's unscaled space
+    Xf xf;       // from this object's unscaled space to screen pixels
+};
+
+Layout LayoutOf(const GameObject& o) {
+    if (auto* canvas = o.GetComponent<Canvas>(); canvas && (!o.parent() || !o.parent()->isUI() || !Ui::CanvasOf(*o.parent()))) {
+        const World& w = o.world();
+        float s = canvas->ScaleFactor();
+        return {{0, 0, static_cast<float>(w.screenWidth()) / s, static_cast<float>(w.screenHeight()) / s}, {s, s, 0, 0}};
+    }
+    if (!o.parent()) {
+        const World& w = o.world();
+        return {{0, 0, static_cast<float>(w.screenWidth()), static_cast<float>(w.screenHeight())}, {}};
+    }
+    Layout p = LayoutOf(*o.parent());
+    const RectTransform& rt = o.rect;
+    Rect pr = p.local;
+    if (!o.isUI()) return {pr, p.xf};
+    Vec2 aMin{pr.x + pr.w * rt.anchorMin.x, pr.y + pr.h * rt.anchorMin.y};
+    Vec2 aMax{pr.x + pr.w * rt.anchorMax.x, pr.y + pr.h * rt.anchorMax.y};
+    Vec2 size{aMax.x - aMin.x + rt.size.x, aMax.y - aMin.y + rt.size.y};
+    Vec2 pivotPos{aMin.x + (aMax.x - aMin.x) * rt.pivot.x + rt.anchoredPosition.x,
+                  aMin.y + (aMax.y - aMin.y) * rt.pivot.y + rt.anchoredPosition.y};
+    Rect r{pivotPos.x - size.x * rt.pivot.x, pivotPos.y - size.y * rt.pivot.y, size.x, size.y};
+    // Own scale about the pivot, composed onto the parent's mapping.
+    Xf own{o.localScale.x, o.localScale.y, pivotPos.x * (1 - o.localScale.x), pivotPos.y * (1 - o.localScale.y)};
+    Xf xf{p.xf.sx * own.sx, p.xf.sy * own.sy, p.xf.sx * own.ox + p.xf.ox, p.xf.sy * own.oy + p.xf.oy};
+    return {r, xf};
+}
+
+void CollectGraphics(const GameObject* o, std::vector<Graphic*>& out) {
+    if (!o->activeSelf() || o->destroying()) return;
+    for (auto& c : o->components())
+        if (auto* g = dynamic_cast<Graphic*>(c.get())) out.push_back(g);
+    for (auto* child : o->children()) CollectGraphics(child, out);
+}
+
+}  // namespace
+
+float Canvas::ScaleFactor() const {
+    const World& w = gameObject().world();
+    float lw = std::log2(static_cast<float>(w.screenWidth()) / referenceResolution.x);
+    float lh = std::log2(static_cast<float>(w.screenHeight()) / referenceResolution.y);
+    return std::exp2((lw + lh) * 0.5f);
+}
+
+void Image::SetNativeSize() {
+    if (sprite) gameObject().rect.size = {static_cast<float>(sprite->w), static_cast<float>(sprite->h)};
+}
+
+Rect Ui::ScreenRect(const GameObject& object) {
+    Layout l = LayoutOf(object);
+    Vec2 a = l.xf.Apply({l.local.x, l.local.y});
+    Vec2 b = l.xf.Apply({l.local.x + l.local.w, l.local.y + l.local.h});
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+}
+
+Canvas* Ui::CanvasOf(const GameObject& object) { return object.GetComponentInParent<Canvas>(); }
+
+std::vector<Graphic*> Ui::RaycastAll(Vec2 p) {
+    World& w = World::Current();
+    std::vector<Canvas*> canvases;
+    for (GameObject* r : w.roots())
+        for (Canvas* c : r->GetComponentsInChildren<Canvas>())
+            if (!c->gameObject().parent() || !CanvasOf(*c->gameObject().parent())) canvases.push_back(c);
+    std::stable_sort(canvases.begin(), canvases.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    std::vector<Graphic*> drawOrder;
+    for (Canvas* c : canvases)
+        if (c->gameObject().activeInHierarchy() && c->enabled()) CollectGraphics(&c->gameObject(), drawOrder);
+    std::vector<Graphic*> hits;
+    for (auto it = drawOrder.rbegin(); it != drawOrder.rend(); ++it) {
+        Graphic* g = *it;
+        if (!g->raycastTarget || !g->enabled()) continue;
+        if (ScreenRect(g->gameObject()).Contains(p)) hits.push_back(g);
+    }
+    return hits;
+}
+
+GameObject* Ui::selected() { return World::Current().ui.selected.get(); }
+void Ui::SetSelected(GameObject* object) { World::Current().ui.selected = object ? object->ref() : Ref<GameObject>{}; }
+
+}  // namespace platform

@@ -1,0 +1,68 @@
+// GlRenderer: draws a DrawList with OpenGL ES 2 (the WebGL 1 subset): atlas and font pages as textures, quads batched by texture.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/Backend.h"
+
+namespace platform {
+
+// Needs a current GL ES 2 context from Init to destruction. Draw-list coordinates are pixels of the game area
+// (list.screenW x list.screenH, origin bottom-left) and are mapped onto the game-area viewport; the rest of the
+// window is cleared black. Atlas pages are uploaded once (premultiplied, linear, clamped) and font pages once
+// (alpha only, drawn as distance fields); a page is uploaded again only if its pixels move or its size changes.
+// Consecutive quads on the same texture go out in one draw call; flat-colour quads share a white texture.
+class GlRenderer final : public Renderer {
+public:
+    struct Viewport {
+        int x = 0, y = 0, w = 0, h = 0;  // drawable pixels, origin bottom-left
+    };
+
+    GlRenderer() = default;
+    ~GlRenderer() override;
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    // Compiles the two programs and creates the buffers. False and the compiler's or linker's log on failure.
+    bool Init(std::string* error);
+    // Frees every GL object; the context must still be current. Init may be called again afterwards.
+    void Release();
+    // The window's drawable size and where the game area lies in it.
+    void SetTarget(int drawableW, int drawableH, Viewport gameArea);
+
+    void Render(const DrawList& list, const Atlas& atlas, const Font& font) override;
+
+    int lastDrawCalls() const { return lastDrawCalls_; }  // draw calls of the last Render
+    int lastQuads() const { return lastQuads_; }          // quads drawn by the last Render
+
+private:
+    struct Texture {
+        unsigned id = 0;
+        const uint8_t* pixels = nullptr;  // the page's pixel data when it was uploaded
+        int width = 0, height = 0;
+    };
+    struct Program {
+        unsigned id = 0;
+        int screen = -1, texture = -1, edge = -1;  // uniform locations
+    };
+    struct Vertex {
+        float x, y, u, v;
+        uint8_t r, g, b, a;  // premultiplied colour
+        float smoothing;     // text: half the distance-field range that one screen pixel covers
+    };
+
+    // Uploads a page unless the texture already holds these pixels.
+    void Sync(Texture& texture, const uint8_t* pixels, int width, int height, bool alphaOnly, const char* what);
+
+    Program textured_, text_;
+    unsigned white_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0;
+    std::vector<Texture> atlasTextures_, fontTextures_;
+    std::vector<Vertex> vertices_;
+    int drawableW_ = 0, drawableH_ = 0;
+    Viewport area_;
+    int maxTextureSize_ = 0;
+    int lastDrawCalls_ = 0, lastQuads_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,146 @@
+// SdlDesktop: SDL2 window and GL ES 2 context, the frame loop, letterboxing and the fullscreen toggle.
+#include "platform/sdl/SdlDesktop.h"
+
+#include <SDL.h>
+
+#include "platform/gl/GlRenderer.h"
+#include "platform/sdl/Letterbox.h"
+#include "platform/sdl/SdlInput.h"
+
+namespace platform {
+
+struct SdlDesktop::State {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    bool videoStarted = false;
+    GlRenderer renderer;
+    SdlInput input;
+    std::function<void()> afterFrame;
+    bool quitRequested = false;
+    int exitCode = 0;
+
+    int windowedW = 0, windowedH = 0;  // the window's size before it went fullscreen
+
+    void ToggleFullscreen() {
+        if ((SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) {
+            SDL_GetWindowSize(window, &windowedW, &windowedH);
+            SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        } else {
+            SDL_SetWindowFullscreen(window, 0);
+            // Without a window manager (Xvfb) nobody gives the old size back.
+            if (windowedW > 0 && windowedH > 0) SDL_SetWindowSize(window, windowedW, windowedH);
+        }
+    }
+
+    Letterbox CurrentLetterbox() const {
+        int ww = 0, wh = 0, dw = 0, dh = 0;
+        SDL_GetWindowSize(window, &ww, &wh);
+        SDL_GL_GetDrawableSize(window, &dw, &dh);
+        return Letterbox::Fit(ww, wh, dw, dh);
+    }
+};
+
+SdlDesktop::SdlDesktop() : state_(std::make_unique<State>()) {}
+
+SdlDesktop::~SdlDesktop() { Close(); }
+
+bool SdlDesktop::Open(const std::string& title, int width, int height, std::string* error) {
+    auto fail = [&](const std::string& what) {
+        if (error) *error = "desktop window: " + what + ": " + SDL_GetError();
+        Close();
+        return false;
+    };
+    Close();
+    // GL ES through EGL works on X servers where GLX refuses an ES context (Xvfb among them).
+    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");  // the mouse is read as the mouse, not as a second touch
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail("cannot start SDL video");
+    state_->videoStarted = true;
+
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+
+    state_->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                      SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!state_->window) return fail("cannot create a " + std::to_string(width) + "x" + std::to_string(height) + " window");
+    state_->context = SDL_GL_CreateContext(state_->window);
+    if (!state_->context) return fail("cannot create an OpenGL ES 2 context");
+    SDL_GL_MakeCurrent(state_->window, state_->context);
+    SDL_GL_SetSwapInterval(1);  // vsync; where the driver refuses, frames simply run free
+
+    std::string rendererError;
+    if (!state_->renderer.Init(&rendererError)) {
+        if (error) *error = "desktop window: " + rendererError;
+        Close();
+        return false;
+    }
+    return true;
+}
+
+void SdlDesktop::SetAfterFrame(std::function<void()> afterFrame) { state_->afterFrame = std::move(afterFrame); }
+
+void SdlDesktop::RequestQuit(int exitCode) {
+    state_->quitRequested = true;
+    state_->exitCode = exitCode;
+}
+
+int SdlDesktop::lastDrawCalls() const { return state_->renderer.lastDrawCalls(); }
+
+bool SdlDesktop::isOpen() const { return state_->window != nullptr; }
+
+int SdlDesktop::Run(const Frame& frame, const Atlas& atlas, const Font& font) {
+    State& s = *state_;
+    if (!s.window) return 1;
+    s.quitRequested = false;
+    s.exitCode = 0;
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    Uint64 previous = SDL_GetPerformanceCounter();
+    while (!s.quitRequested) {
+        s.input.BeginFrame(s.CurrentLetterbox());
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+            if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                s.input.SetLetterbox(s.CurrentLetterbox());
+            s.input.Handle(event);
+        }
+        if (s.input.fullscreenToggled()) s.ToggleFullscreen();
+
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const double dt = static_cast<double>(now - previous) / frequency;
+        previous = now;
+        const DrawList& list = frame(s.input.input(), dt);
+
+        const Letterbox box = s.CurrentLetterbox();
+        s.renderer.SetTarget(box.drawableW(), box.drawableH(), {box.x(), box.y(), box.w(), box.h()});
+        s.renderer.Render(list, atlas, font);
+        SDL_GL_SwapWindow(s.window);
+        if (s.afterFrame) s.afterFrame();
+
+        if (s.input.input().quit) break;
+        // A minimised window may not wait for vsync; do not spin while nobody can see it.
+        if (s.input.paused()) SDL_Delay(10);
+    }
+    return s.exitCode;
+}
+
+void SdlDesktop::Close() {
+    State& s = *state_;
+    if (s.context) {
+        SDL_GL_MakeCurrent(s.window, s.context);
+        s.renderer.Release();
+    }
+    if (s.context) SDL_GL_DeleteContext(s.context);
+    if (s.window) SDL_DestroyWindow(s.window);
+    s.context = nullptr;
+    s.window = nullptr;
+    if (s.videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    s.videoStarted = false;
+}
+
+}  // namespace platform

@@ -1,0 +1,45 @@
+// SceneManagerWithParameters: scene changes with text parameters in one process-wide table, and the one
+// place that names every scene and parameter key of the game.
+#pragma once
+#include <map>
+#include <string>
+
+namespace thwackery {
+
+enum class LoadSceneMode { Single, Additive };
+
+class SceneManagerWithParameters {
+public:
+    // Scene names.
+    static constexpr const char* Start = "Start";
+    static constexpr const char* LevelSelectionScene = "LevelSelectionScene";
+    static constexpr const char* MainScreen = "Main_screen";
+    static constexpr const char* LevelEndsScene = "LevelEndsScene";
+    static constexpr const char* EndOfLastLevelScene = "EndOfLastLevelScene";
+    // Parameter keys ("rewardKey" is RewardTypes::RewardKey).
+    static constexpr const char* LevelKey = "level";
+    static constexpr const char* TestLevelKey = "testLevel";
+    static constexpr const char* CurrentLevelKey = "currentLevel";
+    static constexpr const char* LevelScoreKey = "levelScore";
+    static constexpr const char* PunchesLeftKey = "punchesLeft";
+    static constexpr const char* CurrentCountdownKey = "currentCountdown";
+
+    // Insert or overwrite; creates the table on first use.
+    static void SetParam(const std::string& paramKey, const std::string& paramValue);
+    // The stored value, or "" when the table or the key does not exist.
+    static std::string GetParam(const std::string& paramKey);
+    // The table itself, or null before the first SetParam.
+    static const std::map<std::string, std::string>* GetSceneParameters();
+    static std::string GetActiveSceneName();
+
+    static void Load(const std::string& sceneName);
+    static void Load(const std::string& sceneName, LoadSceneMode mode);
+    static void Load(const std::string& sceneName, const std::string& paramKey, const std::string& paramValue);
+    static void Load(const std::string& sceneName, const std::string& paramKey, const std::string& paramValue,
+                     LoadSceneMode mode);
+
+    // Empties the process table (tests start from a fresh process state).
+    static void ResetForTests();
+};
+
+}  // namespace thwackery

@@ -1,0 +1,322 @@
+// Tests of the atlas packer's core (layout, extrusion, bleeding, settings, manifest) and the run-time atlas loader.
+#include "platform/Atlas.h"
+#include "tools/atlas/AtlasManifest.h"
+#include "tools/atlas/AtlasPacking.h"
+
+#include <gtest/gtest.h>
+#include <stb_image_write.h>
+
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Rect {
+    int page, x, y, w, h;
+};
+
+// Every picture lies `padding` inside its page and at least 2 x padding away from every other picture on it.
+void ExpectPaddedAndDisjoint(const std::vector<atlas::PackItem>& items, const atlas::Layout& layout, int maxSize,
+                             int padding) {
+    ASSERT_EQ(layout.placements.size(), items.size());
+    std::vector<Rect> rects;
+    for (size_t i = 0; i < items.size(); ++i) {
+        const atlas::Placement& p = layout.placements[i];
+        ASSERT_GE(p.page, 0);
+        ASSERT_LT(p.page, static_cast<int>(layout.pages.size()));
+        const atlas::PageSize& page = layout.pages[static_cast<size_t>(p.page)];
+        EXPECT_LE(page.width, maxSize);
+        EXPECT_LE(page.height, maxSize);
+        EXPECT_GE(p.x, padding) << items[i].id;
+        EXPECT_GE(p.y, padding) << items[i].id;
+        EXPECT_LE(p.x + items[i].w + padding, page.width) << items[i].id;
+        EXPECT_LE(p.y + items[i].h + padding, page.height) << items[i].id;
+        rects.push_back({p.page, p.x, p.y, items[i].w, items[i].h});
+    }
+    for (size_t a = 0; a < rects.size(); ++a) {
+        for (size_t b = a + 1; b < rects.size(); ++b) {
+            const Rect& r = rects[a];
+            const Rect& s = rects[b];
+            if (r.page != s.page) continue;
+            const bool apart = r.x + r.w + 2 * padding <= s.x || s.x + s.w + 2 * padding <= r.x ||
+                               r.y + r.h + 2 * padding <= s.y || s.y + s.h + 2 * padding <= r.y;
+            EXPECT_TRUE(apart) << items[a].id << " and " << items[b].id << " are closer than " << 2 * padding
+                               << " px";
+        }
+    }
+}
+
+TEST(AtlasPackingTest, LayoutKeepsPicturesApartAndSpillsOntoMorePages) {
+    struct Case {
+        const char* name;
+        std::vector<atlas::PackItem> items;
+        int maxSize, padding;
+        size_t pages;
+    };
+    std::vector<atlas::PackItem> squares;
+    for (int i = 0; i < 10; ++i) squares.push_back({"sq" + std::to_string(i), 28, 28});  // 32x32 padded: 4 a page
+    const std::vector<Case> cases = {
+        {"one picture", {{"a", 10, 20}}, 64, 2, 1},
+        {"mixed sizes", {{"a", 30, 10}, {"b", 5, 40}, {"c", 17, 17}, {"d", 1, 1}, {"e", 40, 6}}, 64, 2, 1},
+        {"squares over three pages", squares, 64, 2, 3},
+        {"exactly a page", {{"full", 60, 60}, {"dot", 1, 1}}, 64, 2, 2},
+        {"no padding", {{"a", 32, 32}, {"b", 32, 32}, {"c", 32, 32}, {"d", 32, 32}}, 64, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const atlas::Layout layout = atlas::PackLayout(c.items, c.maxSize, c.padding);
+        EXPECT_EQ(layout.pages.size(), c.pages);
+        ExpectPaddedAndDisjoint(c.items, layout, c.maxSize, c.padding);
+    }
+}
+
+TEST(AtlasPackingTest, PictureTooBigForAPageIsNamed) {
+    try {
+        atlas::PackLayout({{"small", 4, 4}, {"lawn/huge", 62, 10}}, 64, 2);
+        FAIL() << "expected an error";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("lawn/huge"), std::string::npos) << e.what();
+    }
+}
+
+atlas::Image Picture(int w, int h, const std::vector<std::array<uint8_t, 4>>& pixels) {
+    atlas::Image image(w, h);
+    for (size_t i = 0; i < pixels.size(); ++i) std::copy(pixels[i].begin(), pixels[i].end(), &image.rgba[i * 4]);
+    return image;
+}
+
+std::array<uint8_t, 4> PixelAt(const atlas::Image& image, int x, int y) {
+    const uint8_t* p = image.at(x, y);
+    return {p[0], p[1], p[2], p[3]};
+}
+
+TEST(AtlasPackingTest, BlitRepeatsEdgePixelsOverThePadding) {
+    const std::array<uint8_t, 4> tl{255, 0, 0, 255}, tr{0, 255, 0, 255}, bl{0, 0, 255, 255}, br{9, 9, 9, 128};
+    const std::array<uint8_t, 4> empty{0, 0, 0, 0};
+    atlas::Image page(10, 10);
+    atlas::BlitExtruded(page, Picture(2, 2, {tl, tr, bl, br}), 4, 4, 2);
+    struct Probe {
+        int x, y;
+        std::array<uint8_t, 4> expected;
+    };
+    const std::vector<Probe> probes = {
+        {4, 4, tl}, {5, 4, tr}, {4, 5, bl}, {5, 5, br},  // the picture itself
+        {2, 2, tl}, {3, 4, tl}, {4, 2, tl},              // extruded corner and edges
+        {7, 2, tr}, {7, 4, tr}, {2, 7, bl}, {7, 7, br}, {5, 7, br},
+        {1, 1, empty}, {8, 5, empty}, {5, 8, empty}, {1, 4, empty},  // beyond the padding: untouched
+    };
+    for (const Probe& p : probes)
+        EXPECT_EQ(PixelAt(page, p.x, p.y), p.expected) << "pixel " << p.x << "," << p.y;
+}
+
+TEST(AtlasPackingTest, BleedGivesTransparentPixelsTheirNeighboursColourOnly) {
+    const std::array<uint8_t, 4> red{200, 10, 10, 255}, clear{0, 0, 0, 0};
+    atlas::Image image = Picture(4, 1, {red, clear, clear, clear});
+    atlas::BleedTransparentColour(image, 2);
+    EXPECT_EQ(PixelAt(image, 0, 0), red);
+    EXPECT_EQ(PixelAt(image, 1, 0), (std::array<uint8_t, 4>{200, 10, 10, 0}));
+    EXPECT_EQ(PixelAt(image, 2, 0), (std::array<uint8_t, 4>{200, 10, 10, 0}));
+    EXPECT_EQ(PixelAt(image, 3, 0), clear) << "two passes reach two pixels";
+}
+
+TEST(AtlasManifestTest, SettingsFallBackToDefaultAndRejectUnknownSprites) {
+    const auto doc = nlohmann::json::parse(R"({"default": {"ppu": 50, "pivot": [0.5, 0.0]},
+        "sprites": {"moles/dumb_up": {"pivot": [0.25, 1]}, "lawn/background": {"ppu": 311.7}}})");
+    const auto settings = atlas::ResolveSpriteSettings(doc, "sprites.json", {"moles/dumb_up", "lawn/background", "fx/pow"});
+    EXPECT_DOUBLE_EQ(settings.at("moles/dumb_up").ppu, 50);
+    EXPECT_DOUBLE_EQ(settings.at("moles/dumb_up").pivotX, 0.25);
+    EXPECT_DOUBLE_EQ(settings.at("moles/dumb_up").pivotY, 1.0);
+    EXPECT_DOUBLE_EQ(settings.at("lawn/background").ppu, 311.7);
+    EXPECT_DOUBLE_EQ(settings.at("lawn/background").pivotY, 0.0);
+    EXPECT_DOUBLE_EQ(settings.at("fx/pow").ppu, 50);
+
+    struct Bad {
+        const char* json;
+        std::vector<std::string> mentions;
+    };
+    const std::vector<Bad> bad = {
+        {R"({"sprites": {"moles/ghost": {"ppu": 100}}})", {"sprites.json", "moles/ghost"}},
+        {R"({"sprites": {"fx/pow": {"ppu": 0}}})", {"sprites.json", "fx/pow", "ppu"}},
+        {R"({"sprites": {"fx/pow": {"pivot": [1]}}})", {"fx/pow", "pivot"}},
+        {R"({"default": {"size": 3}})", {"default", "size"}},
+        {R"({"sprite": {}})", {"sprite"}},
+    };
+    for (const Bad& b : bad) {
+        SCOPED_TRACE(b.json);
+        try {
+            atlas::ResolveSpriteSettings(nlohmann::json::parse(b.json), "sprites.json", {"fx/pow"});
+            ADD_FAILURE() << "expected an error";
+        } catch (const std::runtime_error& e) {
+            for (const std::string& m : b.mentions) EXPECT_NE(std::string(e.what()).find(m), std::string::npos) << e.what();
+        }
+    }
+}
+
+// A fresh directory per test, removed afterwards.
+class AtlasLoadTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir_ = fs::temp_directory_path() / ("thwackery_atlas_" + std::string(info->name()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    void WriteFile(const std::string& name, const std::string& text) const {
+        std::ofstream(dir_ / name, std::ios::binary) << text;
+    }
+    void WritePng(const std::string& name, const atlas::Image& image) const {
+        ASSERT_TRUE(stbi_write_png((dir_ / name).string().c_str(), image.width, image.height, 4, image.rgba.data(),
+                                   image.width * 4));
+    }
+
+    fs::path dir_;
+};
+
+atlas::Image Filled(int w, int h, std::array<uint8_t, 4> colour) {
+    atlas::Image image(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) std::copy(colour.begin(), colour.end(), image.at(x, y));
+    return image;
+}
+
+TEST_F(AtlasLoadTest, PackedAtlasRoundTripsThroughTheManifest) {
+    // Pack three pictures the way the build does, onto 40x40 pages so they need two.
+    const std::vector<std::string> ids = {"fx/pow", "moles/dumb_up", "ui/white"};
+    const std::vector<atlas::Image> pictures = {Filled(20, 12, {255, 0, 0, 255}), Filled(30, 30, {0, 0, 255, 255}),
+                                                Filled(4, 4, {255, 255, 255, 255})};
+    std::vector<atlas::PackItem> items;
+    for (size_t i = 0; i < ids.size(); ++i) items.push_back({ids[i], pictures[i].width, pictures[i].height});
+    const atlas::Layout layout = atlas::PackLayout(items, 40, 2);
+    ASSERT_EQ(layout.pages.size(), 2u);
+    const auto settings = atlas::ResolveSpriteSettings(
+        nlohmann::json::parse(R"({"sprites": {"moles/dumb_up": {"ppu": 250, "pivot": [0.5, 0]}}})"), "sprites.json", ids);
+
+    std::vector<atlas::Image> pages;
+    for (const atlas::PageSize& size : layout.pages) pages.emplace_back(size.width, size.height);
+    std::vector<atlas::ManifestSprite> sprites;
+    for (size_t i = 0; i < ids.size(); ++i) {
+        const atlas::Placement& at = layout.placements[i];
+        atlas::BlitExtruded(pages[static_cast<size_t>(at.page)], pictures[i], at.x, at.y, 2);
+        sprites.push_back({ids[i], at.page, at.x, at.y, items[i].w, items[i].h, settings.at(ids[i])});
+    }
+    WritePng("atlas0.png", pages[0]);
+    WritePng("atlas1.png", pages[1]);
+    WriteFile("atlas.json", atlas::ManifestText({"atlas0.png", "atlas1.png"}, sprites));
+
+    platform::Atlas atlas;
+    std::string error;
+    ASSERT_TRUE(atlas.Load(dir_, &error)) << error;
+    ASSERT_EQ(atlas.pages().size(), 2u);
+    EXPECT_EQ(atlas.ids(), ids);
+    EXPECT_EQ(atlas.Find("moles/dumb"), nullptr);
+    for (size_t i = 0; i < ids.size(); ++i) {
+        SCOPED_TRACE(ids[i]);
+        platform::Sprite sprite = atlas.Find(ids[i]);
+        ASSERT_NE(sprite, nullptr);
+        const atlas::Placement& at = layout.placements[i];
+        EXPECT_EQ(sprite->id, ids[i]);
+        EXPECT_EQ(sprite->page, at.page);
+        EXPECT_EQ(sprite->x, at.x);
+        EXPECT_EQ(sprite->y, at.y);
+        EXPECT_EQ(sprite->w, pictures[i].width);
+        EXPECT_EQ(sprite->h, pictures[i].height);
+        const platform::AtlasPage& page = atlas.pages()[static_cast<size_t>(sprite->page)];
+        EXPECT_EQ(sprite->pageW, page.width);
+        EXPECT_EQ(sprite->pageH, page.height);
+        EXPECT_FLOAT_EQ(sprite->pixelsPerUnit, static_cast<float>(settings.at(ids[i]).ppu));
+        EXPECT_FLOAT_EQ(sprite->pivotY, static_cast<float>(settings.at(ids[i]).pivotY));
+        // the decoded page holds the picture at the manifest's rectangle, corners included
+        for (auto [px, py] : {std::pair{0, 0}, std::pair{sprite->w - 1, sprite->h - 1}}) {
+            const size_t offset = (static_cast<size_t>(sprite->y + py) * static_cast<size_t>(page.width) +
+                                   static_cast<size_t>(sprite->x + px)) * 4;
+            EXPECT_TRUE(std::equal(page.rgba.begin() + static_cast<long>(offset),
+                                   page.rgba.begin() + static_cast<long>(offset) + 4, pictures[i].at(px, py)));
+        }
+    }
+    EXPECT_FLOAT_EQ(atlas.Find("moles/dumb_up")->unitWidth(), 30.0f / 250.0f);
+}
+
+TEST_F(AtlasLoadTest, BrokenAtlasFailsNamingFileAndPathAndLeavesItEmpty) {
+    WritePng("page.png", Filled(16, 16, {1, 2, 3, 255}));
+    const std::string good = R"({"page": 0, "x": 2, "y": 2, "w": 8, "h": 8, "ppu": 100, "pivot": [0.5, 0.5]})";
+    struct Case {
+        const char* name;
+        std::string manifest;  // empty: no atlas.json at all
+        std::vector<std::string> mentions;
+    };
+    const std::vector<Case> cases = {
+        {"no manifest", "", {"atlas.json"}},
+        {"not JSON", "{\"pages\": [", {"atlas.json"}},
+        {"page file missing", R"({"pages": ["page.png", "gone.png"], "sprites": {}})", {"gone.png", "pages[1]"}},
+        {"page name not a string", R"({"pages": [3], "sprites": {}})", {"atlas.json", "pages[0]"}},
+        {"no sprites", R"({"pages": ["page.png"]})", {"atlas.json", "sprites"}},
+        {"page out of range",
+         R"({"pages": ["page.png"], "sprites": {"ui/pause": {"page": 1, "x": 0, "y": 0, "w": 4, "h": 4, "ppu": 100, "pivot": [0, 0]}}})",
+         {"atlas.json", "sprites.\"ui/pause\".page"}},
+        {"field missing", R"({"pages": ["page.png"], "sprites": {"ui/pause": {"page": 0, "x": 0, "y": 0, "h": 4, "ppu": 100, "pivot": [0, 0]}}})",
+         {"sprites.\"ui/pause\"", "\"w\""}},
+        {"field of the wrong type",
+         R"({"pages": ["page.png"], "sprites": {"ui/pause": {"page": 0, "x": "0", "y": 0, "w": 4, "h": 4, "ppu": 100, "pivot": [0, 0]}}})",
+         {"sprites.\"ui/pause\".x"}},
+        {"rectangle off the page",
+         R"({"pages": ["page.png"], "sprites": {"ui/pause": {"page": 0, "x": 10, "y": 0, "w": 8, "h": 4, "ppu": 100, "pivot": [0, 0]}}})",
+         {"sprites.\"ui/pause\"", "outside page 0"}},
+        {"bad pivot", R"({"pages": ["page.png"], "sprites": {"ui/pause": {"page": 0, "x": 0, "y": 0, "w": 4, "h": 4, "ppu": 100, "pivot": 0.5}}})",
+         {"sprites.\"ui/pause\".pivot"}},
+        {"zero ppu", R"({"pages": ["page.png"], "sprites": {"ui/pause": {"page": 0, "x": 0, "y": 0, "w": 4, "h": 4, "ppu": 0, "pivot": [0, 0]}}})",
+         {"sprites.\"ui/pause\".ppu"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // start from a good atlas each time, to see that a failed load empties it
+        WriteFile("atlas.json", R"({"pages": ["page.png"], "sprites": {"fx/pow": )" + good + "}}");
+        platform::Atlas atlas;
+        std::string error;
+        ASSERT_TRUE(atlas.Load(dir_, &error)) << error;
+        ASSERT_NE(atlas.Find("fx/pow"), nullptr);
+
+        if (c.manifest.empty())
+            fs::remove(dir_ / "atlas.json");
+        else
+            WriteFile("atlas.json", c.manifest);
+        EXPECT_FALSE(atlas.Load(dir_, &error));
+        for (const std::string& m : c.mentions) EXPECT_NE(error.find(m), std::string::npos) << error;
+        EXPECT_TRUE(atlas.pages().empty());
+        EXPECT_EQ(atlas.Find("fx/pow"), nullptr);
+        EXPECT_FALSE(atlas.Load(dir_, nullptr)) << "no error text asked for";
+    }
+}
+
+TEST(AtlasTest, AddedSpritesAreFoundAndKeepTheirAddress) {
+    platform::Atlas atlas;
+    platform::SpriteInfo glove;
+    glove.id = "gloves/left";
+    glove.w = 220;
+    glove.h = 220;
+    glove.pixelsPerUnit = 250.0f;
+    atlas.Add(glove);
+    platform::SpriteInfo pow;
+    pow.id = "fx/pow";
+    atlas.Add(pow);
+
+    platform::Sprite found = atlas.Find("gloves/left");
+    ASSERT_NE(found, nullptr);
+    EXPECT_FLOAT_EQ(found->unitWidth(), 0.88f);
+    EXPECT_EQ(atlas.ids(), (std::vector<std::string>{"fx/pow", "gloves/left"}));
+    EXPECT_TRUE(atlas.pages().empty());
+
+    glove.w = 110;
+    atlas.Add(glove);
+    EXPECT_EQ(atlas.Find("gloves/left"), found) << "re-adding an id keeps the sprite where components point";
+    EXPECT_EQ(found->w, 110);
+    EXPECT_EQ(atlas.Find("gloves/right"), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,266 @@
+// Tests of the software mixer: summing, volume and clamping, loops, ends, stop, pause, resampling, the play log.
+#include "platform/Mixer.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace platform {
+namespace {
+
+AudioClipData MonoClip(std::vector<float> samples, int rate = 44100, const char* name = "") {
+    AudioClipData c;
+    c.name = name;
+    c.sampleRate = rate;
+    c.channels = 1;
+    c.samples = std::move(samples);
+    return c;
+}
+
+// Mixes `frames` frames and returns the left channel (mono clips give both channels the same).
+std::vector<float> MixLeft(Mixer& mixer, std::size_t frames) {
+    std::vector<float> stereo(frames * 2, 99.0f);
+    mixer.Mix(stereo.data(), frames);
+    std::vector<float> left(frames);
+    for (std::size_t k = 0; k < frames; ++k) {
+        EXPECT_EQ(stereo[2 * k], stereo[2 * k + 1]) << "frame " << k;
+        left[k] = stereo[2 * k];
+    }
+    return left;
+}
+
+TEST(MixerTest, SumsVoicesAndSendsMonoToBothChannels) {
+    Mixer mixer;
+    const AudioClipData a = MonoClip({0.25f, 0.25f, 0.25f});
+    const AudioClipData b = MonoClip({0.5f, -0.5f, 0.125f});
+    const auto va = mixer.CreateVoice();
+    const auto vb = mixer.CreateVoice();
+    mixer.Play(va, &a, 1.0f, false);
+    mixer.Play(vb, &b, 1.0f, false);
+    EXPECT_EQ(MixLeft(mixer, 3), (std::vector<float>{0.75f, -0.25f, 0.375f}));
+}
+
+TEST(MixerTest, StereoClipKeepsItsChannels) {
+    Mixer mixer;
+    AudioClipData s;
+    s.channels = 2;
+    s.samples = {0.1f, -0.2f, 0.3f, -0.4f};
+    const auto v = mixer.CreateVoice();
+    mixer.Play(v, &s, 2.0f, false);
+    float out[6];
+    mixer.Mix(out, 3);
+    EXPECT_FLOAT_EQ(out[0], 0.2f);
+    EXPECT_FLOAT_EQ(out[1], -0.4f);
+    EXPECT_FLOAT_EQ(out[2], 0.6f);
+    EXPECT_FLOAT_EQ(out[3], -0.8f);
+    EXPECT_EQ(out[4], 0.0f);
+    EXPECT_EQ(out[5], 0.0f);
+}
+
+TEST(MixerTest, VolumeAboveOneAmplifiesAndTheMixIsClamped) {
+    struct Case { float sample, volume, expected; };
+    const Case cases[] = {
+        {0.4f, 2.0f, 0.8f}, {0.4f, 3.0f, 1.0f}, {-0.6f, 1.8f, -1.0f}, {0.5f, 0.5f, 0.25f}, {0.5f, 0.0f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        Mixer mixer;
+        const AudioClipData clip = MonoClip({c.sample});
+        const auto v = mixer.CreateVoice();
+        mixer.Play(v, &clip, c.volume, false);
+        EXPECT_FLOAT_EQ(MixLeft(mixer, 1)[0], c.expected) << c.sample << " at volume " << c.volume;
+    }
+    // Two voices that each fit but together exceed full scale are clamped only in the sum.
+    Mixer mixer;
+    const AudioClipData loud = MonoClip({0.7f, 0.7f});
+    const AudioClipData cancel = MonoClip({0.7f, -0.7f});
+    const auto v1 = mixer.CreateVoice();
+    const auto v2 = mixer.CreateVoice();
+    mixer.Play(v1, &loud, 1.0f, false);
+    mixer.Play(v2, &cancel, 1.0f, false);
+    EXPECT_EQ(MixLeft(mixer, 2), (std::vector<float>{1.0f, 0.0f}));
+}
+
+TEST(MixerTest, LoopingVoiceWrapsAroundAcrossMixCalls) {
+    Mixer mixer;
+    const AudioClipData ramp = MonoClip({0.0f, 0.1f, 0.2f, 0.3f});
+    const auto v = mixer.CreateVoice();
+    mixer.Play(v, &ramp, 1.0f, true);
+    std::vector<float> heard = MixLeft(mixer, 3);
+    for (float x : MixLeft(mixer, 7)) heard.push_back(x);
+    EXPECT_EQ(heard, (std::vector<float>{0.0f, 0.1f, 0.2f, 0.3f, 0.0f, 0.1f, 0.2f, 0.3f, 0.0f, 0.1f}));
+    EXPECT_TRUE(mixer.IsPlaying(v));
+
+    // Turning the loop off lets the clip run to its end and stop there.
+    mixer.SetLoop(v, false);
+    EXPECT_EQ(MixLeft(mixer, 4), (std::vector<float>{0.2f, 0.3f, 0.0f, 0.0f}));
+    EXPECT_FALSE(mixer.IsPlaying(v));
+}
+
+TEST(MixerTest, NonLoopingVoiceStopsAtTheEndOfItsClip) {
+    Mixer mixer;
+    const AudioClipData clip = MonoClip({0.5f, 0.5f, 0.5f, 0.5f});
+    const auto v = mixer.CreateVoice();
+    mixer.Play(v, &clip, 1.0f, false);
+    MixLeft(mixer, 3);
+    EXPECT_TRUE(mixer.IsPlaying(v));
+    // Exactly at the last frame the voice is done, without another Mix call.
+    EXPECT_EQ(MixLeft(mixer, 1), std::vector<float>{0.5f});
+    EXPECT_FALSE(mixer.IsPlaying(v));
+    EXPECT_EQ(MixLeft(mixer, 2), (std::vector<float>{0.0f, 0.0f}));
+
+    // A voice that ends in the middle of a block leaves the rest of the block to the others.
+    Mixer other;
+    const AudioClipData shortClip = MonoClip({0.25f, 0.25f});
+    const AudioClipData longClip = MonoClip({0.5f, 0.5f, 0.5f, 0.5f});
+    const auto s = other.CreateVoice();
+    const auto l = other.CreateVoice();
+    other.Play(s, &shortClip, 1.0f, false);
+    other.Play(l, &longClip, 1.0f, false);
+    EXPECT_EQ(MixLeft(other, 5), (std::vector<float>{0.75f, 0.75f, 0.5f, 0.5f, 0.0f}));
+    EXPECT_FALSE(other.IsPlaying(s));
+    EXPECT_FALSE(other.IsPlaying(l));
+}
+
+TEST(MixerTest, StopSilencesAndPlayRestartsFromTheBeginning) {
+    Mixer mixer;
+    const AudioClipData ramp = MonoClip({0.1f, 0.2f, 0.3f, 0.4f});
+    const AudioClipData other = MonoClip({-0.5f, -0.5f});
+    const auto v = mixer.CreateVoice();
+    mixer.Play(v, &ramp, 1.0f, true);
+    MixLeft(mixer, 2);
+    mixer.Stop(v);
+    EXPECT_FALSE(mixer.IsPlaying(v));
+    EXPECT_EQ(MixLeft(mixer, 2), (std::vector<float>{0.0f, 0.0f}));
+
+    mixer.Play(v, &ramp, 1.0f, false);
+    EXPECT_EQ(MixLeft(mixer, 2), (std::vector<float>{0.1f, 0.2f}));
+    // A new Play on a busy voice replaces its clip and starts that one at its first frame.
+    mixer.Play(v, &other, 1.0f, false);
+    EXPECT_EQ(MixLeft(mixer, 3), (std::vector<float>{-0.5f, -0.5f, 0.0f}));
+    EXPECT_EQ(mixer.CurrentClip(v), &other);
+    EXPECT_EQ(mixer.PlayCount(v), 3);
+}
+
+TEST(MixerTest, SetVolumeActsOnAPlayingVoice) {
+    Mixer mixer;
+    const AudioClipData clip = MonoClip({0.5f, 0.5f});
+    const auto v = mixer.CreateVoice();
+    mixer.Play(v, &clip, 1.0f, false);
+    MixLeft(mixer, 1);
+    mixer.SetVolume(v, 0.5f);
+    EXPECT_EQ(MixLeft(mixer, 1), std::vector<float>{0.25f});
+}
+
+TEST(MixerTest, GlobalPauseSilencesAndKeepsEveryPosition) {
+    Mixer mixer;
+    const AudioClipData ramp = MonoClip({0.0f, 0.1f, 0.2f, 0.3f, 0.4f, 0.5f});
+    const auto v = mixer.CreateVoice();
+    mixer.Play(v, &ramp, 1.0f, false);
+    MixLeft(mixer, 2);
+    mixer.SetPaused(true);
+    EXPECT_TRUE(mixer.paused());
+    EXPECT_EQ(MixLeft(mixer, 8), std::vector<float>(8, 0.0f));
+    EXPECT_TRUE(mixer.IsPlaying(v));
+    mixer.SetPaused(false);
+    EXPECT_EQ(MixLeft(mixer, 4), (std::vector<float>{0.2f, 0.3f, 0.4f, 0.5f}));
+    EXPECT_FALSE(mixer.IsPlaying(v));
+}
+
+TEST(MixerTest, ResamplesLinearlyToTheOutputRate) {
+    struct Case { int clipRate, outputRate; std::size_t clipFrames, expectedFrames; };
+    const Case cases[] = {
+        {22050, 44100, 100, 200}, {11025, 44100, 100, 400}, {44100, 22050, 100, 50},
+        {48000, 44100, 480, 441}, {44100, 48000, 441, 480}, {32000, 44100, 320, 441},
+    };
+    for (const Case& c : cases) {
+        Mixer mixer(c.outputRate);
+        const AudioClipData clip = MonoClip(std::vector<float>(c.clipFrames, 0.5f), c.clipRate);
+        const auto v = mixer.CreateVoice();
+        mixer.Play(v, &clip, 1.0f, false);
+        std::size_t heard = 0;
+        while (mixer.IsPlaying(v) && heard < 10 * c.expectedFrames) {
+            EXPECT_EQ(MixLeft(mixer, 1)[0], 0.5f);
+            ++heard;
+        }
+        EXPECT_EQ(heard, c.expectedFrames) << c.clipFrames << " frames at " << c.clipRate << " Hz into " << c.outputRate;
+    }
+    // Between two source frames the output lies on the line joining them.
+    Mixer mixer(44100);
+    const AudioClipData ramp = MonoClip({0.0f, 0.4f, -0.4f}, 22050);
+    const auto v = mixer.CreateVoice();
+    mixer.Play(v, &ramp, 1.0f, false);
+    EXPECT_EQ(MixLeft(mixer, 7), (std::vector<float>{0.0f, 0.2f, 0.4f, 0.0f, -0.4f, -0.4f, 0.0f}));
+}
+
+TEST(MixerTest, LoopingResampledClipInterpolatesAcrossTheSeam) {
+    Mixer mixer(44100);
+    const AudioClipData clip = MonoClip({0.4f, 0.0f}, 22050);
+    const auto v = mixer.CreateVoice();
+    mixer.Play(v, &clip, 1.0f, true);
+    EXPECT_EQ(MixLeft(mixer, 6), (std::vector<float>{0.4f, 0.2f, 0.0f, 0.2f, 0.4f, 0.2f}));
+}
+
+TEST(MixerTest, PlayLogRecordsEveryPlaySinceTheLastTake) {
+    Mixer mixer;
+    const AudioClipData punch = MonoClip({0.1f}, 44100, "punch/punch03");
+    const AudioClipData music = MonoClip({0.1f}, 22050, "music/menu");
+    const auto sfx = mixer.CreateVoice();
+    const auto bgm = mixer.CreateVoice();
+    mixer.Play(bgm, &music, 1.0f, true);
+    mixer.Play(sfx, &punch, 1.8f, false);
+    mixer.Play(sfx, &punch, 0.5f, false);
+    const auto log = mixer.TakePlayLog();
+    ASSERT_EQ(log.size(), 3u);
+    EXPECT_EQ(log[0].voice, bgm);
+    EXPECT_EQ(log[0].clip, "music/menu");
+    EXPECT_TRUE(log[0].loop);
+    EXPECT_EQ(log[1].voice, sfx);
+    EXPECT_EQ(log[1].clip, "punch/punch03");
+    EXPECT_FLOAT_EQ(log[1].volume, 1.8f);
+    EXPECT_FLOAT_EQ(log[2].volume, 0.5f);
+    EXPECT_TRUE(mixer.TakePlayLog().empty());
+    // Stop and a null clip are not plays.
+    mixer.Stop(sfx);
+    mixer.Play(sfx, nullptr, 1.0f, false);
+    EXPECT_TRUE(mixer.TakePlayLog().empty());
+    EXPECT_FALSE(mixer.IsPlaying(sfx));
+}
+
+TEST(MixerTest, DestroyedVoicesAreSilentAndTheirIdsStayDead) {
+    Mixer mixer;
+    const AudioClipData clip = MonoClip({0.5f, 0.5f, 0.5f});
+    const auto a = mixer.CreateVoice();
+    const auto b = mixer.CreateVoice();
+    mixer.Play(a, &clip, 1.0f, true);
+    mixer.Play(b, &clip, 0.5f, true);
+    mixer.DestroyVoice(a);
+    EXPECT_FALSE(mixer.IsPlaying(a));
+    EXPECT_EQ(MixLeft(mixer, 1), std::vector<float>{0.25f});
+    const auto c = mixer.CreateVoice();
+    EXPECT_NE(c, a);
+    EXPECT_NE(c, 0);
+    mixer.Play(a, &clip, 1.0f, false);  // ignored
+    EXPECT_FALSE(mixer.IsPlaying(a));
+    EXPECT_FALSE(mixer.IsPlaying(c));
+    EXPECT_EQ(MixLeft(mixer, 1), std::vector<float>{0.25f});
+}
+
+TEST(MixerTest, SameCallsGiveTheSameSamples) {
+    auto run = [] {
+        Mixer mixer(44100);
+        std::vector<float> a(1000), b(700);
+        for (std::size_t k = 0; k < a.size(); ++k) a[k] = static_cast<float>(k % 37) / 40.0f - 0.45f;
+        for (std::size_t k = 0; k < b.size(); ++k) b[k] = static_cast<float>(k % 11) / 12.0f - 0.4f;
+        const AudioClipData ca = MonoClip(a, 22050), cb = MonoClip(b, 32000);
+        const auto va = mixer.CreateVoice(), vb = mixer.CreateVoice();
+        mixer.Play(va, &ca, 1.3f, true);
+        mixer.Play(vb, &cb, 0.9f, false);
+        std::vector<float> out(2 * 3000);
+        for (std::size_t at = 0; at < 3000; at += 250) mixer.Mix(out.data() + 2 * at, 250);
+        return out;
+    };
+    EXPECT_EQ(run(), run());
+}
+
+}  // namespace
+}  // namespace platform
