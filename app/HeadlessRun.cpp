@@ -43,19 +43,22 @@ public:
         }
         return true;
     }
-    // The lifts of last frame's taps.
+    // Called once a frame after the frame's events were applied: the taps of the previous frame lift
+    // now, and this frame's taps lift on the next one.
     void Lift(RawInput& raw) {
-        raw.pointers.insert(raw.pointers.begin(), lifts_.begin(), lifts_.end());
-        lifts_.clear();
+        raw.pointers.insert(raw.pointers.begin(), due_.begin(), due_.end());
+        due_ = std::move(upcoming_);
+        upcoming_.clear();
     }
 
 private:
     void Tap(float x, float y, RawInput& raw) {
         long id = nextFinger_++;
         raw.pointers.push_back({PointerEvent::Kind::Down, id, x, y});
-        lifts_.push_back({PointerEvent::Kind::Up, id, x, y});
+        upcoming_.push_back({PointerEvent::Kind::Up, id, x, y});
     }
-    std::vector<PointerEvent> lifts_;
+    std::vector<PointerEvent> due_;       // lifts of the frame being made
+    std::vector<PointerEvent> upcoming_;  // lifts of the frame after it
     long nextFinger_ = 9000;
 };
 
@@ -166,7 +169,6 @@ int RunHeadless(GameSession& s, const Options& o) {
     int code = 0;
     for (uint64_t f = 1; f <= frames; ++f) {
         RawInput raw;
-        scripted.Lift(raw);
         if (auto* events = script.EventsAt(f))
             for (const auto& e : *events) {
                 std::string error;
@@ -179,6 +181,7 @@ int RunHeadless(GameSession& s, const Options& o) {
             auto taps = bot->Play(s.world, o.dt);
             raw.pointers.insert(raw.pointers.end(), taps.begin(), taps.end());
         }
+        scripted.Lift(raw);
         if (!Step(s, raw, o.dt)) break;
     }
     if (!o.dumpFile.empty()) WriteFile(o.dumpFile, platform::SceneDump::Write(s.world));

@@ -35,7 +35,8 @@ void Animator::OnEnable() {
 }
 
 void Animator::EnsureValues() {
-    if (!controller || !values_.empty()) return;
+    // Set up once: a controller without parameters leaves values_ empty, so the state tells too.
+    if (!controller || !values_.empty() || state_ >= 0) return;
     for (const auto& p : controller->parameters) values_.push_back(p.defaultValue);
     state_ = controller->states.empty() ? -1 : controller->defaultState;
     stateTime_ = 0;

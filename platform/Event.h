@@ -35,15 +35,21 @@ public:
 
     // Calls the listeners present when the raise began; ones removed meanwhile are skipped.
     void Invoke(Args... args) {
+        // A listener's error may end the raise early; the depth must still come down, or nothing is ever compacted.
         ++depth_;
+        struct Raise {
+            Event& e;
+            ~Raise() {
+                --e.depth_;
+                e.Compact();
+            }
+        } scope{*this};
         const std::size_t n = listeners_.size();
         for (std::size_t i = 0; i < n; ++i) {
             if (!Alive(listeners_[i])) continue;
             Fn fn = listeners_[i].fn;  // a copy: the listener may remove itself
             fn(args...);
         }
-        --depth_;
-        Compact();
     }
 
 private:

@@ -89,7 +89,7 @@ TEST_F(CameraTest, OrthographicMapsWithoutPerspective) {
     object->localPosition = {1, 0, -10};
     ExpectNear(camera->ScreenToWorldPoint({960, 540, 4}), {1, 0, -6});
     ExpectNear(camera->ScreenToWorldPoint({1920, 1080, 4}), {1 + 2 * 16.0f / 9, 2, -6});
-    ExpectNear(camera->ScreenToWorldPoint({0, 0, 40}), {1 - 2 * 16.0f / 9, -2, 30}) << "depth does not widen the view";
+    ExpectNear(camera->ScreenToWorldPoint({0, 0, 40}), {1 - 2 * 16.0f / 9, -2, 30});  // depth does not widen the view
     ExpectNear(camera->WorldToScreenPoint({1, 2, 7}), {960, 1080, 17}, 1e-2f);
 
     Ray r = camera->ScreenPointToRay({1920, 0});

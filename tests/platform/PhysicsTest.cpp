@@ -1,0 +1,128 @@
+// Tests of box hit areas and the ray test: the slab maths (zero-depth boxes are rectangles on their plane)
+// and the nearest hit among the enabled boxes of active objects.
+#include "platform/Physics.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+
+#include "tests/platform/EngineFixture.h"
+
+namespace {
+
+using namespace platform;
+using enginetest::EngineFixture;
+
+Ray MakeRay(Vec3 origin, Vec3 towards) {
+    float len = towards.length();
+    return {origin, {towards.x / len, towards.y / len, towards.z / len}};
+}
+
+TEST(PhysicsTest, SlabTestMeetsBoxesAndRectanglesOnTheirPlane) {
+    struct Case {
+        const char* name;
+        Ray ray;
+        Vec3 center, size;
+        std::optional<float> distance;
+    };
+    const Ray forward{{0, 0, -3}, {0, 0, 1}};
+    const Case cases[] = {
+        {"zero-depth rectangle straight ahead", forward, {0, 0, 0}, {1, 1, 0}, 3.0f},
+        {"solid box: the entry face", forward, {0, 0, 0}, {1, 1, 1}, 2.5f},
+        {"rectangle beside the ray", forward, {2, 0, 0}, {1, 1, 0}, std::nullopt},
+        {"rectangle behind the origin", forward, {0, 0, -5}, {1, 1, 0}, std::nullopt},
+        {"origin inside a box", forward, {0, 0, -3}, {1, 1, 1}, 0.0f},
+        {"oblique ray inside the rectangle", MakeRay({0, 0, -3}, {0.1f, 0.05f, 1}), {0, 0, 0}, {1, 1, 0},
+         3 * std::sqrt(1 + 0.01f + 0.0025f)},
+        {"oblique ray past the rectangle's edge", MakeRay({0, 0, -3}, {0.2f, 0, 1}), {0, 0, 0}, {1, 1, 0}, std::nullopt},
+        {"ray along the rectangle's own plane", MakeRay({-5, 0, 0}, {1, 0, 0}), {0, 0, 0}, {1, 1, 0}, 4.5f},
+        {"ray parallel to the plane beside it", MakeRay({-5, 0, 0.1f}, {1, 0, 0}), {0, 0, 0}, {1, 1, 0}, std::nullopt},
+        {"rectangle seen from behind", MakeRay({0, 0, 4}, {0, 0, -1}), {0, 0, 1}, {1, 1, 0}, 3.0f},
+        {"rectangle on a side plane", MakeRay({-3, 0.2f, 0.2f}, {1, 0, 0}), {0, 0, 0}, {0, 1, 1}, 3.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto t = Physics::IntersectBox(c.ray, c.center, c.size);
+        ASSERT_EQ(t.has_value(), c.distance.has_value());
+        if (t) {
+            EXPECT_NEAR(*t, *c.distance, 1e-4f);
+        }
+    }
+}
+
+class PhysicsWorldTest : public EngineFixture {
+protected:
+    BoxCollider* AddBox(const char* name, Vec3 position, Vec3 size) {
+        GameObject* o = world.CreateObject(name);
+        o->localPosition = position;
+        auto* b = o->AddComponent<BoxCollider>();
+        b->size = size;
+        return b;
+    }
+};
+
+TEST_F(PhysicsWorldTest, RaycastReturnsTheNearestEnabledBoxOnAnActiveObject) {
+    BoxCollider* near = AddBox("Near", {0, 0, -1}, {1, 1, 0});
+    BoxCollider* far = AddBox("Far", {0, 0, 1}, {2, 2, 0});
+    BoxCollider* aside = AddBox("Aside", {3, 0, -2}, {1, 1, 0});
+    const Ray ray{{0, 0, -3}, {0, 0, 1}};
+
+    auto hit = Physics::Raycast(ray);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider, near);
+    EXPECT_FLOAT_EQ(hit->distance, 2);
+    EXPECT_EQ(hit->point, (Vec3{0, 0, -1}));
+
+    near->SetEnabled(false);
+    hit = Physics::Raycast(ray);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider, far);
+    EXPECT_FLOAT_EQ(hit->distance, 4);
+    EXPECT_FALSE(Physics::Raycast(ray, 3.5f)) << "beyond the longest distance asked for";
+
+    far->gameObject().SetActive(false);
+    EXPECT_FALSE(Physics::Raycast(ray));
+    EXPECT_EQ(Physics::Raycast({{3, 0, -3}, {0, 0, 1}})->collider, aside);
+}
+
+TEST_F(PhysicsWorldTest, BoxFollowsItsObjectsPositionScaleAndCentre) {
+    GameObject* parent = world.CreateObject("Parent");
+    parent->localPosition = {1, 0, 0};
+    parent->localScale = {2, 2, 1};
+    GameObject* o = world.CreateObject("Hole", parent);
+    auto* b = o->AddComponent<BoxCollider>();
+    b->center = {0.5f, 0, 0};
+    b->size = {1, 0.5f, 0};
+    // World box: centre (2, 0, 0), size (2, 1, 0): x from 1 to 3, y from -0.5 to 0.5.
+    struct Case {
+        float x, y;
+        bool hit;
+    };
+    for (Case c : {Case{2.9f, 0, true}, Case{3.1f, 0, false}, Case{1.1f, 0.45f, true}, Case{1.1f, 0.55f, false}, Case{0.9f, 0, false}}) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+        EXPECT_EQ(Physics::Raycast({{c.x, c.y, -3}, {0, 0, 1}}).has_value(), c.hit);
+    }
+}
+
+TEST_F(PhysicsWorldTest, ScreenRayThroughAnObjectHitsItsRectangle) {
+    GameObject* cam = world.CreateObject("Main Camera");
+    cam->tag = "MainCamera";
+    cam->localPosition = {0, 0, -3};
+    auto* camera = cam->AddComponent<Camera>();
+    BoxCollider* mole = AddBox("Mole", {1.5f, 0.8f, 0}, {0.4f, 0.4f, 0});
+    AddBox("Behind", {1.5f, 0.8f, -4}, {10, 10, 0});
+
+    Vec3 screen = camera->WorldToScreenPoint({1.5f, 0.8f, 0});
+    auto hit = Physics::Raycast(camera->ScreenPointToRay({screen.x, screen.y}));
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider, mole);
+    EXPECT_NEAR(hit->point.x, 1.5f, 1e-4f);
+    EXPECT_NEAR(hit->point.y, 0.8f, 1e-4f);
+    EXPECT_NEAR(hit->point.z, 0, 1e-4f);
+
+    Vec3 beside = camera->WorldToScreenPoint({1.75f, 0.8f, 0});
+    EXPECT_FALSE(Physics::Raycast(camera->ScreenPointToRay({beside.x, beside.y})));
+}
+
+}  // namespace

@@ -1,0 +1,303 @@
+// Tests of the UI: rectangles laid out by anchors, pivots, anchored positions and stretching, canvas scaling
+// at several screen sizes, ray casts at a point, buttons and the selected object.
+#include "platform/Ui.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "platform/ConfigError.h"
+#include "platform/EngineTypes.h"
+#include "tests/platform/EngineFixture.h"
+
+namespace {
+
+using namespace platform;
+using enginetest::EngineFixture;
+
+void ExpectRect(Rect got, Rect want, float tolerance = 1e-2f) {
+    EXPECT_NEAR(got.x, want.x, tolerance);
+    EXPECT_NEAR(got.y, want.y, tolerance);
+    EXPECT_NEAR(got.w, want.w, tolerance);
+    EXPECT_NEAR(got.h, want.h, tolerance);
+}
+
+RectTransform Layout(Vec2 anchorMin, Vec2 anchorMax, Vec2 anchoredPosition, Vec2 size, Vec2 pivot = {0.5f, 0.5f}) {
+    RectTransform rt;
+    rt.anchorMin = anchorMin;
+    rt.anchorMax = anchorMax;
+    rt.anchoredPosition = anchoredPosition;
+    rt.size = size;
+    rt.pivot = pivot;
+    return rt;
+}
+const RectTransform kTopRight = Layout({1, 1}, {1, 1}, {-90, -90}, {120, 120});
+const RectTransform kStretch = Layout({0, 0}, {1, 1}, {0, 0}, {0, 0});
+const RectTransform kOffCentre = Layout({0.5f, 0.5f}, {0.5f, 0.5f}, {10, 20}, {100, 50}, {0, 0});
+
+class UiTest : public EngineFixture {
+protected:
+    UiTest() {
+        RegisterEngineTypes();
+        canvasObject = world.CreateObject("Canvas", nullptr, true);
+        canvas = canvasObject->AddComponent<Canvas>();
+    }
+    GameObject* Widget(const char* name, GameObject* parent, const RectTransform& rt) {
+        GameObject* o = world.CreateObject(name, parent, true);
+        o->rect = rt;
+        return o;
+    }
+    Image* ImageAt(const char* name, GameObject* parent, const RectTransform& rt) {
+        return Widget(name, parent, rt)->AddComponent<Image>();
+    }
+    void Tap(Vec2 p, long finger = 0) {
+        Down(p.x, p.y, finger);
+        Step();
+        Up(p.x, p.y, finger);
+        Step();
+    }
+    static Vec2 Centre(const GameObject& o) {
+        Rect r = Ui::ScreenRect(o);
+        return {r.x + r.w / 2, r.y + r.h / 2};
+    }
+    GameObject* canvasObject;
+    Canvas* canvas;
+};
+
+TEST_F(UiTest, RectanglesFollowAnchorsPivotsAndAnchoredPositions) {
+    struct Case {
+        const char* name;
+        RectTransform rt;
+        Rect screen;
+    };
+    const Case cases[] = {
+        {"corner anchor with an offset", kTopRight, {1770, 930, 120, 120}},
+        {"stretched over the parent", kStretch, {0, 0, 1920, 1080}},
+        {"stretched with an inset", Layout({0, 0}, {1, 1}, {0, 0}, {-100, -50}), {50, 25, 1820, 1030}},
+        {"pivot at the bottom-left", kOffCentre, {970, 560, 100, 50}},
+        {"pivot at the top-right", Layout({0, 0}, {0, 0}, {300, 200}, {100, 50}, {1, 1}), {200, 150, 100, 50}},
+        {"stretched across only", Layout({0, 0.5f}, {1, 0.5f}, {0, -30}, {-40, 100}), {20, 460, 1880, 100}},
+        {"stretched with a pivot and offset", Layout({0, 0}, {1, 1}, {50, 10}, {-200, 0}, {0, 0}), {50, 10, 1720, 1080}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExpectRect(Ui::ScreenRect(*Widget(c.name, canvasObject, c.rt)), c.screen);
+    }
+}
+
+TEST_F(UiTest, ChildrenLayOutInTheirParentsRectangleAndScaleAboutTheirPivot) {
+    GameObject* panel = Widget("Panel", canvasObject, Layout({0.5f, 0.5f}, {0.5f, 0.5f}, {100, 0}, {800, 400}));
+    ExpectRect(Ui::ScreenRect(*panel), {660, 340, 800, 400});
+    ExpectRect(Ui::ScreenRect(*Widget("Corner", panel, Layout({0, 0}, {0, 0}, {20, 20}, {40, 40}, {0, 0}))), {680, 360, 40, 40});
+    ExpectRect(Ui::ScreenRect(*Widget("Fill", panel, Layout({0, 0}, {1, 1}, {0, 0}, {-20, -20}))), {670, 350, 780, 380});
+
+    GameObject* big = Widget("Big", canvasObject, kTopRight);
+    big->localScale = {2, 2, 1};
+    ExpectRect(Ui::ScreenRect(*big), {1710, 870, 240, 240});
+    GameObject* inBig = Widget("InBig", big, Layout({0, 0}, {0, 0}, {10, 10}, {20, 20}, {0, 0}));
+    ExpectRect(Ui::ScreenRect(*inBig), {1710 + 20, 870 + 20, 40, 40});  // a parent's scale carries down
+}
+
+TEST_F(UiTest, CanvasScalesTheReferenceResolutionMatchingWidthAndHeightHalfway) {
+    struct Case {
+        int w, h;
+        float scale;
+    };
+    const Case cases[] = {
+        {1920, 1080, 1}, {960, 540, 0.5f}, {3840, 2160, 2}, {2560, 1080, std::sqrt(4.0f / 3)}, {1440, 1080, std::sqrt(0.75f)},
+        {1080, 1920, 1},  // portrait: the width shrinks as much as the height grows
+    };
+    GameObject* button = Widget("Button", canvasObject, kTopRight);
+    GameObject* full = Widget("Full", canvasObject, kStretch);
+    GameObject* off = Widget("Off", canvasObject, kOffCentre);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
+        world.SetScreenSize(c.w, c.h);
+        const float s = c.scale, w = static_cast<float>(c.w), h = static_cast<float>(c.h);
+        EXPECT_NEAR(canvas->ScaleFactor(), s, 1e-5f);
+        ExpectRect(Ui::ScreenRect(*button), {w - 150 * s, h - 150 * s, 120 * s, 120 * s});
+        ExpectRect(Ui::ScreenRect(*full), {0, 0, w, h});
+        ExpectRect(Ui::ScreenRect(*off), {w / 2 + 10 * s, h / 2 + 20 * s, 100 * s, 50 * s});
+    }
+    canvas->referenceResolution = {800, 600};
+    world.SetScreenSize(1600, 1200);
+    EXPECT_FLOAT_EQ(canvas->ScaleFactor(), 2);
+}
+
+TEST_F(UiTest, RaycastFindsTargetsTopmostFirstAndIgnoresHiddenOnes) {
+    Image* background = ImageAt("Background", canvasObject, kStretch);
+    GameObject* playObject = Widget("Play", canvasObject, Layout({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100}));
+    auto* play = playObject->AddComponent<Image>();
+    Image* icon = ImageAt("Icon", playObject, Layout({0.5f, 0.5f}, {0.5f, 0.5f}, {-50, 0}, {40, 40}));
+    Widget("Label", playObject, kStretch)->AddComponent<Text>();  // texts are not targets unless asked
+    ImageAt("Hidden", canvasObject, kStretch)->gameObject().SetActive(false);
+    ImageAt("Disabled", canvasObject, kStretch)->SetEnabled(false);
+    ImageAt("Glass", canvasObject, kStretch)->raycastTarget = false;
+
+    // A second canvas: its sorting order, not its place in the hierarchy, puts it above or below the first.
+    GameObject* popupCanvas = world.CreateObject("Popup", nullptr, true);
+    auto* popupOrder = popupCanvas->AddComponent<Canvas>();
+    popupOrder->sortingOrder = 1;
+    Image* popup = ImageAt("Dialog", popupCanvas, Layout({0, 0}, {0, 0}, {0, 0}, {300, 300}, {0, 0}));
+
+    EXPECT_EQ(Ui::RaycastAll({960, 540}), (std::vector<Graphic*>{play, background}));
+    EXPECT_EQ(Ui::RaycastAll({910, 540}), (std::vector<Graphic*>{icon, play, background}));
+    EXPECT_EQ(Ui::RaycastAll({100, 100}), (std::vector<Graphic*>{popup, background}));
+    EXPECT_EQ(Ui::RaycastAll({1500, 900}), (std::vector<Graphic*>{background}));
+    EXPECT_TRUE(Ui::RaycastAll({-5, 540}).empty()) << "off the screen";
+    popupOrder->sortingOrder = -1;
+    EXPECT_EQ(Ui::RaycastAll({100, 100}), (std::vector<Graphic*>{background, popup}));
+
+    popupCanvas->SetActive(false);
+    EXPECT_EQ(Ui::RaycastAll({100, 100}), (std::vector<Graphic*>{background}));
+    playObject->SetActive(false);
+    EXPECT_EQ(Ui::RaycastAll({910, 540}), (std::vector<Graphic*>{background})) << "an inactive parent hides its children";
+}
+
+class ButtonTest : public UiTest {
+protected:
+    ButtonTest() {
+        ImageAt("Background", canvasObject, kStretch);
+        play = MakeButton("Play", {-300, 0});
+        quit = MakeButton("Quit", {300, 0});
+        play->onClick.AddListener([this] { clicks.push_back("Play"); });
+        quit->onClick.AddListener([this] { clicks.push_back("Quit"); });
+    }
+    Button* MakeButton(const char* name, Vec2 at) {
+        GameObject* o = Widget(name, canvasObject, Layout({0.5f, 0.5f}, {0.5f, 0.5f}, at, {200, 100}));
+        o->AddComponent<Image>();
+        return o->AddComponent<Button>();
+    }
+    Vec2 playAt() const { return Centre(play->gameObject()); }
+    Vec2 quitAt() const { return Centre(quit->gameObject()); }
+    Button *play, *quit;
+    std::vector<std::string> clicks;
+};
+
+TEST_F(ButtonTest, PressAndReleaseOnTheSameButtonClicksAndSelectsIt) {
+    EXPECT_EQ(Ui::selected(), nullptr);
+    Down(playAt().x, playAt().y);
+    Step();
+    EXPECT_TRUE(clicks.empty()) << "a press alone does not click";
+    Up(playAt().x + 20, playAt().y - 10);
+    Step();
+    EXPECT_EQ(clicks, (std::vector<std::string>{"Play"}));
+    EXPECT_EQ(Ui::selected(), &play->gameObject());
+
+    Tap(quitAt());
+    EXPECT_EQ(clicks, (std::vector<std::string>{"Play", "Quit"}));
+    EXPECT_EQ(Ui::selected(), &quit->gameObject());
+}
+
+TEST_F(ButtonTest, DownAndUpInOneFrameStillClicksOnTheNextFrame) {
+    Down(playAt().x, playAt().y);
+    Up(playAt().x, playAt().y);
+    Step();
+    EXPECT_TRUE(clicks.empty());
+    Step();
+    EXPECT_EQ(clicks, (std::vector<std::string>{"Play"}));
+}
+
+TEST_F(ButtonTest, ReleaseAnywhereElseDoesNotClick) {
+    struct Case {
+        const char* name;
+        Vec2 down, up;
+    };
+    const Case cases[] = {
+        {"released on another button", playAt(), quitAt()},
+        {"released on the background", playAt(), {960, 900}},
+        {"pressed elsewhere, released on the button", {960, 900}, playAt()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Down(c.down.x, c.down.y);
+        Step();
+        Move(c.up.x, c.up.y);
+        Step();
+        Up(c.up.x, c.up.y);
+        Step();
+        EXPECT_TRUE(clicks.empty());
+        EXPECT_EQ(Ui::selected(), nullptr);
+    }
+    Down(playAt().x, playAt().y);
+    Step();
+    Move(quitAt().x, quitAt().y);
+    Step();
+    Move(playAt().x, playAt().y);
+    Step();
+    Up(playAt().x, playAt().y);
+    Step();
+    EXPECT_EQ(clicks, (std::vector<std::string>{"Play"})) << "leaving and coming back before the release still clicks";
+}
+
+TEST_F(ButtonTest, CancelledTouchAndUnusableButtonsDoNotClick) {
+    Down(playAt().x, playAt().y);
+    Step();
+    Cancel(playAt().x, playAt().y);
+    Step();
+    play->interactable = false;
+    Tap(playAt());
+    play->interactable = true;
+    play->SetEnabled(false);
+    Tap(playAt());
+    play->SetEnabled(true);
+    play->gameObject().SetActive(false);
+    Tap(playAt());
+    EXPECT_TRUE(clicks.empty());
+    play->gameObject().SetActive(true);
+    Tap(playAt());
+    EXPECT_EQ(clicks, (std::vector<std::string>{"Play"}));
+}
+
+TEST_F(ButtonTest, PressThroughATextOrAChildImageClicksTheButtonBelow) {
+    Widget("Label", &play->gameObject(), kStretch)->AddComponent<Text>()->text = "Play";
+    ImageAt("Icon", &quit->gameObject(), Layout({0, 0}, {0, 0}, {10, 10}, {30, 30}, {0, 0}));
+    Tap(playAt());
+    Rect q = Ui::ScreenRect(quit->gameObject());
+    Tap({q.x + 20, q.y + 20});
+    EXPECT_EQ(clicks, (std::vector<std::string>{"Play", "Quit"}));
+}
+
+TEST_F(ButtonTest, TwoFingersClickTwoButtons) {
+    Down(playAt().x, playAt().y, 1);
+    Down(quitAt().x, quitAt().y, 2);
+    Step();
+    Up(quitAt().x, quitAt().y, 2);
+    Step();
+    Up(playAt().x, playAt().y, 1);
+    Step();
+    EXPECT_EQ(clicks, (std::vector<std::string>{"Quit", "Play"}));
+    EXPECT_EQ(Ui::selected(), &play->gameObject());
+}
+
+TEST_F(ButtonTest, ButtonDestroyedWhilePressedNeverClicksAndIsNoLongerSelected) {
+    Tap(playAt());
+    ASSERT_EQ(Ui::selected(), &play->gameObject());
+    Vec2 at = playAt();
+    Down(at.x, at.y);
+    Step();
+    world.Destroy(&play->gameObject());
+    Step();
+    Up(at.x, at.y);
+    Step();
+    EXPECT_EQ(clicks, (std::vector<std::string>{"Play"}));
+    EXPECT_EQ(Ui::selected(), nullptr);
+}
+
+TEST_F(ButtonTest, ConfigurationErrorInAClickHandlerIsLoggedAndTheAppGoesOn) {
+    bool fail = true;
+    play->onClick.AddListener([&] {
+        if (fail) throw ConfigError("no catalogue entry \"Gloves\"");
+    });
+    Tap(playAt());
+    EXPECT_EQ(LogLinesWith({"Button", "Canvas/Play", "onClick", "no catalogue entry \"Gloves\""}).size(), 1u)
+        << testing::PrintToString(log.lines());
+    fail = false;
+    Tap(playAt());
+    Tap(quitAt());
+    EXPECT_EQ(clicks, (std::vector<std::string>{"Play", "Play", "Quit"}));
+}
+
+}  // namespace
