@@ -57,7 +57,9 @@ void LevelManager::HandleTouches() {
 bool LevelManager::IsPointerOverPauseButton() const {
     platform::GameObject* button = pauseButton.get();
     if (!button) return false;
-    for (platform::Graphic* g : platform::Ui::RaycastAll(Input::pointerPosition()))
+    static std::vector<platform::Graphic*> hits;  // reused every frame
+    platform::Ui::RaycastAll(Input::pointerPosition(), hits);
+    for (platform::Graphic* g : hits)
         if (g->gameObject().name == button->name) return true;
     return false;
 }

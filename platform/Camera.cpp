@@ -10,11 +10,7 @@ namespace {
 constexpr float kPi = 3.14159265358979323846f;
 }
 
-Camera* Camera::main() {
-    for (GameObject* o : World::Current().FindGameObjectsWithTag("MainCamera"))
-        if (auto* c = o->GetComponent<Camera>(); c && c->enabled()) return c;
-    return nullptr;
-}
+Camera* Camera::main() { return World::Current().FindWithTag<Camera>("MainCamera"); }
 
 float Camera::aspect() const {
     const World& w = gameObject().world();

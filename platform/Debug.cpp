@@ -64,9 +64,13 @@ void Debug::RemoveSink(int token) {
 void Debug::ClearSinks() { sinks().clear(); }
 
 void Debug::Emit(LogLevel level, const std::string& line) {
-    // Copy so a sink may add or remove sinks while being called.
-    auto copy = sinks();
-    for (auto& e : copy) e.sink(level, line);
+    // By index and by token, so a sink may add or remove sinks while being called.
+    auto& s = sinks();
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        int token = s[i].token;
+        s[i].sink(level, line);
+        if (i < s.size() && s[i].token != token) --i;  // the sink removed itself; the next one moved here
+    }
 }
 
 MemoryLog::MemoryLog() {

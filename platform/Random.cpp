@@ -1,5 +1,7 @@
 #include "platform/Random.h"
 
+#include <cmath>
+
 #include "platform/Math.h"
 
 namespace platform {
@@ -56,7 +58,8 @@ float Random::Value() {
     return static_cast<float>(NextU32() >> 8) / 16777215.0f;
 }
 
-float Random::Range(float lo, float hi) { return lo + (hi - lo) * Value(); }
+// std::lerp is exact at both ends and never leaves [lo, hi]; lo + (hi - lo) * v can round past hi.
+float Random::Range(float lo, float hi) { return std::lerp(lo, hi, Value()); }
 
 Vec3 Random::InsideUnitSphere() {
     for (;;) {

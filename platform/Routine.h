@@ -4,6 +4,7 @@
 //     StartCoroutine(Countdown());   // runs at once up to its first wait
 #pragma once
 #include <coroutine>
+#include <cstddef>
 #include <exception>
 #include <functional>
 #include <utility>
@@ -22,6 +23,9 @@ public:
     struct promise_type {
         RoutineWait wait;
         std::exception_ptr error;
+        // Coroutine frames come from a recycling pool, so starting routines in play does not touch the heap.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size) noexcept;
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }

@@ -69,10 +69,12 @@ bool ClipQuad(DrawQuad& q, Rect clip) {
 }
 
 void DrawWorld(World& world, Camera* cam, DrawList& out) {
-    std::vector<SortedSprite> sprites;
+    static std::vector<SortedSprite> sprites;  // reused from frame to frame: no allocation once warm
+    sprites.clear();
     int seq = 0, groups = 0;
     for (GameObject* r : world.roots()) CollectSprites(r, nullptr, 0, seq, groups, sprites);
-    std::stable_sort(sprites.begin(), sprites.end(), [](const SortedSprite& a, const SortedSprite& b) {
+    // The hierarchy sequence breaks every tie, so a plain sort is stable and needs no buffer.
+    std::sort(sprites.begin(), sprites.end(), [](const SortedSprite& a, const SortedSprite& b) {
         if (a.primary != b.primary) return a.primary < b.primary;
         if (a.group != b.group) return a.group < b.group;
         if (a.secondary != b.secondary) return a.secondary < b.secondary;
@@ -160,9 +162,24 @@ void DrawCanvasTree(GameObject* o, const Font* font, float scale, DrawList& out)
         if (auto* img = dynamic_cast<Image*>(c.get())) {
             DrawImage(img, out);
         } else if (auto* text = dynamic_cast<Text*>(c.get()); text && font && !text->text.empty()) {
+            // Glyph quads are laid out again only when the text, its box or its look changed.
             Rect r = Ui::ScreenRect(*o);
-            font->Layout(text->text, text->fontSize * scale, r, HorizontalOf(text->alignment), VerticalOf(text->alignment),
-                         text->color, text->wrap ? r.w : 0, out.quads, text);
+            Text::LayoutCache& cache = text->layoutCache;
+            float size = text->fontSize * scale;
+            if (!cache.valid || cache.text != text->text || cache.size != size || !(cache.box == r) ||
+                !(cache.color == text->color) || cache.alignment != text->alignment || cache.wrap != text->wrap) {
+                cache.quads.clear();
+                font->Layout(text->text, size, r, HorizontalOf(text->alignment), VerticalOf(text->alignment), text->color,
+                             text->wrap ? r.w : 0, cache.quads, text);
+                cache.text = text->text;
+                cache.size = size;
+                cache.box = r;
+                cache.color = text->color;
+                cache.alignment = text->alignment;
+                cache.wrap = text->wrap;
+                cache.valid = true;
+            }
+            out.quads.insert(out.quads.end(), cache.quads.begin(), cache.quads.end());
         }
     }
     for (auto* child : o->children()) DrawCanvasTree(child, font, scale, out);
@@ -177,12 +194,8 @@ void SceneRenderer::Build(World& world, DrawList& out) {
         out.clear = cam->backgroundColor;
         DrawWorld(world, cam, out);
     }
-    std::vector<Canvas*> canvases;
-    for (GameObject* r : world.roots())
-        for (Canvas* c : r->GetComponentsInChildren<Canvas>())
-            if (c->enabled() && (!c->gameObject().parent() || !Ui::CanvasOf(*c->gameObject().parent()))) canvases.push_back(c);
-    std::stable_sort(canvases.begin(), canvases.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-    for (Canvas* c : canvases) DrawCanvasTree(&c->gameObject(), world.font, c->ScaleFactor(), out);
+    for (Canvas* c : Ui::RootCanvases(world))
+        if (c->enabled()) DrawCanvasTree(&c->gameObject(), world.font, c->ScaleFactor(), out);
 }
 
 }  // namespace platform

@@ -53,6 +53,16 @@ void CollectGraphics(const GameObject* o, std::vector<Graphic*>& out) {
     for (auto* child : o->children()) CollectGraphics(child, out);
 }
 
+// The first canvas on each path down from an active object; canvases nested in it belong to it.
+void CollectRootCanvases(const GameObject* o, std::vector<Canvas*>& out) {
+    if (!o->activeSelf() || o->destroying()) return;
+    if (auto* c = o->GetComponent<Canvas>()) {
+        out.push_back(c);
+        return;
+    }
+    for (auto* child : o->children()) CollectRootCanvases(child, out);
+}
+
 }  // namespace
 
 float Canvas::ScaleFactor() const {
@@ -75,22 +85,36 @@ Rect Ui::ScreenRect(const GameObject& object) {
 
 Canvas* Ui::CanvasOf(const GameObject& object) { return object.GetComponentInParent<Canvas>(); }
 
-std::vector<Graphic*> Ui::RaycastAll(Vec2 p) {
-    World& w = World::Current();
-    std::vector<Canvas*> canvases;
-    for (GameObject* r : w.roots())
-        for (Canvas* c : r->GetComponentsInChildren<Canvas>())
-            if (!c->gameObject().parent() || !CanvasOf(*c->gameObject().parent())) canvases.push_back(c);
-    std::stable_sort(canvases.begin(), canvases.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-    std::vector<Graphic*> drawOrder;
-    for (Canvas* c : canvases)
+const std::vector<Canvas*>& Ui::RootCanvases(const World& w) {
+    static std::vector<Canvas*> canvases;  // reused: the UI is walked every frame
+    canvases.clear();
+    for (const GameObject* r : w.roots()) {
+        if (r->destroying()) continue;
+        CollectRootCanvases(r, canvases);
+    }
+    // Insertion sort: stable, allocation-free, and there are only a few canvases.
+    for (std::size_t i = 1; i < canvases.size(); ++i)
+        for (std::size_t j = i; j > 0 && canvases[j]->sortingOrder < canvases[j - 1]->sortingOrder; --j)
+            std::swap(canvases[j], canvases[j - 1]);
+    return canvases;
+}
+
+void Ui::RaycastAll(Vec2 p, std::vector<Graphic*>& hits) {
+    static std::vector<Graphic*> drawOrder;
+    drawOrder.clear();
+    hits.clear();
+    for (Canvas* c : RootCanvases(World::Current()))
         if (c->gameObject().activeInHierarchy() && c->enabled()) CollectGraphics(&c->gameObject(), drawOrder);
-    std::vector<Graphic*> hits;
     for (auto it = drawOrder.rbegin(); it != drawOrder.rend(); ++it) {
         Graphic* g = *it;
         if (!g->raycastTarget || !g->enabled()) continue;
         if (ScreenRect(g->gameObject()).Contains(p)) hits.push_back(g);
     }
+}
+
+std::vector<Graphic*> Ui::RaycastAll(Vec2 p) {
+    std::vector<Graphic*> hits;
+    RaycastAll(p, hits);
     return hits;
 }
 

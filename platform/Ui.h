@@ -13,6 +13,7 @@
 namespace platform {
 
 class GameObject;
+class World;
 
 // Maps a reference resolution onto the screen (scale with screen size, matching width and height halfway).
 class Canvas : public Component {
@@ -64,7 +65,7 @@ enum class TextAlign { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCen
 class Text : public Graphic {
 public:
     std::string text;
-    float fontSize = 48;  // reference pixels
+    float fontSize = 48;  // reference pixels, the font's em size
     TextAlign alignment = TextAlign::MiddleCenter;
     bool wrap = true;
     Text() { raycastTarget = false; }
@@ -77,6 +78,17 @@ public:
         v("wrap", wrap);
         v("raycastTarget", raycastTarget);
     }
+    // The renderer's glyph quads of the last layout, reused while nothing that shapes them changes.
+    struct LayoutCache {
+        bool valid = false;
+        std::string text;
+        float size = 0;
+        Rect box;
+        Color color;
+        TextAlign alignment = TextAlign::MiddleCenter;
+        bool wrap = true;
+        std::vector<DrawQuad> quads;
+    } layoutCache;
 };
 
 // Raises onClick when a touch that began on it ends on it; the clicked button becomes the selected object.
@@ -99,6 +111,10 @@ public:
     static Canvas* CanvasOf(const GameObject& object);
     // Every graphic under the screen point, topmost first (active, enabled, ray-cast targets).
     static std::vector<Graphic*> RaycastAll(Vec2 screenPoint);
+    // The same into a caller's list, which keeps its capacity from call to call.
+    static void RaycastAll(Vec2 screenPoint, std::vector<Graphic*>& hits);
+    // The canvases at the top of their hierarchies, in drawing order (lowest sorting order first).
+    static const std::vector<Canvas*>& RootCanvases(const World& world);
     // The selected UI object (the last clicked button), or null.
     static GameObject* selected();
     static void SetSelected(GameObject* object);

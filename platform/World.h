@@ -53,6 +53,14 @@ public:
     template <class T>
     std::vector<T*> FindObjectsOfType() const;
     std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+    // The first active object with the tag whose component of type T is enabled, without allocating.
+    template <class T>
+    T* FindWithTag(std::string_view tag) const {
+        for (auto& o : objects_)
+            if (o->tag == tag && !o->destroying_ && o->activeInHierarchy())
+                if (auto* c = o->template GetComponent<T>(); c && c->enabled()) return c;
+        return nullptr;
+    }
 
     // Lifecycle plumbing used by GameObject and Component.
     void OnComponentAdded(Component* c);
@@ -147,6 +155,7 @@ private:
     bool building_ = false;
 
     std::vector<std::unique_ptr<RunningRoutine>> routines_;
+    std::vector<std::unique_ptr<RunningRoutine>> spareRoutines_;
     unsigned long nextRoutineId_ = 1;
     int routineDepth_ = 0;
     bool inEndOfFrame_ = false;

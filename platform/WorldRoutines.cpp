@@ -17,7 +17,15 @@ RoutineHandle World::StartRoutine(Component* owner, Routine routine) {
         h.destroy();
         return {};
     }
-    auto r = std::make_unique<RunningRoutine>();
+    // Finished entries are recycled so that starting a routine in play does not allocate.
+    std::unique_ptr<RunningRoutine> r;
+    if (!spareRoutines_.empty()) {
+        r = std::move(spareRoutines_.back());
+        spareRoutines_.pop_back();
+        *r = RunningRoutine{};
+    } else {
+        r = std::make_unique<RunningRoutine>();
+    }
     r->id = nextRoutineId_++;
     r->handle = h;
     r->owner = owner;
@@ -120,7 +128,13 @@ void World::RunRoutines(bool endOfFrame) {
 
 void World::CompactRoutines() {
     if (routineDepth_ > 0) return;
-    std::erase_if(routines_, [](const std::unique_ptr<RunningRoutine>& r) { return r->finished; });
+    // Keep the running ones in order (resume order is part of determinism); recycle the rest.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < routines_.size(); ++i) {
+        if (routines_[i]->finished) spareRoutines_.push_back(std::move(routines_[i]));
+        else routines_[kept++] = std::move(routines_[i]);
+    }
+    routines_.resize(kept);
 }
 
 }  // namespace platform

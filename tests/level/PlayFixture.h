@@ -1,13 +1,21 @@
 // PlayFixture: the shipped content loaded once, and a fresh headless world per test that loads a scene,
-// steps frames and touches the screen as the headless back end does.
+// steps frames and touches the screen as the headless back end does. Tests that need a level, mix or
+// switch the shipped content does not have point the level controller at catalogues of their own
+// between loading the play scene and its first frame.
 #pragma once
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "config/GameSettings.h"
+#include "config/LevelSettings.h"
+#include "config/MolesSettings.h"
+#include "config/TutorialsObject.h"
 #include "level/GameTypes.h"
 #include "level/HoleAndMoleBehavior.h"
 #include "level/LevelManager.h"
@@ -43,11 +51,38 @@ public:
         sent.push_back({"custom", name, params});
         return platform::AnalyticsResult::Ok;
     }
+    // The sends of one kind ("level_start", "custom"...), oldest first.
+    std::vector<Sent> OfKind(const std::string& kind) const {
+        std::vector<Sent> out;
+        for (const auto& s : sent)
+            if (s.kind == kind) out.push_back(s);
+        return out;
+    }
 };
+
+// A lawn entry at (x, y).
+inline LevelObjectPosition At(float x, float y, LevelObjectType type = LevelObjectType::HoleAndMole) {
+    LevelObjectPosition p;
+    p.position = {x, y};
+    p.type = type;
+    return p;
+}
+
+// n holes in two rows across the visible lawn, far enough apart that their moles never overlap on screen.
+inline std::vector<LevelObjectPosition> HoleRows(int n) {
+    std::vector<LevelObjectPosition> out;
+    for (int i = 0; i < n; ++i) {
+        int row = i / 5, col = i % 5;
+        out.push_back(At(-2.4f + 1.2f * static_cast<float>(col), row == 0 ? -1.0f : 0.75f));
+    }
+    return out;
+}
 
 class PlayFixture : public ::testing::Test {
 public:
-    static constexpr double kDt = 1.0 / 60.0;
+    // A binary fraction of a second: game time adds up exactly, so waits end on predictable frames.
+    static constexpr double kDt = 1.0 / 64.0;
+    static constexpr int kFramesPerSecond = 64;
 
     static platform::Content& SharedContent() {
         static std::unique_ptr<platform::Content> content = [] {
@@ -86,6 +121,11 @@ protected:
             }
             content->BuildScene(w, name);
         });
+        // Copies of the shipped catalogues a test may change and hand to the level controller.
+        levels = *content->Asset<LevelSettings>("LevelSettings");
+        moles = *content->Asset<MolesSettings>("MolesSettings");
+        settings = *content->Asset<GameSettings>("GameSettings");
+        difficulty = *content->Asset<DifficultyObject>("DifficultyEasy");
     }
 
     void TearDown() override {
@@ -96,16 +136,55 @@ protected:
         std::filesystem::remove_all(dataDir_, ec);
     }
 
-    // Loads the play scene for a level and runs its first frame (the start sequence).
-    LevelManager& StartLevel(int level, const std::string& reward = "noReward") {
-        SceneManagerWithParameters::SetParam("rewardKey", reward);
-        SceneManagerWithParameters::SetParam("level", std::to_string(level));
+    // Loads the play scene with the scene parameters set as given (an empty value leaves the key out);
+    // its components are awake and its first frame has not run yet.
+    LevelManager& LoadPlayScene(const std::string& level, const std::string& reward = "noReward",
+                                const std::string& testLevel = "") {
+        if (!reward.empty()) SceneManagerWithParameters::SetParam("rewardKey", reward);
+        if (!level.empty()) SceneManagerWithParameters::SetParam("level", level);
+        if (!testLevel.empty()) SceneManagerWithParameters::SetParam("testLevel", testLevel);
         world->LoadSceneNow("Main_screen");
-        Step();
         LevelManager* lm = world->FindObjectOfType<LevelManager>();
-        EXPECT_NE(lm, nullptr);
+        if (!lm) ADD_FAILURE() << "the play scene has no LevelManager";
         return *lm;
     }
+
+    // Loads the play scene for a shipped level and runs its first frame (the start sequence).
+    LevelManager& StartLevel(int level, const std::string& reward = "noReward") {
+        LevelManager& lm = LoadPlayScene(std::to_string(level), reward);
+        Step();
+        return lm;
+    }
+
+    // Plays one level of the test's own: `level` replaces the catalogue, with the fixture's copy of the
+    // easy difficulty unless it names another; the level controller uses the fixture's game settings,
+    // mole catalogue and no tutorials. `configure` may change the controller further before its first frame.
+    LevelManager& StartCustomLevel(LevelDefinition level, const std::function<void(LevelManager&)>& configure = {},
+                                   const std::string& reward = "noReward") {
+        if (!level.difficulty) level.difficulty = &difficulty;
+        levels.levels = {level};
+        LevelManager& lm = LoadPlayScene(std::to_string(level.level), reward);
+        lm.levelSettings = &levels;
+        lm.molesSettings = &moles;
+        lm.gameSettings = &settings;
+        lm.tutorials = &noTutorials;
+        if (configure) configure(lm);
+        Step();
+        return lm;
+    }
+
+    // A level of the test's own: countdown, stay time, mix and layout.
+    static LevelDefinition Level(int number, int countdown, float stay, std::vector<MoleTypeDefinition> mix,
+                                 std::vector<LevelObjectPosition> layout) {
+        LevelDefinition l;
+        l.level = number;
+        l.countdownStart = countdown;
+        l.stayOutsideTime = stay;
+        l.molesDefinitions = std::move(mix);
+        l.levelObjectPositions = std::move(layout);
+        return l;
+    }
+    static std::vector<MoleTypeDefinition> Only(MoleType kind) { return {{kind, 100.0f}}; }
 
     void Step(int frames = 1) {
         for (int i = 0; i < frames; ++i) {
@@ -119,7 +198,7 @@ protected:
             world->Frame(raw, kDt);
         }
     }
-    void StepSeconds(double seconds) { Step(static_cast<int>(seconds / kDt + 0.5)); }
+    void StepSeconds(double seconds) { Step(static_cast<int>(seconds * kFramesPerSecond + 0.5)); }
 
     // A touch that begins on the next frame and ends on the one after.
     void Touch(float x, float y) {
@@ -128,7 +207,10 @@ protected:
         Step();
         next_.push_back({platform::PointerEvent::Kind::Up, id, x, y});
     }
+    void Touch(platform::Vec2 p) { Touch(p.x, p.y); }
+    // Queues raw events for the next frame.
     void Down(long finger, float x, float y) { next_.push_back({platform::PointerEvent::Kind::Down, finger, x, y}); }
+    void Up(long finger, float x, float y) { next_.push_back({platform::PointerEvent::Kind::Up, finger, x, y}); }
     void Back() { back_ = true; }
 
     // The screen point over a hole's mole hit area.
@@ -139,14 +221,50 @@ protected:
         platform::Vec3 p = platform::Camera::main()->WorldToScreenPoint(c);
         return {p.x, p.y};
     }
+    // The screen point of a world point.
+    static platform::Vec2 ScreenPointOf(platform::Vec3 world) {
+        platform::Vec3 p = platform::Camera::main()->WorldToScreenPoint(world);
+        return {p.x, p.y};
+    }
+    // The screen point at the centre of a UI object.
+    static platform::Vec2 ScreenPointOf(const platform::GameObject& ui) {
+        platform::Rect r = platform::Ui::ScreenRect(ui);
+        return {r.x + r.w * 0.5f, r.y + r.h * 0.5f};
+    }
     // Steps until the hole's mole is fully up (at most the given seconds); false when it never rose.
     bool WaitUntilUp(const HoleAndMoleBehavior& hole, double maxSeconds = 10) {
-        for (int i = 0; i < static_cast<int>(maxSeconds / kDt); ++i) {
+        for (int i = 0; i < static_cast<int>(maxSeconds * kFramesPerSecond); ++i) {
             if (hole.isOutside && !hole.hitted) return true;
+            Step();
+        }
+        return hole.isOutside && !hole.hitted;
+    }
+    // Steps until every hole of the level has a mole fully up; false when that does not happen in time.
+    bool WaitUntilAllUp(const LevelManager& lm, double maxSeconds = 10) {
+        for (int i = 0; i < static_cast<int>(maxSeconds * kFramesPerSecond); ++i) {
+            bool all = true;
+            for (auto* h : lm.HoleAndMoles()) all = all && h->isOutside && !h->hitted;
+            if (all) return true;
             Step();
         }
         return false;
     }
+    // Steps until the condition holds, at most the given seconds; false when it never did.
+    bool StepUntil(const std::function<bool()>& condition, double maxSeconds = 10) {
+        for (int i = 0; i < static_cast<int>(maxSeconds * kFramesPerSecond); ++i) {
+            if (condition()) return true;
+            Step();
+        }
+        return condition();
+    }
+
+    // The names of the clips played since the last call.
+    std::vector<std::string> PlayedClips() {
+        std::vector<std::string> out;
+        for (auto& r : mixer.TakePlayLog()) out.push_back(r.clip);
+        return out;
+    }
+    std::vector<platform::Mixer::PlayRecord> PlayLog() { return mixer.TakePlayLog(); }
 
     platform::Content* content = nullptr;
     std::unique_ptr<platform::World> world;
@@ -154,6 +272,13 @@ protected:
     RecordingAnalytics* analytics = nullptr;
     platform::MemoryLog log;
     std::string missingScene;
+
+    // The test's own catalogues (copies of the shipped ones until a test changes them).
+    LevelSettings levels;
+    MolesSettings moles;
+    GameSettings settings;
+    DifficultyObject difficulty;
+    TutorialsObject noTutorials;
 
 private:
     std::filesystem::path dataDir_;

@@ -1,0 +1,214 @@
+// Tests of the scene renderer through the frame's draw list: sprites by sorting group and order, what is
+// left out, where a sprite lands on the screen, and UI drawn over the world in hierarchy order.
+#include "platform/SceneRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "platform/Camera.h"
+#include "platform/SpriteRenderer.h"
+#include "platform/Ui.h"
+#include "tests/platform/EngineFixture.h"
+
+namespace {
+
+using namespace platform;
+using enginetest::EngineFixture;
+
+// Pixels per world unit on the plane z = 0 seen from (0, 0, -3) with a 60 degree view on a 1080 px high screen.
+const float kPixelsPerUnit = 540.0f / (3 * std::tan(3.14159265f / 6));
+
+class SceneRendererTest : public EngineFixture {
+protected:
+    SceneRendererTest() {
+        GameObject* cam = world.CreateObject("Main Camera");
+        cam->tag = "MainCamera";
+        cam->localPosition = {0, 0, -3};
+        camera = cam->AddComponent<Camera>();
+        camera->backgroundColor = {0.2f, 0.4f, 0.6f, 1};
+        sprite.id = "lawn/grass";
+        sprite.page = 1;
+        sprite.x = 10;
+        sprite.y = 20;
+        sprite.w = 100;
+        sprite.h = 50;
+        sprite.pageW = 200;
+        sprite.pageH = 100;
+    }
+    SpriteRenderer* Sprite(const char* name, int order, GameObject* parent = nullptr) {
+        GameObject* o = world.CreateObject(name, parent);
+        auto* r = o->AddComponent<SpriteRenderer>();
+        r->sprite = &sprite;
+        r->sortingOrder = order;
+        return r;
+    }
+    // The components that emitted this frame's quads, in drawing order.
+    std::vector<const void*> Drawn() {
+        Step();
+        std::vector<const void*> out;
+        for (const DrawQuad& q : world.drawList().quads) out.push_back(q.source);
+        return out;
+    }
+    Camera* camera;
+    SpriteInfo sprite;
+};
+
+TEST_F(SceneRendererTest, SpritesDrawBySortingOrderThenHierarchyOrder) {
+    auto* a = Sprite("A", 0);
+    auto* b = Sprite("B", -1);
+    auto* c = Sprite("C", 0);
+    auto* d = Sprite("D", 5, &a->gameObject());
+    auto* e = Sprite("E", 0, &a->gameObject());
+    EXPECT_EQ(Drawn(), (std::vector<const void*>{b, a, e, c, d}));
+    c->sortingOrder = -2;
+    EXPECT_EQ(Drawn(), (std::vector<const void*>{c, b, a, e, d}));
+}
+
+TEST_F(SceneRendererTest, SortingGroupDrawsItsRenderersTogetherAtItsOwnOrder) {
+    auto* u0 = Sprite("U0", 0);
+    auto* u1 = Sprite("U1", 1);
+    GameObject* mole = world.CreateObject("Mole");
+    mole->AddComponent<SortingGroup>()->sortingOrder = 1;
+    auto* body = Sprite("Body", 10, mole);
+    auto* hat = Sprite("Hat", -5, &body->gameObject());
+    auto* u2 = Sprite("U2", 2);
+    EXPECT_EQ(Drawn(), (std::vector<const void*>{u0, u1, hat, body, u2}))
+        << "the group's renderers sort among themselves, then all at the group's order";
+    mole->GetComponent<SortingGroup>()->SetEnabled(false);
+    EXPECT_EQ(Drawn(), (std::vector<const void*>{hat, u0, u1, u2, body}));
+}
+
+TEST_F(SceneRendererTest, HiddenSpritesAreLeftOut) {
+    auto* shown = Sprite("Shown", 0);
+    Sprite("Inactive", 0)->gameObject().SetActive(false);
+    Sprite("Disabled", 0)->SetEnabled(false);
+    Sprite("Blank", 0)->sprite = nullptr;
+    auto* behind = Sprite("Behind", 0);
+    behind->gameObject().localPosition = {0, 0, -4};
+    GameObject* parent = world.CreateObject("HiddenParent");
+    Sprite("Child", 0, parent);
+    parent->SetActive(false);
+    world.Destroy(&Sprite("Doomed", 0)->gameObject());
+    EXPECT_EQ(Drawn(), (std::vector<const void*>{shown}));
+    EXPECT_EQ(world.drawList().clear, camera->backgroundColor);
+}
+
+TEST_F(SceneRendererTest, SpriteLandsWhereTheCameraSeesItWithItsAtlasCoordinates) {
+    auto* r = Sprite("Grass", 0);
+    r->color = {1, 0.5f, 0.25f, 0.75f};
+    r->gameObject().localPosition = {1, 0, 0};
+    Step();
+    ASSERT_EQ(world.drawList().quads.size(), 1u);
+    const DrawQuad& q = world.drawList().quads[0];
+    EXPECT_EQ(q.texture, TextureKind::Atlas);
+    EXPECT_EQ(q.index, 1);
+    EXPECT_EQ(q.color, r->color);
+    // 1 x 0.5 units around (1, 0).
+    const float left = 960 + 0.5f * kPixelsPerUnit, right = 960 + 1.5f * kPixelsPerUnit;
+    const float bottom = 540 - 0.25f * kPixelsPerUnit, top = 540 + 0.25f * kPixelsPerUnit;
+    EXPECT_NEAR(q.v[0].x, left, 0.05f);
+    EXPECT_NEAR(q.v[0].y, bottom, 0.05f);
+    EXPECT_NEAR(q.v[2].x, right, 0.05f);
+    EXPECT_NEAR(q.v[2].y, top, 0.05f);
+    // Texture rows run from the top, so the bottom-left corner takes the sprite's lower texture row.
+    EXPECT_FLOAT_EQ(q.v[0].u, 0.05f);
+    EXPECT_FLOAT_EQ(q.v[0].v, 0.7f);
+    EXPECT_FLOAT_EQ(q.v[2].u, 0.55f);
+    EXPECT_FLOAT_EQ(q.v[2].v, 0.2f);
+
+    r->flipX = true;
+    Step();
+    EXPECT_FLOAT_EQ(world.drawList().quads[0].v[0].u, 0.55f);
+    EXPECT_FLOAT_EQ(world.drawList().quads[0].v[1].u, 0.05f);
+}
+
+TEST_F(SceneRendererTest, MaskClipsItsSpritesToItsRectangle) {
+    auto* r = Sprite("Mole", 0);
+    GameObject* hole = world.CreateObject("Hole");
+    auto* mask = hole->AddComponent<SpriteMask>();
+    mask->center = {0, 0.5f};
+    mask->size = {4, 1};  // keeps y from 0 up: the upper half of the sprite
+    r->mask = mask->ref<SpriteMask>();
+    Step();
+    ASSERT_EQ(world.drawList().quads.size(), 1u);
+    const DrawQuad& q = world.drawList().quads[0];
+    EXPECT_NEAR(q.v[0].y, 540, 0.05f);
+    EXPECT_NEAR(q.v[2].y, 540 + 0.25f * kPixelsPerUnit, 0.05f);
+    EXPECT_NEAR(q.v[0].v, 0.45f, 1e-5f) << "the texture is clipped with the quad";
+    EXPECT_NEAR(q.v[2].v, 0.2f, 1e-5f);
+
+    mask->center = {0, 5};
+    Step();
+    EXPECT_TRUE(world.drawList().quads.empty()) << "wholly outside the mask";
+}
+
+class SceneRendererUiTest : public SceneRendererTest {
+protected:
+    SceneRendererUiTest() {
+        canvasObject = world.CreateObject("Canvas", nullptr, true);
+        canvas = canvasObject->AddComponent<Canvas>();
+    }
+    Image* ImageAt(const char* name, GameObject* parent, Vec2 size) {
+        GameObject* o = world.CreateObject(name, parent, true);
+        o->rect.size = size;
+        return o->AddComponent<Image>();
+    }
+    GameObject* canvasObject;
+    Canvas* canvas;
+};
+
+TEST_F(SceneRendererUiTest, UiDrawsOverTheWorldInHierarchyOrderAndCanvasOrder) {
+    Image* panel = ImageAt("Panel", canvasObject, {400, 400});
+    Image* icon = ImageAt("Icon", &panel->gameObject(), {50, 50});
+    Image* label = ImageAt("Label", canvasObject, {100, 20});
+    ImageAt("Off", canvasObject, {10, 10})->SetEnabled(false);
+    ImageAt("Away", canvasObject, {10, 10})->gameObject().SetActive(false);
+    auto* grass = Sprite("Grass", 100);  // created after the UI, sorted highest: still under it
+
+    GameObject* popupObject = world.CreateObject("Popup", nullptr, true);
+    popupObject->AddComponent<Canvas>()->sortingOrder = -1;
+    Image* popup = ImageAt("Dialog", popupObject, {10, 10});
+
+    EXPECT_EQ(Drawn(), (std::vector<const void*>{grass, popup, panel, icon, label}));
+    canvas->SetEnabled(false);
+    EXPECT_EQ(Drawn(), (std::vector<const void*>{grass, popup}));
+    camera->gameObject().SetActive(false);
+    EXPECT_EQ(Drawn(), (std::vector<const void*>{popup})) << "without a main camera only the UI is drawn";
+}
+
+TEST_F(SceneRendererUiTest, ImageFillAndAspectShapeItsQuad) {
+    Image* bar = ImageAt("Bar", canvasObject, {400, 100});
+    bar->sprite = &sprite;  // 100 x 50 pixels
+    bar->fillMethod = FillMethod::Horizontal;
+    bar->SetFillAmount(0.25f);
+    Step();
+    ASSERT_EQ(world.drawList().quads.size(), 1u);
+    DrawQuad q = world.drawList().quads[0];
+    EXPECT_FLOAT_EQ(q.v[0].x, 760);
+    EXPECT_FLOAT_EQ(q.v[1].x, 860) << "a quarter of the 400 px width";
+    EXPECT_FLOAT_EQ(q.v[1].u, 0.05f + 0.25f * 0.5f) << "and a quarter of the sprite";
+
+    bar->SetFillAmount(-1);
+    EXPECT_EQ(bar->fillAmount(), 0);
+    Step();
+    EXPECT_TRUE(world.drawList().quads.empty());
+    bar->SetFillAmount(3);
+    EXPECT_EQ(bar->fillAmount(), 1);
+
+    bar->fillMethod = FillMethod::None;
+    bar->preserveAspect = true;
+    bar->gameObject().rect.size = {100, 100};
+    Step();
+    q = world.drawList().quads[0];
+    EXPECT_FLOAT_EQ(q.v[2].x - q.v[0].x, 100);
+    EXPECT_FLOAT_EQ(q.v[2].y - q.v[0].y, 50) << "a 2:1 sprite in a square keeps its shape";
+    EXPECT_FLOAT_EQ(q.v[0].y, 540 - 25);
+
+    bar->preserveAspect = false;
+    bar->SetNativeSize();
+    EXPECT_EQ(bar->gameObject().rect.size, (Vec2{100, 50}));
+}
+
+}  // namespace
