@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "platform/Analytics.h"
 #include "platform/App.h"
 #include "platform/AudioSource.h"
 #include "platform/Preferences.h"
@@ -28,6 +29,7 @@ int RunDesktop(GameSession& s, const Options& o) {
             if (raw.appPaused) {
                 platform::App::pauseChanged().Invoke(true);
                 platform::Preferences::Save();
+                platform::Analytics::Service().Flush();
             }
             if (raw.appResumed) platform::App::pauseChanged().Invoke(false);
             try {

@@ -60,22 +60,56 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     if (wasActive != nowActive) world_->OnActivationChanged(this, nowActive);
 }
 
+GameObject* GameObject::FindNamed(const std::vector<GameObject*>& siblings, std::string_view segment) {
+    std::string_view name = segment;
+    std::size_t rank = 0;
+    if (!segment.empty() && segment.back() == ']') {
+        std::size_t open = segment.rfind('[');
+        if (open != std::string_view::npos && open + 2 < segment.size()) {
+            std::size_t r = 0;
+            bool digits = true;
+            for (char c : segment.substr(open + 1, segment.size() - open - 2)) {
+                if (c < '0' || c > '9') digits = false;
+                else r = r * 10 + static_cast<std::size_t>(c - '0');
+            }
+            if (digits) {
+                name = segment.substr(0, open);
+                rank = r;
+            }
+        }
+    }
+    for (auto* c : siblings) {
+        if (c->destroying_ || c->name != name) continue;
+        if (rank-- == 0) return c;
+    }
+    // A literal name that happens to end in brackets.
+    if (name != segment)
+        for (auto* c : siblings)
+            if (!c->destroying_ && c->name == segment) return c;
+    return nullptr;
+}
+
 GameObject* GameObject::Find(std::string_view path) const {
     const GameObject* cur = this;
     while (!path.empty()) {
         std::size_t slash = path.find('/');
-        std::string_view part = path.substr(0, slash);
-        const GameObject* next = nullptr;
-        for (auto* c : cur->children_)
-            if (c->name == part && !c->destroying_) {
-                next = c;
-                break;
-            }
+        GameObject* next = FindNamed(cur->children_, path.substr(0, slash));
         if (!next) return nullptr;
         cur = next;
         path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
     }
     return const_cast<GameObject*>(cur);
+}
+
+std::string GameObject::UniquePath() const {
+    const auto& siblings = parent_ ? parent_->children_ : world_->roots_;
+    std::size_t rank = 0;
+    for (auto* s : siblings) {
+        if (s == this) break;
+        if (s->name == name && !s->destroying_) ++rank;
+    }
+    std::string segment = rank ? name + "[" + std::to_string(rank) + "]" : name;
+    return parent_ ? parent_->UniquePath() + "/" + segment : segment;
 }
 
 int GameObject::SiblingIndex() const {

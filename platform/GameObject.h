@@ -39,14 +39,20 @@ public:
     bool destroying() const { return destroying_; }
     // Slash-separated names from the root, e.g. "Canvas/PauseButton".
     std::string Path() const;
+    // The same, but a name shared with earlier siblings gets its rank among them: "Hole", "Hole[1]", "Hole[2]".
+    // Find accepts both forms.
+    std::string UniquePath() const;
 
     // Hierarchy.
     GameObject* parent() const { return parent_; }
     const std::vector<GameObject*>& children() const { return children_; }
     // Re-parents (nullptr: to the top of the scene). With worldPositionStays the world position and scale are kept.
     void SetParent(GameObject* newParent, bool worldPositionStays = true);
-    // The descendant at a slash-separated path of names ("" is this object).
+    // The descendant at a slash-separated path of names ("" is this object); "Name[k]" is the k-th child
+    // named Name, counting from 0.
     GameObject* Find(std::string_view path) const;
+    // The child with that name and rank among same-named children, or null.
+    static GameObject* FindNamed(const std::vector<GameObject*>& siblings, std::string_view segment);
     int SiblingIndex() const;
 
     // Activity.

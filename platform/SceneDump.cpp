@@ -21,7 +21,7 @@ double Round(float v) {
 
 void DumpObject(const GameObject* o, ordered_json& out) {
     ordered_json j;
-    j["path"] = o->Path();
+    j["path"] = o->UniquePath();
     j["active"] = o->activeSelf();
     j["activeInHierarchy"] = o->activeInHierarchy();
     if (o->isUI()) {

@@ -40,13 +40,9 @@ GameObject* World::CreateObject(std::string name, GameObject* parent, bool isUi)
 
 GameObject* World::Find(std::string_view path) const {
     std::size_t slash = path.find('/');
-    std::string_view first = path.substr(0, slash);
-    for (auto* r : roots_) {
-        if (r->name != first || r->destroying_) continue;
-        if (slash == std::string_view::npos) return r;
-        if (auto* found = r->Find(path.substr(slash + 1))) return found;
-    }
-    return nullptr;
+    GameObject* root = GameObject::FindNamed(roots_, path.substr(0, slash));
+    if (!root || slash == std::string_view::npos) return root;
+    return root->Find(path.substr(slash + 1));
 }
 
 std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) const {

@@ -211,6 +211,23 @@ TEST_F(RoutineTest, DestructionEndsRoutinesAtTheEndOfTheFrame) {
     EXPECT_EQ(world.runningRoutines(), 0u);
 }
 
+TEST_F(RoutineTest, ConditionThatEndsItsOwnRoutineEndsItCleanly) {
+    int count = 0;
+    bool ready = false;
+    runner->StartCoroutine(Held(Alive(&count), [&] {
+        return WaitUntil([&ready, &count, this] {
+            holder->SetActive(false);  // ends the routine whose condition this is
+            return ready && count > 0;
+        });
+    }));
+    Step();
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(world.runningRoutines(), 0u);
+    holder->SetActive(true);
+    Step(2);
+    EXPECT_EQ(count, 0);
+}
+
 Routine StopsItsOwnComponent(Component* owner, bool waitFirst) {
     if (waitFirst) co_await NextFrame();
     Note("s:stopping");

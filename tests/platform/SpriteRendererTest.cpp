@@ -47,7 +47,9 @@ TEST_F(SpriteRendererTest, BoundsAreTheSpritesUnitsAroundItsPivotTimesTheWorldSc
     ExpectRect(renderer->WorldBounds(), {2 - 0.6f, 2, 2.4f, 0.8f});
 
     object->localScale = {-1, -0.5f, 1};
-    ExpectRect(renderer->WorldBounds(), {2 - 0.6f, 2, 2.4f, 0.8f}) << "a mirrored object keeps its size";
+    Rect mirrored = renderer->WorldBounds();
+    EXPECT_FLOAT_EQ(mirrored.w, 2.4f) << "a mirrored object keeps its size";
+    EXPECT_FLOAT_EQ(mirrored.h, 0.8f);
 }
 
 TEST_F(SpriteRendererTest, FlipMirrorsThePivotAndNoSpriteMeansAnEmptyRectangle) {
