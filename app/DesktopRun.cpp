@@ -1,8 +1,10 @@
 #include "app/DesktopRun.h"
 
 #include <iostream>
+#include <memory>
 
 #include "platform/Analytics.h"
+#include "app/Bot.h"
 #include "platform/App.h"
 #include "platform/AudioSource.h"
 #include "platform/Preferences.h"
@@ -23,6 +25,8 @@ int RunDesktop(GameSession& s, const Options& o) {
     if (!audio.Open(s.mixer, &error)) std::cerr << "thwackery: no sound: " << error << "\n";
     desktop.SetAfterFrame([&] { audio.Pump(); });
     s.LoadFirstScene(o.scene);
+    std::unique_ptr<Bot> bot;  // --bot on the desktop: watch it play
+    if (o.botSkill) bot = std::make_unique<Bot>(*o.botSkill, o.seed);
 
     int code = desktop.Run(
         [&](const platform::RawInput& raw, double dt) -> const platform::DrawList& {
@@ -33,7 +37,14 @@ int RunDesktop(GameSession& s, const Options& o) {
             }
             if (raw.appResumed) platform::App::pauseChanged().Invoke(false);
             try {
-                s.world.Frame(raw, dt);
+                if (bot) {
+                    platform::RawInput withBot = raw;
+                    auto taps = bot->Play(s.world, dt);
+                    withBot.pointers.insert(withBot.pointers.end(), taps.begin(), taps.end());
+                    s.world.Frame(withBot, dt);
+                } else {
+                    s.world.Frame(raw, dt);
+                }
             } catch (const SceneNotBuilt& e) {
                 std::cerr << "thwackery: " << e.what() << "\n";
                 desktop.RequestQuit(0);

@@ -80,7 +80,7 @@ std::optional<Options> Options::Parse(int argc, char** argv, std::string* error)
             return fail("unknown option " + a);
         }
     }
-    if ((o.control || o.botSkill) && o.mode == Mode::Desktop) o.mode = Mode::Headless;
+    if (o.control && o.mode == Mode::Desktop) o.mode = Mode::Headless;
     return o;
 }
 

@@ -12,7 +12,7 @@ struct Options {
     enum class Mode { Desktop, Headless, CheckContent, Progress, Help };
     Mode mode = Mode::Desktop;
     bool control = false;             // --control: commands on standard input
-    std::optional<float> botSkill;    // --bot [SKILL]
+    std::optional<float> botSkill;    // --bot [SKILL]: the bot plays (headless, or in the window)
     uint64_t seed = 0;
     bool seedGiven = false;
     std::string scene;                // --scene NAME; empty: the start-up scene

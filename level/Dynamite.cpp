@@ -7,6 +7,8 @@ void Dynamite::Awake() {
     Type = PowerUpType::Dynamite;
     audioSource = GetComponent<platform::AudioSource>();
     cameraShake = GetComponent<CameraShake>();
+    explosion = GetComponentInChildren<platform::ParticleSystem>();
+    if (explosion) explosion->Stop();
     button = powerUpButton ? powerUpButton->GetComponent<platform::Button>() : nullptr;
 }
 
@@ -26,6 +28,7 @@ void Dynamite::DisablePowerUpMethod() {
 }
 
 void Dynamite::OnPowerUpMethod() {
+    if (explosion) explosion->Play();
     if (audioSource && soundManager) {
         audioSource->clip = soundManager->explosion;
         audioSource->Play();

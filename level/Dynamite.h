@@ -2,6 +2,7 @@
 #pragma once
 #include "level/CameraShake.h"
 #include "level/PowerUps.h"
+#include "platform/ParticleSystem.h"
 #include "platform/Ui.h"
 
 namespace thwackery {
@@ -10,6 +11,7 @@ class Dynamite : public PowerUps {
 public:
     platform::Ref<platform::GameObject> powerUpButton;  // the button the player presses
     CameraShake* cameraShake = nullptr;
+    platform::ParticleSystem* explosion = nullptr;  // the first particle effect on the object or below it
     platform::Button* button = nullptr;
 
     template <class V>

@@ -3,6 +3,7 @@
 #include "platform/Animator.h"
 #include "platform/AudioSource.h"
 #include "platform/Camera.h"
+#include "platform/ParticleSystem.h"
 #include "platform/Physics.h"
 #include "platform/Registry.h"
 #include "platform/SpriteRenderer.h"
@@ -25,6 +26,7 @@ void RegisterEngineTypes() {
     r.Add<Text>("Text");
     r.Add<Button>("Button");
     r.Add<Animator>("Animator");
+    r.Add<ParticleSystem>("ParticleSystem").Method("Play", &ParticleSystem::Play).Method("Stop", &ParticleSystem::Stop);
     r.Add<AudioSource>("AudioSource").Method("Play", &AudioSource::Play).Method("Stop", &AudioSource::Stop);
 }
 

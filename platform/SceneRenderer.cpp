@@ -6,6 +6,7 @@
 #include "platform/Camera.h"
 #include "platform/Font.h"
 #include "platform/GameObject.h"
+#include "platform/ParticleSystem.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/Ui.h"
 #include "platform/World.h"
@@ -14,7 +15,8 @@ namespace platform {
 namespace {
 
 struct SortedSprite {
-    SpriteRenderer* renderer;
+    SpriteRenderer* renderer;   // or, when null, the particle system below
+    ParticleSystem* particles;
     int primary, secondary;  // group order (or own order), own order within the group
     int group;               // identifies the sorting group, to keep its renderers together
     int sequence;            // hierarchy order
@@ -26,13 +28,19 @@ void CollectSprites(GameObject* o, SortingGroup* group, int groupId, int& seq, i
         group = g;
         groupId = ++groups;
     }
-    for (auto& c : o->components())
+    for (auto& c : o->components()) {
         if (auto* sr = dynamic_cast<SpriteRenderer*>(c.get()); sr && sr->enabled() && sr->sprite) {
             if (group)
-                out.push_back({sr, group->sortingOrder, sr->sortingOrder, groupId, seq++});
+                out.push_back({sr, nullptr, group->sortingOrder, sr->sortingOrder, groupId, seq++});
             else
-                out.push_back({sr, sr->sortingOrder, 0, 0, seq++});
+                out.push_back({sr, nullptr, sr->sortingOrder, 0, 0, seq++});
+        } else if (auto* ps = dynamic_cast<ParticleSystem*>(c.get()); ps && ps->enabled() && ps->sprite && ps->isPlaying()) {
+            if (group)
+                out.push_back({nullptr, ps, group->sortingOrder, ps->sortingOrder, groupId, seq++});
+            else
+                out.push_back({nullptr, ps, ps->sortingOrder, 0, 0, seq++});
         }
+    }
     for (auto* child : o->children()) CollectSprites(child, group, groupId, seq, groups, out);
 }
 
@@ -68,6 +76,27 @@ bool ClipQuad(DrawQuad& q, Rect clip) {
     return true;
 }
 
+// Each particle is its sprite at its size, colour and spin, around its position.
+void DrawParticles(const ParticleSystem& ps, Camera* cam, DrawList& out) {
+    Sprite spr = ps.sprite;
+    for (const auto& p : ps.particles()) {
+        float size = ps.SizeAt(p);
+        float w = spr->unitWidth() * size, h = spr->unitHeight() * size;
+        Vec3 lo = cam->WorldToScreenPoint({p.position.x - w * 0.5f, p.position.y - h * 0.5f, p.position.z});
+        Vec3 hi = cam->WorldToScreenPoint({p.position.x + w * 0.5f, p.position.y + h * 0.5f, p.position.z});
+        if (lo.z <= 0 && !cam->orthographic) continue;
+        DrawQuad q = SpriteQuad(spr, {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y}, ps.ColorAt(p), &ps, false);
+        float cx = (lo.x + hi.x) * 0.5f, cy = (lo.y + hi.y) * 0.5f;
+        float rad = p.rotation * 3.14159265f / 180.0f, cs = std::cos(rad), sn = std::sin(rad);
+        for (auto& v : q.v) {
+            float dx = v.x - cx, dy = v.y - cy;
+            v.x = cx + dx * cs - dy * sn;
+            v.y = cy + dx * sn + dy * cs;
+        }
+        out.quads.push_back(q);
+    }
+}
+
 void DrawWorld(World& world, Camera* cam, DrawList& out) {
     static std::vector<SortedSprite> sprites;  // reused from frame to frame: no allocation once warm
     sprites.clear();
@@ -81,6 +110,10 @@ void DrawWorld(World& world, Camera* cam, DrawList& out) {
         return a.sequence < b.sequence;
     });
     for (const auto& s : sprites) {
+        if (!s.renderer) {
+            DrawParticles(*s.particles, cam, out);
+            continue;
+        }
         SpriteRenderer* sr = s.renderer;
         Rect b = sr->WorldBounds();
         Vec3 p = sr->gameObject().position();

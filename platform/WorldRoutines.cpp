@@ -108,10 +108,18 @@ void World::RunRoutines(bool endOfFrame) {
                 break;
             case RoutineWait::Kind::Until:
                 if (!endOfFrame && r.waitFrame < time_.frameCount) {
+                    // Counted as running while its condition is tested: a condition that stops its own
+                    // routine (say by deactivating the object) must not free itself mid-call.
+                    r.running = true;
                     try {
                         ready = w.condition && w.condition();
                     } catch (const std::exception& e) {
                         LogFailure(r.owner, "routine condition", e);
+                        r.stopRequested = true;
+                    }
+                    r.running = false;
+                    if (r.stopRequested) {
+                        ready = false;
                         FinishRoutine(r);
                     }
                 }

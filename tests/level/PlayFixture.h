@@ -8,8 +8,11 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "config/GameSettings.h"
@@ -97,6 +100,9 @@ public:
 
 protected:
     void SetUp() override {
+        log.clear();
+        missingScene.clear();
+        paramsAtMissingScene.clear();
         dataDir_ = std::filesystem::temp_directory_path() /
                    ("thwackery-play-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dataDir_);
@@ -117,6 +123,7 @@ protected:
         world->SetSceneBuilder([this](platform::World& w, const std::string& name) {
             if (!std::filesystem::exists(content->dir() / "scenes" / (name + ".json"))) {
                 missingScene = name;
+                if (auto* params = SceneManagerWithParameters::GetSceneParameters()) paramsAtMissingScene = *params;
                 return;
             }
             content->BuildScene(w, name);
@@ -150,8 +157,10 @@ protected:
     }
 
     // Loads the play scene for a shipped level and runs its first frame (the start sequence).
-    LevelManager& StartLevel(int level, const std::string& reward = "noReward") {
+    LevelManager& StartLevel(int level, const std::string& reward = "noReward",
+                             const std::function<void(LevelManager&)>& configure = {}) {
         LevelManager& lm = LoadPlayScene(std::to_string(level), reward);
+        if (configure) configure(lm);
         Step();
         return lm;
     }
@@ -258,6 +267,53 @@ protected:
         return condition();
     }
 
+    // Steps until some hole's mole has been fully up for a quarter of a second (its rise is over) and
+    // returns that hole; null when none is within the given seconds.
+    HoleAndMoleBehavior* WaitForRisenMole(const LevelManager& lm, double maxSeconds = 10) {
+        std::vector<int> upFrames(lm.HoleAndMoles().size(), 0);
+        for (int i = 0; i <= static_cast<int>(maxSeconds * kFramesPerSecond); ++i) {
+            for (std::size_t k = 0; k < upFrames.size(); ++k) {
+                HoleAndMoleBehavior* h = lm.HoleAndMoles()[k];
+                upFrames[k] = h->isOutside && !h->hitted ? upFrames[k] + 1 : 0;
+                if (upFrames[k] > kRiseFrames) return h;
+            }
+            Step();
+        }
+        return nullptr;
+    }
+    // Punches risen moles, one touch a frame, until the score reaches `target`; false when time runs out.
+    bool PunchUntilScore(LevelManager& lm, int target, double maxSeconds = 60) {
+        std::vector<int> upFrames(lm.HoleAndMoles().size(), 0);
+        for (int i = 0; i < static_cast<int>(maxSeconds * kFramesPerSecond) && lm.Score() < target && !lm.LevelEnded(); ++i) {
+            HoleAndMoleBehavior* pick = nullptr;
+            for (std::size_t k = 0; k < upFrames.size(); ++k) {
+                HoleAndMoleBehavior* h = lm.HoleAndMoles()[k];
+                upFrames[k] = h->isOutside && !h->hitted ? upFrames[k] + 1 : 0;
+                if (!pick && upFrames[k] > kRiseFrames) pick = h;
+            }
+            if (pick) Touch(ScreenPointOf(*pick));
+            else Step();
+        }
+        return lm.Score() >= target;
+    }
+    static constexpr int kRiseFrames = 16;  // a mole's rise animation is over after this many frames
+
+    // A scene object by path ("Canvas/PauseButton"); a test failure when there is none.
+    platform::GameObject& Obj(std::string_view path) const {
+        platform::GameObject* o = world->Find(path);
+        if (!o) throw std::runtime_error("the scene has no object " + std::string(path));
+        return *o;
+    }
+    template <class T>
+    T& Get(std::string_view path) const {
+        T* c = Obj(path).GetComponent<T>();
+        if (!c) throw std::runtime_error(std::string(path) + " lacks the component asked for");
+        return *c;
+    }
+    static std::string SpriteId(platform::Sprite s) { return s ? s->id : ""; }
+    // A point of the sky in the top-left corner, where no hit area ever is.
+    static constexpr platform::Vec2 kSky{100, 1040};
+
     // The names of the clips played since the last call.
     std::vector<std::string> PlayedClips() {
         std::vector<std::string> out;
@@ -271,7 +327,8 @@ protected:
     platform::Mixer mixer{44100};
     RecordingAnalytics* analytics = nullptr;
     platform::MemoryLog log;
-    std::string missingScene;
+    std::string missingScene;                                 // a requested scene the content lacks
+    std::map<std::string, std::string> paramsAtMissingScene;  // the scene parameters when it was requested
 
     // The test's own catalogues (copies of the shipped ones until a test changes them).
     LevelSettings levels;

@@ -300,6 +300,21 @@ TEST_F(AnimatorTest, UpdatesInScaledTimeSoItFreezesAtTimeScaleZero) {
     EXPECT_FLOAT_EQ(o.localPosition.x, 0.75f) << "a disabled animator stands still";
 }
 
+TEST_F(AnimatorTest, EachActivationStartsInTheDefaultState) {
+    AnimatorController c = MoleMachine();
+    Animator* a = Make(c);
+    a->SetBool("goesUp", true);
+    Step(3);
+    ASSERT_EQ(a->currentStateName(), "Up");
+    a->gameObject().SetActive(false);
+    a->gameObject().SetActive(true);
+    EXPECT_EQ(a->currentStateName(), "Down");
+    EXPECT_EQ(a->stateTime(), 0);
+    a->SetBool("goesUp", false);
+    Step();
+    EXPECT_EQ(a->currentStateName(), "Down");
+}
+
 TEST_F(AnimatorTest, UnknownParameterIsReportedWithTheObject) {
     AnimatorController c = MoleMachine();
     Animator* a = Make(c);

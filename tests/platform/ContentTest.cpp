@@ -436,6 +436,23 @@ TEST(ContentErrorTest, EachLoadErrorIsOneLineNamingTheFileAndTheJsonPath) {
     }
 }
 
+TEST(ContentErrorTest, AssetUsedAsTwoTypesIsAnError) {
+    Folder folder;
+    folder.Write("settings/Easy.json", R"({ "minSpawnRate": 2 })");
+    folder.Write("scenes/S.json", R"({ "objects": [ { "name": "A", "components": [ { "type": "Linker", "tuning": "Easy" } ] } ] })");
+    folder.content().Asset<Difficulty>("Easy");
+    World scratch;
+    try {
+        folder.content().BuildScene(scratch, "S");
+        ADD_FAILURE() << "loaded without an error";
+    } catch (const ContentError& e) {
+        EXPECT_EQ(e.file(), "scenes/S.json");
+        EXPECT_EQ(e.jsonPath(), "/objects/0/components/0/tuning");
+        EXPECT_NE(std::string(e.what()).find("settings asset Easy is used as Tuning here but as Difficulty elsewhere"), std::string::npos)
+            << e.what();
+    }
+}
+
 TEST(ContentErrorTest, ComponentErrorsNameTheObjectAndTheComponent) {
     Folder folder;
     folder.Write("scenes/S.json", R"({ "objects": [ { "name": "Canvas", "children": [

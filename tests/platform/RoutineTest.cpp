@@ -277,6 +277,16 @@ TEST_F(RoutineTest, ErrorInAStepIsLoggedWithComponentAndObjectAndEndsOnlyThatRou
     EXPECT_EQ(p->updates, 2);
 }
 
+TEST_F(RoutineTest, ErrorInAConditionEndsThatRoutine) {
+    int count = 0, sibling = 0;
+    runner->StartCoroutine(Held(Alive(&count), [] { return WaitUntil([]() -> bool { throw ConfigError("no level 99"); }); }));
+    runner->StartCoroutine(Held(Alive(&sibling), EachFrame));
+    Step(2);
+    EXPECT_EQ(LogLinesWith({"Runner", "Holder", "condition", "no level 99"}).size(), 1u) << testing::PrintToString(log.lines());
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(sibling, 1);
+}
+
 TEST_F(RoutineTest, ErrorInTheFirstStepStaysInsideTheStartCall) {
     RoutineHandle h;
     EXPECT_NO_THROW(h = runner->StartCoroutine(FailsAtOnce()));

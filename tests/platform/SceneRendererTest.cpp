@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/Camera.h"
+#include "platform/Font.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/Ui.h"
 #include "tests/platform/EngineFixture.h"
@@ -209,6 +210,52 @@ TEST_F(SceneRendererUiTest, ImageFillAndAspectShapeItsQuad) {
     bar->preserveAspect = false;
     bar->SetNativeSize();
     EXPECT_EQ(bar->gameObject().rect.size, (Vec2{100, 50}));
+}
+
+
+// The text font the content ships, from the system's DejaVu package.
+const Font* SharedFont() {
+    static Font font;
+    static bool loaded = font.Load("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", nullptr);
+    return loaded ? &font : nullptr;
+}
+
+TEST_F(SceneRendererUiTest, TextsDrawInHierarchyOrderAndFollowChangesToTheirLook) {
+    world.font = SharedFont();
+    ASSERT_NE(world.font, nullptr);
+    Image* panel = ImageAt("Panel", canvasObject, {400, 200});
+    GameObject* labelObject = world.CreateObject("Label", &panel->gameObject(), true);
+    labelObject->rect.size = {400, 100};
+    auto* label = labelObject->AddComponent<Text>();
+    label->text = "ab";
+    Image* badge = ImageAt("Badge", canvasObject, {10, 10});
+
+    auto glyphs = [&] {
+        std::vector<const DrawQuad*> out;
+        for (const DrawQuad& q : world.drawList().quads)
+            if (q.source == label) out.push_back(&q);
+        return out;
+    };
+    EXPECT_EQ(Drawn(), (std::vector<const void*>{panel, label, label, badge})) << "one quad a glyph, between its neighbours";
+    ASSERT_EQ(glyphs().size(), 2u);
+    EXPECT_EQ(glyphs()[0]->texture, TextureKind::Font);
+    const float firstX = glyphs()[0]->v[0].x;
+
+    label->text = "abc";
+    Step();
+    EXPECT_EQ(glyphs().size(), 3u) << "a new text is laid out again";
+    label->color = {1, 0, 0, 1};
+    Step();
+    EXPECT_EQ(glyphs()[0]->color, label->color);
+    const float before = glyphs()[0]->v[0].x;
+    labelObject->rect.anchoredPosition = {100, 0};
+    Step();
+    EXPECT_NEAR(glyphs()[0]->v[0].x, before + 100, 0.01f) << "and so is a moved one";
+    world.SetScreenSize(960, 540);
+    Step();
+    EXPECT_LT(glyphs()[2]->v[2].x - glyphs()[0]->v[0].x, 0.6f * (before - firstX + 200)) << "and one on a smaller screen";
+    label->text.clear();
+    EXPECT_TRUE((Step(), glyphs().empty()));
 }
 
 }  // namespace

@@ -9,7 +9,10 @@
 #include <vector>
 
 #include "platform/ConfigError.h"
+#include "platform/EngineTypes.h"
+#include "platform/InputState.h"
 #include "platform/Time.h"
+#include "platform/Ui.h"
 #include "tests/platform/EngineFixture.h"
 
 namespace {
@@ -226,6 +229,19 @@ TEST_F(WorldLookupTest, PathsNameObjectsFromTheRoot) {
     EXPECT_EQ(world.Find("Deep"), nullptr) << "paths start at a root";
 }
 
+TEST_F(WorldLookupTest, SameNamedSiblingsAreFoundByTheirRank) {
+    GameObject* second = world.CreateObject("Shallow", root);
+    GameObject* third = world.CreateObject("Shallow", root);
+    EXPECT_EQ(world.Find("Root/Shallow"), shallow);
+    EXPECT_EQ(world.Find("Root/Shallow[1]"), second);
+    EXPECT_EQ(root->Find("Shallow[2]"), third);
+    EXPECT_EQ(root->Find("Shallow[3]"), nullptr);
+    EXPECT_EQ(third->UniquePath(), "Root/Shallow[2]");
+    EXPECT_EQ(shallow->UniquePath(), "Root/Shallow");
+    world.Destroy(shallow);
+    EXPECT_EQ(world.Find("Root/Shallow"), second) << "an object being destroyed no longer takes a rank";
+}
+
 // --- deferred destruction ----------------------------------------------------------------------
 
 TEST_F(WorldTest, DestroyedObjectStaysUntilTheEndOfTheFrameThenReadsAsGone) {
@@ -380,6 +396,54 @@ TEST_F(WorldSceneTest, AdditiveLoadKeepsTheLoadedSceneAndItsName) {
     EXPECT_NE(world.Find("ExtraRoot"), nullptr);
     EXPECT_EQ(world.activeSceneName(), "One");
     EXPECT_EQ(builds, 2);
+}
+
+// --- the frame --------------------------------------------------------------------------------
+
+Routine NoteEach(std::string label, bool atEndOfFrame) {
+    for (;;) {
+        if (atEndOfFrame)
+            co_await EndOfFrame();
+        else
+            co_await NextFrame();
+        enginetest::Note(label);
+    }
+}
+
+TEST_F(WorldTest, FrameRunsItsPhasesInOrder) {
+    RegisterEngineTypes();
+    GameObject* canvas = world.CreateObject("Canvas", nullptr, true);
+    canvas->AddComponent<Canvas>();
+    GameObject* buttonObject = world.CreateObject("Button", canvas, true);
+    buttonObject->AddComponent<Image>();
+    buttonObject->AddComponent<Button>()->onClick.AddListener([] { enginetest::Note("click"); });
+    auto* p = world.CreateObject("P")->AddComponent<Probe>("p");
+    world.CreateObject("Victim")->AddComponent<Probe>("victim");
+    world.DontDestroyOnLoad(canvas);
+    world.DontDestroyOnLoad(&p->gameObject());
+    world.SetSceneBuilder([](World&, const std::string& name) { enginetest::Note("load:" + name); });
+    world.activeSceneChanged.AddListener([](const std::string& name) { enginetest::Note("changed:" + name); });
+    world.afterInput.AddListener([this] {
+        const bool ended = Input::touchCount() == 1 && Input::GetTouch(0).phase == TouchPhase::Ended;
+        enginetest::Note(std::string("input") + (ended ? " ended" : "") + (Time::deltaTime() == kFrame ? " timed" : ""));
+    });
+    world.afterRender.AddListener([] { enginetest::Note("render"); });
+    p->StartCoroutine(NoteEach("routine", false));
+    p->StartCoroutine(NoteEach("eof", true));
+    p->onUpdate = [this](Probe& self) {
+        if (self.updates != 2) return;
+        world.Destroy(world.Find("Victim"));
+        world.RequestSceneLoad("Next");
+    };
+    Down(960, 540);
+    Step();
+    auto* late = world.CreateObject("Late")->AddComponent<Probe>("late");
+    world.DontDestroyOnLoad(&late->gameObject());
+    Take();
+    Up(960, 540);
+    Step();
+    EXPECT_EQ(Take(), (Calls{"input ended timed", "click", "late:Start", "p:Update", "victim:Update", "late:Update", "routine",
+                             "render", "eof", "victim:OnDisable", "victim:OnDestroy", "load:Next", "changed:Next"}));
 }
 
 // --- the frame clock ---------------------------------------------------------------------------

@@ -1,0 +1,133 @@
+// The thwackery binary end to end: the content check, its one-line errors, and deterministic headless runs.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+namespace fs = std::filesystem;
+
+struct RunResult {
+    int code = -1;
+    std::string out, err;
+};
+
+std::string ReadAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class RunnerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("thwackery-runner-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    RunResult Thwackery(const std::string& args) {
+        std::string cmd = std::string(THWACKERY_BINARY) + " " + args + " >" + (dir_ / "out").string() + " 2>" + (dir_ / "err").string();
+        int status = std::system(cmd.c_str());
+        RunResult r;
+        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        r.out = ReadAll(dir_ / "out");
+        r.err = ReadAll(dir_ / "err");
+        return r;
+    }
+    // A copy of the built content with one file replaced.
+    fs::path ContentWith(const std::string& relative, const std::string& text) {
+        fs::path copy = dir_ / "content";
+        fs::copy(THWACKERY_CONTENT_DIR, copy, fs::copy_options::recursive);
+        std::ofstream(copy / relative, std::ios::binary | std::ios::trunc) << text;
+        return copy;
+    }
+    fs::path dir_;
+};
+
+TEST_F(RunnerTest, CheckContentListsEveryLevelWithTargetsAndPunches) {
+    RunResult r = Thwackery("--check-content");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("level 1: holes 3, countdown 20, targets 7/10/15, punches 15\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\nlevel 30: "), std::string::npos);
+    EXPECT_NE(r.out.find("content ok:"), std::string::npos);
+}
+
+// Each broken file gives exactly one line naming the file and the JSON path, and exit code 2.
+TEST_F(RunnerTest, ContentErrorsAreOneLineWithFileAndPathAndExitTwo) {
+    struct Case {
+        const char* file;
+        const char* text;
+        const char* expected;  // must appear in the one line
+    } cases[] = {
+        {"settings/GameSettings.json", R"({"comboTime": 4, "comboTimes": 5})", "settings/GameSettings.json at /comboTimes: unknown field"},
+        {"settings/GameSettings.json", R"({"comboTime": "four"})", "settings/GameSettings.json at /comboTime: expected a whole number"},
+        {"templates/Grass1.json", R"({"name": "Grass1", "components": [{"type": "Sprinkler"}]})",
+         "templates/Grass1.json at /components/0/type: (object Grass1) unknown component type \"Sprinkler\""},
+        {"templates/Grass1.json", R"({"name": "Grass1", "components": [{"type": "SpriteRenderer", "sprite": "lawn/nothing"}]})",
+         "templates/Grass1.json at /components/0/sprite:"},
+        {"templates/LevelContainer.json", R"({"name": "LevelContainer", "components": [{"type": "SpriteRenderer", "mask": "Nowhere"}]})",
+         "templates/LevelContainer.json at /components/0/mask:"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        fs::remove_all(dir_ / "content");
+        fs::path content = ContentWith(c.file, c.text);
+        RunResult r = Thwackery("--check-content --content " + content.string());
+        EXPECT_EQ(r.code, 2);
+        EXPECT_NE(r.err.find(c.expected), std::string::npos) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
+}
+
+TEST_F(RunnerTest, SameSeedAndInputGiveByteIdenticalLogAndDump) {
+    std::ofstream(dir_ / "input.txt") << "# start the level, then punch around\n"
+                                         "100 tap Canvas/TutorialPanel/PlayButton\n"
+                                         "200 touch 320 560\n250 touch 960 560\n300 touch 1600 560\n"
+                                         "400 down 1 960 540\n401 move 1 970 545\n420 up 1 970 545\n";
+    auto run = [&](const std::string& tag) {
+        return Thwackery("--headless --seed 11 --scene Main_screen --param level=1 --frames 900 --input " +
+                         (dir_ / "input.txt").string() + " --data-dir " + (dir_ / ("data" + tag)).string() + " --log " +
+                         (dir_ / ("log" + tag)).string() + " --dump " + (dir_ / ("dump" + tag)).string());
+    };
+    RunResult a = run("a"), b = run("b");
+    ASSERT_EQ(a.code, 0) << a.err;
+    ASSERT_EQ(b.code, 0) << b.err;
+    std::string logA = ReadAll(dir_ / "loga"), dumpA = ReadAll(dir_ / "dumpa");
+    EXPECT_NE(logA.find("LevelStart: Ok\n"), std::string::npos);
+    EXPECT_NE(dumpA.find("\"scene\": \"Main_screen\""), std::string::npos);
+    EXPECT_EQ(logA, ReadAll(dir_ / "logb"));
+    EXPECT_EQ(dumpA, ReadAll(dir_ / "dumpb"));
+}
+
+TEST_F(RunnerTest, AMalformedInputScriptNamesItsLine) {
+    std::ofstream(dir_ / "bad.txt") << "10 touch 1 2\n20 poke 3 4\n";
+    RunResult r = Thwackery("--headless --input " + (dir_ / "bad.txt").string() + " --data-dir " + (dir_ / "data").string());
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find("line 2: unknown event \"poke\""), std::string::npos) << r.err;
+}
+
+TEST_F(RunnerTest, ABotPlayedLevelEndsAndHandsTheFourResultsOver) {
+    RunResult r = Thwackery("--headless --seed 9 --scene Main_screen --param level=2 --bot 0.9 --frames 4000 --data-dir " +
+                      (dir_ / "data").string() + " --log " + (dir_ / "log").string());
+    ASSERT_EQ(r.code, 0) << r.err;
+    // The run ends at the load of the results scene, with the parameters it reads already set.
+    EXPECT_NE(r.out.find("scene \"LevelEndsScene\""), std::string::npos) << r.out;
+    for (const char* key : {"currentLevel=2", "levelScore=", "punchesLeft=", "currentCountdown="})
+        EXPECT_NE(r.out.find(key), std::string::npos) << key << "\n" << r.out;
+    std::string log = ReadAll(dir_ / "log");
+    EXPECT_TRUE(log.find("LevelComplete: Ok") != std::string::npos || log.find("LevelFail: Ok") != std::string::npos) << log;
+    RunResult progress = Thwackery("--progress --data-dir " + (dir_ / "data").string());
+    EXPECT_EQ(progress.code, 0);
+    EXPECT_NE(progress.out.find("{\"level\":2,\"score\":"), std::string::npos) << progress.out;
+}
+
+}  // namespace
