@@ -1,6 +1,7 @@
 #include "level/GameTypes.h"
 
-#include "frontend/PanelAnimator.h"
+#include "audio/AudioTypes.h"
+#include "frontend/FrontendTypes.h"
 #include "level/CameraShake.h"
 #include "level/Dynamite.h"
 #include "level/GoldenGlove.h"
@@ -11,6 +12,8 @@
 #include "level/PowerUpManager.h"
 #include "platform/EngineTypes.h"
 #include "platform/Registry.h"
+#include "progression/ProgressionTypes.h"
+#include "services/ServicesTypes.h"
 
 namespace thwackery {
 
@@ -35,7 +38,10 @@ void RegisterGameTypes() {
     r.Add<Dynamite>("Dynamite").Method("OnPowerUp", &Dynamite::OnPowerUp);
     r.Add<CameraShake>("CameraShake");
     r.Add<Grass>("Grass");
-    r.Add<PanelAnimator>("PanelAnimator").Method("StartAnimIn", &PanelAnimator::StartAnimIn).Method("StartAnimOut", &PanelAnimator::StartAnimOut);
+    RegisterFrontendTypes();
+    RegisterProgressionTypes();
+    RegisterAudioTypes();
+    RegisterServicesTypes();
 }
 
 }  // namespace thwackery

@@ -1,4 +1,5 @@
-// GameTypes: registers the game's component types and their content-callable operations.
+// GameTypes: registers every game component type (level play here, the other subsystems through their own
+// registration functions) and their content-callable operations.
 #pragma once
 
 namespace thwackery {

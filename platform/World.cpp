@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/Binder.h"
 #include "platform/ConfigError.h"
 #include "platform/Debug.h"
 
@@ -59,7 +60,9 @@ void World::DontDestroyOnLoad(GameObject* object) {
 }
 
 void World::LogFailure(Component* c, const char* what, const std::exception& e) {
-    std::string where = c ? std::string(c->typeName()) + " on " + (c->object_ ? c->object_->Path() : "?") : "engine";
+    // A component made in code without a registered name still shows its class.
+    std::string type = c && c->typeName() == "Component" ? ShortTypeName(typeid(*c)) : c ? std::string(c->typeName()) : "";
+    std::string where = c ? type + " on " + (c->object_ ? c->object_->Path() : "?") : "engine";
     Debug::LogWarning(where + " (" + what + "): " + e.what());
 }
 
@@ -209,7 +212,8 @@ void World::SetScreenSize(int w, int h) {
 
 // --- scenes ----------------------------------------------------------------------------------
 
-void World::LoadSceneNow(const std::string& name, bool additive) {
+void World::LoadSceneNow(const std::string& requested, bool additive) {
+    const std::string name = requested;  // the request may be the pending name cleared below
     pendingScene_.reset();
     if (!additive) {
         for (GameObject* r : std::vector<GameObject*>(roots_))

@@ -219,6 +219,7 @@ protected:
     void Touch(platform::Vec2 p) { Touch(p.x, p.y); }
     // Queues raw events for the next frame.
     void Down(long finger, float x, float y) { next_.push_back({platform::PointerEvent::Kind::Down, finger, x, y}); }
+    void Move(long finger, float x, float y) { next_.push_back({platform::PointerEvent::Kind::Move, finger, x, y}); }
     void Up(long finger, float x, float y) { next_.push_back({platform::PointerEvent::Kind::Up, finger, x, y}); }
     void Back() { back_ = true; }
 

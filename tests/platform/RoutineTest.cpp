@@ -211,17 +211,23 @@ TEST_F(RoutineTest, DestructionEndsRoutinesAtTheEndOfTheFrame) {
     EXPECT_EQ(world.runningRoutines(), 0u);
 }
 
-TEST_F(RoutineTest, ConditionThatEndsItsOwnRoutineEndsItCleanly) {
+// What a condition saw after ending its own routine; kept outside the condition, whose captures may be gone.
+int* liveFrames = nullptr;
+int framesSeenAfterStopping = -1;
+
+TEST_F(RoutineTest, ConditionThatEndsItsOwnRoutineIsNotFreedWhileItRuns) {
     int count = 0;
-    bool ready = false;
-    runner->StartCoroutine(Held(Alive(&count), [&] {
-        return WaitUntil([&ready, &count, this] {
+    liveFrames = &count;
+    runner->StartCoroutine(Held(Alive(&count), [this] {
+        return WaitUntil([this] {
             holder->SetActive(false);  // ends the routine whose condition this is
-            return ready && count > 0;
+            framesSeenAfterStopping = *liveFrames;
+            return false;
         });
     }));
     Step();
-    EXPECT_EQ(count, 0);
+    EXPECT_EQ(framesSeenAfterStopping, 1) << "the routine's frame, and the condition in it, outlive the call";
+    EXPECT_EQ(count, 0) << "and go right after it";
     EXPECT_EQ(world.runningRoutines(), 0u);
     holder->SetActive(true);
     Step(2);

@@ -239,11 +239,12 @@ TEST_F(SceneRendererUiTest, TextsDrawInHierarchyOrderAndFollowChangesToTheirLook
     EXPECT_EQ(Drawn(), (std::vector<const void*>{panel, label, label, badge})) << "one quad a glyph, between its neighbours";
     ASSERT_EQ(glyphs().size(), 2u);
     EXPECT_EQ(glyphs()[0]->texture, TextureKind::Font);
-    const float firstX = glyphs()[0]->v[0].x;
 
     label->text = "abc";
     Step();
-    EXPECT_EQ(glyphs().size(), 3u) << "a new text is laid out again";
+    ASSERT_EQ(glyphs().size(), 3u) << "a new text is laid out again";
+    auto width = [&] { return glyphs()[2]->v[2].x - glyphs()[0]->v[0].x; };
+    const float fullWidth = width();
     label->color = {1, 0, 0, 1};
     Step();
     EXPECT_EQ(glyphs()[0]->color, label->color);
@@ -253,7 +254,7 @@ TEST_F(SceneRendererUiTest, TextsDrawInHierarchyOrderAndFollowChangesToTheirLook
     EXPECT_NEAR(glyphs()[0]->v[0].x, before + 100, 0.01f) << "and so is a moved one";
     world.SetScreenSize(960, 540);
     Step();
-    EXPECT_LT(glyphs()[2]->v[2].x - glyphs()[0]->v[0].x, 0.6f * (before - firstX + 200)) << "and one on a smaller screen";
+    EXPECT_NEAR(width(), fullWidth / 2, 1.0f) << "and one on a screen of half the size";
     label->text.clear();
     EXPECT_TRUE((Step(), glyphs().empty()));
 }

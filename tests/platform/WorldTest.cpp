@@ -477,6 +477,20 @@ TEST_F(WorldTest, ClockScalesClampsAndFreezes) {
     EXPECT_EQ(Time::timeScale(), 0) << "a negative scale stops time rather than reversing it";
 }
 
+TEST_F(WorldTest, FrameTakesTheScreenSizeAndQuitFromItsInput) {
+    nextInput().screenW = 1280;
+    nextInput().screenH = 720;
+    Step();
+    EXPECT_EQ(world.screenWidth(), 1280);
+    EXPECT_EQ(world.screenHeight(), 720);
+    Step();
+    EXPECT_EQ(world.screenWidth(), 1280) << "a frame without a size keeps the last one";
+    EXPECT_FALSE(world.quitRequested);
+    nextInput().quit = true;
+    Step();
+    EXPECT_TRUE(world.quitRequested);
+}
+
 // --- the error boundary ----------------------------------------------------------------------
 
 // Throws a configuration error from the hook it is told to, after noting that the hook began.
@@ -544,6 +558,17 @@ TEST_F(WorldErrorTest, ErrorInAHandlerOfAnEventRaisedInAnUpdateEndsAtThatUpdate)
         << testing::PrintToString(log.lines());
     EXPECT_EQ(thrower->updatesFinished, 2);
     EXPECT_EQ(fired.ListenerCount(), 2u);
+}
+
+// Not registered with the content registry: made in code only.
+struct HandMade : Component {
+    void Update() override { throw ConfigError("no catalogue entry \"Boots\""); }
+};
+
+TEST_F(WorldErrorTest, ErrorOfAComponentMadeInCodeNamesItsClass) {
+    world.CreateObject("Shop")->AddComponent<HandMade>();
+    Step();
+    EXPECT_EQ(LogLinesWith({"HandMade on Shop (Update)", "Boots"}).size(), 1u) << testing::PrintToString(log.lines());
 }
 
 }  // namespace

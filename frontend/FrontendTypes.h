@@ -1,0 +1,6 @@
+// FrontendTypes: registers the frontend components with the content registry.
+#pragma once
+
+namespace thwackery {
+void RegisterFrontendTypes();
+}

@@ -1,0 +1,294 @@
+// Tests of the level controller's punch handling: which touches are punches, what each costs and
+// scores, the pause-button exception, and the glove cursors.
+#include <string>
+
+#include "level/Dynamite.h"
+#include "level/GoldenGlove.h"
+#include "level/PowerUpManager.h"
+#include "platform/Animator.h"
+#include "platform/SpriteRenderer.h"
+#include "tests/level/PlayFixture.h"
+
+namespace thwackery::testing {
+namespace {
+
+using platform::GameObject;
+using platform::Vec2;
+using platform::Vec3;
+
+class LevelManagerInput : public PlayFixture {
+protected:
+    void SetUp() override {
+        PlayFixture::SetUp();
+        settings.goldenGloveCombo = 1000;  // no combo grants a power-up unless a test asks for it
+        settings.dynamiteCombo = 1000;
+        for (MoleTypeSprites& m : moles.moleSprites) m.canFeint = false;
+    }
+    // Shipped level 2 (15 punches) with the fixture's settings.
+    LevelManager& StartLevelTwo() {
+        return StartLevel(2, "noReward", [&](LevelManager& lm) {
+            lm.gameSettings = &settings;
+            lm.molesSettings = &moles;
+        });
+    }
+    // Two holes far apart, one on each half of the screen, whose moles stay up for 20 seconds.
+    LevelManager& StartTwoHoles(MoleType kind = MoleType::Dumb) {
+        return StartCustomLevel(Level(3, 60, 20, Only(kind), {At(-1.6f, -0.6f), At(1.6f, -0.6f)}));
+    }
+    GameObject& Glove(bool right) { return Obj(right ? "RightGlove" : "LeftGlove"); }
+    bool Jabbing(bool right) {
+        return Glove(right).GetComponent<platform::Animator>()->GetBool(right ? "rightPunch" : "leftPunch");
+    }
+    std::string ComboText() { return Get<platform::Text>("Canvas/Hud/ComboText").text; }
+    // The world point under a screen point on the lawn's plane z = 0.
+    static Vec3 OnLawn(Vec2 screen) { return platform::Camera::main()->ScreenToWorldPoint({screen.x, screen.y, 3}); }
+};
+
+TEST_F(LevelManagerInput, ATouchThatStaysOnTheScreenIsOnePunch) {
+    LevelManager& lm = StartLevelTwo();
+    const int punches = lm.PunchesLeft();
+    Down(1, kSky.x, kSky.y);
+    Step();
+    EXPECT_EQ(lm.PunchesLeft(), punches - 1);
+    for (int i = 0; i < 10; ++i) {
+        // Stationary frames, then moving ones: neither is a new punch.
+        if (i >= 5) Move(1, kSky.x + 10.0f * static_cast<float>(i), kSky.y);
+        Step();
+    }
+    EXPECT_EQ(lm.PunchesLeft(), punches - 1);
+    Up(1, kSky.x, kSky.y);
+    Step(2);
+    EXPECT_EQ(lm.PunchesLeft(), punches - 1);
+}
+
+TEST_F(LevelManagerInput, TwoFingersDownInOneFrameAreTwoPunchesEachWithItsGloveRayAndCost) {
+    LevelManager& lm = StartTwoHoles();
+    ASSERT_TRUE(WaitUntilAllUp(lm));
+    StepSeconds(0.5);
+    const int punches = lm.PunchesLeft();
+    HoleAndMoleBehavior& left = *lm.HoleAndMoles()[0];
+    HoleAndMoleBehavior& right = *lm.HoleAndMoles()[1];
+    Vec2 a = ScreenPointOf(left), b = ScreenPointOf(right);
+    Down(1, a.x, a.y);
+    Down(2, b.x, b.y);
+    Step();
+    EXPECT_TRUE(left.hitted);
+    EXPECT_TRUE(right.hitted);
+    EXPECT_EQ(lm.Score(), 2);
+    EXPECT_EQ(lm.PunchesLeft(), punches - 2);
+    EXPECT_TRUE(Glove(false).activeSelf());
+    EXPECT_TRUE(Glove(true).activeSelf());
+    EXPECT_TRUE(Jabbing(false));
+    EXPECT_TRUE(Jabbing(true));
+}
+
+TEST_F(LevelManagerInput, ATouchOnThePauseButtonIsNoPunchAndBlocksTheOtherTouchesOfItsFrame) {
+    LevelManager& lm = StartTwoHoles();
+    ASSERT_TRUE(WaitUntilAllUp(lm));
+    StepSeconds(0.5);
+    ASSERT_TRUE(Obj("Canvas/PauseButton").activeSelf());
+    const int punches = lm.PunchesLeft();
+    const Vec3 leftAt = Glove(false).position(), rightAt = Glove(true).position();
+    Vec2 pause = ScreenPointOf(Obj("Canvas/PauseButton"));
+    Vec2 mole = ScreenPointOf(*lm.HoleAndMoles()[0]);
+    Down(1, pause.x, pause.y);  // the first touch gives the pointer position
+    Down(2, mole.x, mole.y);
+    Step();
+    EXPECT_EQ(lm.PunchesLeft(), punches);
+    EXPECT_EQ(lm.Score(), 0);
+    EXPECT_FALSE(lm.HoleAndMoles()[0]->hitted) << "no ray test was made";
+    EXPECT_EQ(Glove(false).position(), leftAt);
+    EXPECT_EQ(Glove(true).position(), rightAt);
+    EXPECT_FALSE(Jabbing(false));
+    EXPECT_FALSE(Jabbing(true));
+    // Its release on the button opens the pause menu.
+    Up(1, pause.x, pause.y);
+    Up(2, mole.x, mole.y);
+    Step();
+    EXPECT_TRUE(lm.IsPaused());
+    EXPECT_EQ(lm.PunchesLeft(), punches);
+}
+
+TEST_F(LevelManagerInput, AHitAreaWithoutTheHoleTagCostsNothingAndShieldsTheMoleBehindIt) {
+    LevelManager& lm = StartTwoHoles();
+    ASSERT_TRUE(WaitUntilAllUp(lm));
+    StepSeconds(0.5);
+    HoleAndMoleBehavior& hole = *lm.HoleAndMoles()[1];
+    // A board between the camera and the right mole.
+    GameObject* board = world->CreateObject("Board");
+    auto* box = board->AddComponent<platform::BoxCollider>();
+    platform::Vec3 c, s;
+    hole.mole->gameObject().GetComponent<platform::BoxCollider>()->WorldBox(c, s);
+    box->size = {3, 3, 0};
+    board->localPosition = {c.x, c.y, -1};
+    Touch(ScreenPointOf(hole));
+    Step();
+    EXPECT_FALSE(hole.hitted);
+    EXPECT_EQ(lm.Score(), 0);
+    EXPECT_EQ(lm.PunchesLeft(), levels.levels[0].GetInitialPunches(moles));
+    EXPECT_TRUE(Glove(true).activeSelf()) << "the glove shows before the ray test";
+    EXPECT_EQ(ComboText(), "") << "the combo is left as it was";
+}
+
+TEST_F(LevelManagerInput, AMissCostsAPunchAndRestartsTheCombo) {
+    LevelManager& lm = StartTwoHoles();
+    ASSERT_TRUE(WaitUntilAllUp(lm));
+    StepSeconds(0.5);
+    const int punches = lm.PunchesLeft();
+    Touch(ScreenPointOf(*lm.HoleAndMoles()[0]));  // opens the window
+    Touch(ScreenPointOf(*lm.HoleAndMoles()[1]));  // counted
+    ASSERT_EQ(lm.ComboCounter(), 1);
+    ASSERT_EQ(ComboText(), "Combo hits: 1");
+    Touch(kSky);
+    EXPECT_EQ(lm.PunchesLeft(), punches - 3);
+    EXPECT_EQ(lm.Score(), 2);
+    EXPECT_EQ(lm.ComboCounter(), 0);
+    EXPECT_EQ(ComboText(), "Combo started");
+    EXPECT_TRUE(Glove(false).activeSelf());
+}
+
+TEST_F(LevelManagerInput, APunchOnAMoleAlreadyKnockedDownScoresZeroButCostsAPunch) {
+    LevelManager& lm = StartTwoHoles();
+    ASSERT_TRUE(WaitUntilAllUp(lm));
+    StepSeconds(0.5);
+    const int punches = lm.PunchesLeft();
+    HoleAndMoleBehavior& hole = *lm.HoleAndMoles()[0];
+    Vec2 p = ScreenPointOf(hole);
+    Touch(p);
+    ASSERT_TRUE(hole.hitted);
+    Step(3);
+    Touch(p);  // within 0.3 s the mole is still up, knocked down
+    EXPECT_EQ(lm.Score(), 1);
+    EXPECT_EQ(lm.PunchesLeft(), punches - 2);
+    EXPECT_EQ(ComboText(), "Combo started") << "a hit worth 0 inside the window neither counts nor breaks";
+    EXPECT_EQ(lm.ComboCounter(), 0);
+}
+
+TEST_F(LevelManagerInput, APrussianPunchTakesAPointNeverBelowZeroAndSpendsAPunch) {
+    LevelManager& lm = StartTwoHoles(MoleType::Prussian);
+    ASSERT_TRUE(WaitUntilAllUp(lm));
+    StepSeconds(0.5);
+    const int punches = lm.PunchesLeft();
+    Touch(ScreenPointOf(*lm.HoleAndMoles()[0]));
+    EXPECT_EQ(lm.Score(), 0);
+    EXPECT_EQ(lm.PunchesLeft(), punches - 1);
+    EXPECT_TRUE(Get<platform::Image>("Canvas/Damage").enabled()) << "the damage flash runs";
+    EXPECT_FALSE(lm.HoleAndMoles()[0]->hitted);
+}
+
+TEST_F(LevelManagerInput, ATouchOnTheOfferedDynamiteButtonIsAMiss) {
+    LevelManager& lm = StartTwoHoles();
+    ASSERT_TRUE(WaitUntilAllUp(lm));
+    StepSeconds(0.5);
+    Touch(ScreenPointOf(*lm.HoleAndMoles()[0]));
+    Touch(ScreenPointOf(*lm.HoleAndMoles()[1]));
+    ASSERT_EQ(lm.ComboCounter(), 1);
+    lm.powerUpManager->GetPowerUp(PowerUpType::Dynamite)->EnablePowerUp();
+    Step();
+    GameObject& button = Obj("Canvas/DynamiteButton");
+    ASSERT_TRUE(button.activeInHierarchy());
+    const int punches = lm.PunchesLeft();
+    Vec2 p = ScreenPointOf(button);
+    Down(9, p.x, p.y);
+    Step();
+    EXPECT_EQ(lm.PunchesLeft(), punches - 1);
+    EXPECT_EQ(lm.ComboCounter(), 0);
+    EXPECT_EQ(ComboText(), "Combo started");
+    EXPECT_TRUE(Glove(true).activeSelf());
+}
+
+TEST_F(LevelManagerInput, TheLastPunchOnAHitThatReachesTheOneStarTargetWinsTheLevel) {
+    // countdown 10, maxSpawnRate 5, four holes: T3 = 4, T1 = 2 and a budget of 4 punches.
+    difficulty.minSpawnRate = 1;
+    difficulty.maxSpawnRate = 5;
+    LevelManager& lm = StartCustomLevel(Level(8, 10, 8, Only(MoleType::Dumb), HoleRows(4)));
+    ASSERT_EQ(lm.PunchesLeft(), 4);
+    Touch(kSky);
+    Touch(kSky);
+    ASSERT_TRUE(PunchUntilScore(lm, 2, 8));
+    EXPECT_EQ(lm.PunchesLeft(), 0);
+    EXPECT_TRUE(lm.LevelEnded());
+    EXPECT_TRUE(lm.LevelWon());
+    EXPECT_EQ(analytics->OfKind("level_complete").size(), 1u);
+}
+
+TEST_F(LevelManagerInput, GloveShowsOnTheTouchedSideHalfItsWidthOutwardAndIsWithdrawnAfterATenth) {
+    struct Case {
+        Vec2 screen;
+        bool right;
+    };
+    const Case cases[] = {{{100, 1040}, false}, {{1500, 1040}, true}, {{960, 1040}, true}, {{959, 700}, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("touch at " + std::to_string(c.screen.x));
+        SetUp();
+        StartLevelTwo();
+        const Vec3 otherAt = Glove(!c.right).position();
+        GameObject& glove = Glove(c.right);
+        // Its width at rest, before the jab animation scales it.
+        const float width = glove.GetComponent<platform::SpriteRenderer>()->WorldBounds().w;
+        ASSERT_GT(width, 0);
+        Touch(c.screen);
+        const Vec3 lawn = OnLawn(c.screen);
+        EXPECT_TRUE(glove.activeSelf());
+        EXPECT_TRUE(Jabbing(c.right));
+        EXPECT_NEAR(glove.position().x, lawn.x + (c.right ? 0.5f : -0.5f) * width, 1e-4);
+        EXPECT_NEAR(glove.position().y, lawn.y, 1e-4);
+        EXPECT_EQ(glove.position().z, 0.0f);
+        EXPECT_EQ(Glove(!c.right).position(), otherAt);
+        Step(6);
+        EXPECT_TRUE(glove.activeSelf());
+        Step();  // the first frame 0.1 s after the punch
+        EXPECT_FALSE(glove.activeSelf());
+        EXPECT_FALSE(Jabbing(c.right));
+        TearDown();
+    }
+}
+
+TEST_F(LevelManagerInput, AGloveUsedTwiceWithinATenthIsWithdrawnATenthAfterTheFirstPunch) {
+    StartLevelTwo();
+    Touch(kSky);
+    Step(2);
+    Touch(kSky);  // three frames after the first
+    GameObject& glove = Glove(false);
+    Step(3);
+    EXPECT_TRUE(glove.activeSelf());
+    Step();
+    EXPECT_FALSE(glove.activeSelf()) << "the first punch's withdrawal is not cancelled";
+}
+
+TEST_F(LevelManagerInput, ForeverGoldenGloveSwitchesTheGloveOnInEveryFrameOfPlayInWhichItIsOff) {
+    settings.foreverGoldenGlove = true;
+    LevelManager& lm = StartLevelTwo();
+    auto* glove = lm.powerUpManager->GetPowerUp<GoldenGlove>(PowerUpType::GoldenGlove);
+    ASSERT_NE(glove, nullptr);
+    EXPECT_TRUE(glove->IsEnabled);
+    EXPECT_EQ(glove->countdownStart, 20);
+    EXPECT_EQ(SpriteId(Glove(false).GetComponent<platform::SpriteRenderer>()->sprite), "gloves/left_golden");
+    EXPECT_EQ(SpriteId(Glove(true).GetComponent<platform::SpriteRenderer>()->sprite), "gloves/right_golden");
+    glove->DisablePowerUp();
+    EXPECT_FALSE(glove->IsEnabled);
+    Step();
+    EXPECT_TRUE(glove->IsEnabled);
+    // Not while paused.
+    lm.OnPause();
+    glove->DisablePowerUp();
+    Step(3);
+    EXPECT_FALSE(glove->IsEnabled);
+    lm.OnResume();
+    Step();
+    EXPECT_TRUE(glove->IsEnabled);
+}
+
+TEST_F(LevelManagerInput, ForeverGoldenGloveWaitsForPlayInTheTutorialState) {
+    settings.foreverGoldenGlove = true;
+    LevelManager& lm = StartLevel(1, "noReward", [&](LevelManager& l) { l.gameSettings = &settings; });
+    Step(3);
+    auto* glove = lm.powerUpManager->GetPowerUp<GoldenGlove>(PowerUpType::GoldenGlove);
+    EXPECT_FALSE(glove->IsEnabled);
+    lm.ActivateLevel();
+    Step();
+    EXPECT_TRUE(glove->IsEnabled);
+}
+
+}  // namespace
+}  // namespace thwackery::testing
