@@ -8,9 +8,16 @@ namespace platform {
 namespace {
 // Free frames by size class (64-byte steps up to 4 KiB); larger frames go straight to the heap.
 constexpr std::size_t kStep = 64, kClasses = 64;
+struct Pool {
+    std::vector<void*> lists[kClasses];
+    ~Pool() {  // hand the spare frames back at exit, so leak checkers see a clean heap
+        for (auto& l : lists)
+            for (void* p : l) std::free(p);
+    }
+};
 std::vector<void*>& FreeList(std::size_t cls) {
-    static std::vector<void*> lists[kClasses];
-    return lists[cls];
+    static Pool pool;
+    return pool.lists[cls];
 }
 std::size_t ClassOf(std::size_t size) { return (size + kStep - 1) / kStep; }
 }  // namespace
