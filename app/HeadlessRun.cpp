@@ -129,7 +129,7 @@ int RunControl(GameSession& s, const Options& o) {
             next.backPressed = true;
             std::cout << "ok" << std::endl;
         } else if (cmd == "dump") {
-            std::cout << platform::SceneDump::Write(s.world, -1) << std::flush;
+            std::cout << platform::SceneDump::Write(s.world, -1, SceneManagerWithParameters::GetSceneParameters()) << std::flush;
         } else if (cmd == "log") {
             for (auto& l : pending) std::cout << l << "\n";
             pending.clear();
@@ -184,7 +184,8 @@ int RunHeadless(GameSession& s, const Options& o) {
         scripted.Lift(raw);
         if (!Step(s, raw, o.dt)) break;
     }
-    if (!o.dumpFile.empty()) WriteFile(o.dumpFile, platform::SceneDump::Write(s.world));
+    if (!o.dumpFile.empty())
+        WriteFile(o.dumpFile, platform::SceneDump::Write(s.world, 1, SceneManagerWithParameters::GetSceneParameters()));
     return code;
 }
 

@@ -58,11 +58,16 @@ void DumpObject(const GameObject* o, ordered_json& out) {
 }
 }  // namespace
 
-std::string SceneDump::Write(const World& world, int indent) {
+std::string SceneDump::Write(const World& world, int indent, const std::map<std::string, std::string>* parameters) {
     ordered_json root;
     root["scene"] = world.activeSceneName();
     root["frame"] = world.time().frameCount;
     root["time"] = Round(static_cast<float>(world.time().time));
+    if (parameters) {
+        ordered_json p = ordered_json::object();
+        for (const auto& [k, v] : *parameters) p[k] = v;
+        root["parameters"] = std::move(p);
+    }
     ordered_json objects = ordered_json::array();
     for (const GameObject* r : world.roots())
         if (!r->destroying()) DumpObject(r, objects);

@@ -117,12 +117,13 @@ TEST_F(RunnerTest, AMalformedInputScriptNamesItsLine) {
 
 TEST_F(RunnerTest, ABotPlayedLevelEndsAndHandsTheFourResultsOver) {
     RunResult r = Thwackery("--headless --seed 9 --scene Main_screen --param level=2 --bot 0.9 --frames 4000 --data-dir " +
-                      (dir_ / "data").string() + " --log " + (dir_ / "log").string());
+                            (dir_ / "data").string() + " --log " + (dir_ / "log").string() + " --dump " + (dir_ / "dump").string());
     ASSERT_EQ(r.code, 0) << r.err;
-    // The run ends at the load of the results scene, with the parameters it reads already set.
-    EXPECT_NE(r.out.find("scene \"LevelEndsScene\""), std::string::npos) << r.out;
-    for (const char* key : {"currentLevel=2", "levelScore=", "punchesLeft=", "currentCountdown="})
-        EXPECT_NE(r.out.find(key), std::string::npos) << key << "\n" << r.out;
+    // The level ended, the results scene loaded, and the parameters it reads were set before.
+    std::string dump = ReadAll(dir_ / "dump");
+    EXPECT_NE(dump.find("\"scene\": \"LevelEndsScene\""), std::string::npos) << dump.substr(0, 400);
+    for (const char* key : {"\"currentLevel\": \"2\"", "\"levelScore\": \"", "\"punchesLeft\": \"", "\"currentCountdown\": \""})
+        EXPECT_NE(dump.find(key), std::string::npos) << key;
     std::string log = ReadAll(dir_ / "log");
     EXPECT_TRUE(log.find("LevelComplete: Ok") != std::string::npos || log.find("LevelFail: Ok") != std::string::npos) << log;
     RunResult progress = Thwackery("--progress --data-dir " + (dir_ / "data").string());
