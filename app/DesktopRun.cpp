@@ -10,6 +10,9 @@
 #include "platform/Preferences.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlDesktop.h"
+#include "platform/sdl/SdlSystem.h"
+#include "frontend/NativeShare.h"
+#include "platform/Debug.h"
 
 namespace thwackery {
 
@@ -24,6 +27,15 @@ int RunDesktop(GameSession& s, const Options& o) {
     platform::SdlAudioDevice audio;
     if (!audio.Open(s.mixer, &error)) std::cerr << "thwackery: no sound: " << error << "\n";
     desktop.SetAfterFrame([&] { audio.Pump(); });
+    // The desktop has no share sheet: sharing puts the text on the clipboard (the game shows a notice);
+    // store pages open in the system's browser.
+    platform::App::SetClipboardHandler(platform::SdlSetClipboardText);
+    NativeShare::SetHandler([](const NativeShare& share) {
+        if (!platform::App::SetClipboardText(share.text())) platform::Debug::LogWarning("share: the clipboard is not available");
+    });
+    platform::App::SetUrlOpener([](const std::string& url) {
+        if (!platform::OpenWithSystemOpener(url)) platform::Debug::LogWarning("cannot open " + url + ": xdg-open is not available");
+    });
     s.LoadFirstScene(o.scene);
     std::unique_ptr<Bot> bot;  // --bot on the desktop: watch it play
     if (o.botSkill) bot = std::make_unique<Bot>(*o.botSkill, o.seed);

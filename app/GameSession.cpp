@@ -2,7 +2,9 @@
 
 #include <cstdlib>
 
+#include "frontend/QuitAppHandler.h"
 #include "level/GameTypes.h"
+#include "platform/App.h"
 
 namespace thwackery {
 namespace fs = std::filesystem;
@@ -24,7 +26,10 @@ void GameSession::Open() {
     });
 }
 
-void GameSession::LoadFirstScene(const std::string& scene) { world.LoadSceneNow(scene.empty() ? kStartupScene : scene); }
+void GameSession::LoadFirstScene(const std::string& scene) {
+    world.LoadSceneNow(scene.empty() ? kStartupScene : scene);
+    platform::App::RunStartHookOnce(QuitAppHandler::RunOnStart);
+}
 
 void GameSession::MixSilently(double seconds) {
     std::size_t frames = static_cast<std::size_t>(seconds * mixer.sampleRate() + 0.5);

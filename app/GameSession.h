@@ -19,7 +19,7 @@ struct SceneNotBuilt : std::runtime_error {
 
 class GameSession {
 public:
-    static constexpr const char* kStartupScene = "Main_screen";
+    static constexpr const char* kStartupScene = "Intro";  // the start-up scene with the intro
 
     explicit GameSession(const std::filesystem::path& contentDir);
     // Loads the atlas and font, then builds every scene and template once so that any content error

@@ -1,11 +1,16 @@
 #include "audio/AudioTypes.h"
 
+#include "audio/MusicEventsListener.h"
+#include "audio/SfxEventsListener.h"
+#include "platform/Content.h"
 #include "platform/Registry.h"
 
 namespace thwackery {
 
 void RegisterAudioTypes() {
-    // The audio components register here as they are added.
+    platform::Registry& r = platform::Registry::Get();
+    r.Add<MusicEventsListener>("MusicEventsListener").Method("OnDefaultMusic", &MusicEventsListener::OnDefaultMusic);
+    r.Add<SfxEventsListener>("SfxEventsListener");
 }
 
 }  // namespace thwackery

@@ -1,4 +1,5 @@
-// SoundManager: the settings asset holding every audio clip of the game.
+// SoundManager: the settings asset holding every audio clip of the game and the music and sound-effect
+// switches, which live in the preferences store and are announced on the communication channel.
 #pragma once
 #include <vector>
 
@@ -28,6 +29,20 @@ struct SoundManager {
     // The level music for a difficulty; the menu music for any other value.
     platform::AudioClip GetDifficultyClip(DifficultyType difficulty) const;
 
+    // The preference keys of the two switches; a switch is on when its key holds exactly 1.
+    static constexpr const char* kMusicKey = "music";
+    static constexpr const char* kSfxKey = "sfx";
+
+    // What the asset does when it loads: writes "sfx" = 1 and then "music" = 1 where absent. The switches
+    // and the toggles call it first, so it has always run before they are read, whichever store is current.
+    void OnEnable() const;
+    bool MusicActive() const;
+    bool SFXActive() const;
+    // Flip a switch, store it, raise its channel event, then (outside the authoring environment) send
+    // the "ToggleMusic" / "ToggleSfx" analytics event.
+    void ToggleMusic() const;
+    void ToggleSFX() const;
+
     template <class V>
     void Reflect(V& v) {
         v("punchAudioClips", punchAudioClips);
@@ -46,6 +61,10 @@ struct SoundManager {
         v("difficultyHard", difficultyHard);
         v("communicationChannel", communicationChannel);
     }
+
+private:
+    void SetMusicActive(bool active) const;
+    void SetSFXActive(bool active) const;
 };
 
 }  // namespace thwackery

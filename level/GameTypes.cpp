@@ -28,6 +28,8 @@ void RegisterGameTypes() {
         .Method("OnPause", &LevelManager::OnPause)
         .Method("OnResume", &LevelManager::OnResume)
         .Method("OnGoToUITutorial", &LevelManager::OnGoToUITutorial)
+        .Method("OnExitLevel", &LevelManager::OnExitLevel)
+        .Method("OnRestart", &LevelManager::OnRestart)
         .Method("DynamiteOnPowerUpAction", &LevelManager::DynamiteOnPowerUpAction)
         .Method("GoldenGloveEnableAction", &LevelManager::GoldenGloveEnableAction)
         .Method("GoldenGloveDisableAction", &LevelManager::GoldenGloveDisableAction);

@@ -28,6 +28,7 @@ class PowerUpManager;
 class GoldenGlove;
 class Dynamite;
 class PanelAnimator;
+class ConfirmDialog;
 
 class LevelManager : public platform::Component {
 public:
@@ -140,6 +141,9 @@ public:
     void OnResume();
     void Pause(bool paused) { isPaused = paused; }
     void OnGoToUITutorial();
+    // Exit and restart, each after a yes in the are-you-sure dialog (LevelManagerExit.cpp).
+    void OnExitLevel();
+    void OnRestart();
 
 protected:
     void Awake() override;
@@ -202,6 +206,11 @@ private:
     void ShowHideHelpButton(bool show);
     void ShowHideAreYouSurePanel(bool show);
     void ShowHideTutorialPanel(bool show);
+    // Exit and restart (LevelManagerExit.cpp).
+    ConfirmDialog& AreYouSureDialog();
+    void AskAreYouSure(void (LevelManager::*onYes)());
+    void ExitLevel();
+    void RestartLevel();
 
     // Run-time state.
     int32_t userSelectedLevel = 1;
@@ -219,6 +228,7 @@ private:
     std::vector<HoleAndMoleBehavior*> holeAndMoles;
     platform::GameObject* levelContainer = nullptr;
     PanelAnimator* panelAnimator = nullptr;
+    ConfirmDialog* areYouSureDialog = nullptr;  // the dialog on areYouSure, taken on first use
     platform::Image* transitionWinImage = nullptr;
     platform::Image* transitionTryAgainImage = nullptr;
     // Score and combos.

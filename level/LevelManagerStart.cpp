@@ -286,11 +286,14 @@ void LevelManager::StartNextLevel() {
 }
 
 platform::AnalyticsParams LevelManager::GetAnalyticsLevelDetails() const {
-    int32_t t3 = currentLevel->GetTargetScore3();
+    // The back key can pause before the level is looked up (its check runs first in the start sequence);
+    // the details then name the requested level with no stars instead of reading a level that is not there.
+    const int32_t levelNumber = currentLevel ? currentLevel->level : (testingLevel ? testingLevelNumber : userSelectedLevel);
+    const int32_t stars = currentLevel ? GameAnalytics::Stars(score, currentLevel->GetTargetScore2(), currentLevel->GetTargetScore3()) : 0;
     return {
-        {"level", currentLevel->level},
+        {"level", levelNumber},
         {"score", score},
-        {"stars", GameAnalytics::Stars(score, currentLevel->GetTargetScore2(), t3)},
+        {"stars", stars},
         {"punchesLeft", punchesLeft},
         {"timeLeft", currentCountdown},
         {"playtime", Time::realtimeSinceStartup()},

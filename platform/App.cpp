@@ -15,6 +15,7 @@ struct AppState {
     bool startHookRan = false;
     std::string deviceId;
     std::function<void(const std::string&)> opener;
+    std::function<bool(const std::string&)> clipboard;
     Event<bool> pause;
     Event<> quitting;
 };
@@ -67,6 +68,8 @@ void App::OpenURL(const std::string& url) {
     if (state().opener) state().opener(url);
 }
 void App::SetUrlOpener(std::function<void(const std::string&)> opener) { state().opener = std::move(opener); }
+bool App::SetClipboardText(const std::string& text) { return state().clipboard && state().clipboard(text); }
+void App::SetClipboardHandler(std::function<bool(const std::string&)> handler) { state().clipboard = std::move(handler); }
 bool App::isAuthoring() { return state().authoring; }
 void App::SetAuthoring(bool authoring) { state().authoring = authoring; }
 Event<bool>& App::pauseChanged() { return state().pause; }

@@ -1,11 +1,30 @@
 #include "progression/ProgressionTypes.h"
 
 #include "platform/Registry.h"
+#include "progression/EndManager.h"
+#include "progression/LevelBlock.h"
+#include "progression/LevelEndsManager.h"
+#include "progression/LevelSelectionManager.h"
 
 namespace thwackery {
 
 void RegisterProgressionTypes() {
-    // The progression components register here as they are added.
+    platform::Registry& r = platform::Registry::Get();
+    r.Add<LevelSelectionManager>("LevelSelectionManager")
+        .Method("StartLevel", &LevelSelectionManager::StartLevel)
+        .Method("ShowSettings", &LevelSelectionManager::ShowSettings)
+        .Method("ShowLevels", &LevelSelectionManager::ShowLevels)
+        .Method("BackHome", &LevelSelectionManager::BackHome);
+    r.Add<LevelBlock>("LevelBlock").Method("OnButtonClick", &LevelBlock::OnButtonClick);
+    r.Add<EndManager>("EndManager")
+        .Method("ShowComingSoon", &EndManager::ShowComingSoon)
+        .Method("GoToLevelSelection", &EndManager::GoToLevelSelection);
+    r.Add<LevelEndsManager>("LevelEndsManager")
+        .Method("OnNextLevel", &LevelEndsManager::OnNextLevel)
+        .Method("OnReplayLevel", &LevelEndsManager::OnReplayLevel)
+        .Method("OnOpenAdReward", &LevelEndsManager::OnOpenAdReward)
+        .Method("OnShare", &LevelEndsManager::OnShare)
+        .Method("LoadLevelSelection", &LevelEndsManager::LoadLevelSelection);
 }
 
 }  // namespace thwackery

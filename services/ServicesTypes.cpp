@@ -1,11 +1,16 @@
 #include "services/ServicesTypes.h"
 
+#include "platform/Content.h"
 #include "platform/Registry.h"
+#include "services/AdManager.h"
+#include "services/BannerAds.h"
 
 namespace thwackery {
 
 void RegisterServicesTypes() {
-    // The services components register here as they are added.
+    platform::Registry& r = platform::Registry::Get();
+    r.Add<AdManager>("AdManager").Method("ShowInterstitialAd", static_cast<void (AdManager::*)()>(&AdManager::ShowInterstitialAd));
+    r.Add<BannerAds>("BannerAds");
 }
 
 }  // namespace thwackery

@@ -1,6 +1,7 @@
 // Tests of the level controller's punch handling: which touches are punches, what each costs and
 // scores, the pause-button exception, and the glove cursors.
 #include <string>
+#include <vector>
 
 #include "level/Dynamite.h"
 #include "level/GoldenGlove.h"
@@ -212,6 +213,55 @@ TEST_F(LevelManagerInput, TheLastPunchOnAHitThatReachesTheOneStarTargetWinsTheLe
     EXPECT_EQ(analytics->OfKind("level_complete").size(), 1u);
 }
 
+TEST_F(LevelManagerInput, TouchesAfterTheOneThatEndsTheLevelStillScoreButCostNothing) {
+    LevelManager& lm = StartTwoHoles();
+    ASSERT_TRUE(WaitUntilAllUp(lm));
+    StepSeconds(0.5);
+    lm.ExtraPuches(2 - lm.PunchesLeft() - 1);  // two left
+    Touch(kSky);
+    ASSERT_EQ(lm.PunchesLeft(), 1);
+    // Two fingers: the first spends the last punch and ends the level; the second is still a hit.
+    Vec2 a = ScreenPointOf(*lm.HoleAndMoles()[0]), b = ScreenPointOf(*lm.HoleAndMoles()[1]);
+    Down(1, a.x, a.y);
+    Down(2, b.x, b.y);
+    Step();
+    EXPECT_TRUE(lm.LevelEnded());
+    EXPECT_TRUE(lm.HoleAndMoles()[1]->hitted);
+    EXPECT_EQ(lm.Score(), 2);
+    EXPECT_EQ(lm.PunchesLeft(), 0);
+}
+
+TEST_F(LevelManagerInput, TheLastPunchCountsForTheComboBeforeItEndsTheLevel) {
+    // With goldenGloveCombo 0 the hit grants the glove; the end of the level, which comes after, switches it off.
+    settings.goldenGloveCombo = 0;
+    LevelManager& lm = StartTwoHoles();
+    ASSERT_TRUE(WaitUntilAllUp(lm));
+    StepSeconds(0.5);
+    lm.ExtraPuches(2 - lm.PunchesLeft() - 1);
+    Touch(kSky);
+    ASSERT_EQ(lm.PunchesLeft(), 1);
+    Touch(ScreenPointOf(*lm.HoleAndMoles()[0]));
+    ASSERT_TRUE(lm.LevelEnded());
+    EXPECT_FALSE(lm.powerUpManager->IsEnabled(PowerUpType::GoldenGlove));
+    std::vector<std::string> order;
+    for (const auto& s : analytics->sent)
+        if (s.name == "Combo-GoldenGlove" || s.kind == "level_fail") order.push_back(s.kind == "custom" ? s.name : s.kind);
+    EXPECT_EQ(order, (std::vector<std::string>{"Combo-GoldenGlove", "level_fail"}));
+}
+
+TEST_F(LevelManagerInput, ThePauseButtonHiddenByResumeIsShownAgainOnTheNextFrameOfPlay) {
+    LevelManager& lm = StartLevelTwo();
+    platform::GameObject& button = Obj("Canvas/PauseButton");
+    lm.OnPause();
+    EXPECT_FALSE(button.activeSelf());
+    Step(5);
+    EXPECT_FALSE(button.activeSelf()) << "not while paused";
+    lm.OnResume();
+    EXPECT_FALSE(button.activeSelf());
+    Step();
+    EXPECT_TRUE(button.activeSelf());
+}
+
 TEST_F(LevelManagerInput, GloveShowsOnTheTouchedSideHalfItsWidthOutwardAndIsWithdrawnAfterATenth) {
     struct Case {
         Vec2 screen;
@@ -220,7 +270,7 @@ TEST_F(LevelManagerInput, GloveShowsOnTheTouchedSideHalfItsWidthOutwardAndIsWith
     const Case cases[] = {{{100, 1040}, false}, {{1500, 1040}, true}, {{960, 1040}, true}, {{959, 700}, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE("touch at " + std::to_string(c.screen.x));
-        SetUp();
+        Reset();
         StartLevelTwo();
         const Vec3 otherAt = Glove(!c.right).position();
         GameObject& glove = Glove(c.right);
@@ -240,7 +290,6 @@ TEST_F(LevelManagerInput, GloveShowsOnTheTouchedSideHalfItsWidthOutwardAndIsWith
         Step();  // the first frame 0.1 s after the punch
         EXPECT_FALSE(glove.activeSelf());
         EXPECT_FALSE(Jabbing(c.right));
-        TearDown();
     }
 }
 

@@ -56,7 +56,7 @@ protected:
 TEST_F(LevelManagerStart, NoOrEmptyLevelParameterStartsLevelOne) {
     for (bool setEmpty : {false, true}) {
         SCOPED_TRACE(setEmpty ? "empty \"level\"" : "no \"level\"");
-        SetUp();
+        Reset();
         if (setEmpty) SceneManagerWithParameters::SetParam("level", "");
         LevelManager& lm = LoadPlayScene("");
         Step();
@@ -64,7 +64,6 @@ TEST_F(LevelManagerStart, NoOrEmptyLevelParameterStartsLevelOne) {
         EXPECT_EQ(lm.CurrentLevelDefinition()->level, 1);
         EXPECT_EQ(LevelLabel(), "1");
         EXPECT_EQ(LevelStartArguments(), std::vector<std::string>{"1"});
-        TearDown();
     }
 }
 
@@ -91,13 +90,12 @@ TEST_F(LevelManagerStart, AdvertRewardAddsThreeSecondsOrThreePunchesOnlyForItsEx
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("rewardKey \"") + c.reward + "\"");
-        SetUp();
+        Reset();
         LevelManager& lm = StartCustomLevel(WorkedLevel(), {}, c.reward);
         EXPECT_EQ(lm.CurrentCountdown(), c.countdown);
         EXPECT_EQ(lm.PunchesLeft(), c.punches);
         EXPECT_EQ(CountdownLabel(), std::to_string(c.countdown));
         EXPECT_EQ(PunchesLabel(), std::to_string(c.punches));
-        TearDown();
     }
 }
 
@@ -137,7 +135,7 @@ TEST_F(LevelManagerStart, CountdownFallsByOneEachSecondOfGameTimeAndEndsTheLevel
     // Ended by time, the level is won or lost by its score: 0 loses, the one-star target 7 wins.
     for (int score : {0, 7}) {
         SCOPED_TRACE("score " + std::to_string(score));
-        SetUp();
+        Reset();
         LevelManager& lm = StartLevel(2, "noReward", [&](LevelManager& l) {
             NoPowerUps();
             l.gameSettings = &settings;
@@ -169,7 +167,6 @@ TEST_F(LevelManagerStart, CountdownFallsByOneEachSecondOfGameTimeAndEndsTheLevel
         EXPECT_EQ(analytics->OfKind(score > 0 ? "level_fail" : "level_complete").size(), 0u);
         StepSeconds(1);
         EXPECT_EQ(lm.CurrentCountdown(), 0);
-        TearDown();
     }
 }
 
@@ -177,7 +174,7 @@ TEST_F(LevelManagerStart, WhilePausedNeitherPickupNorClockChangesABudget) {
     // The pause menu stops time; the bare pause flag keeps time running but drops every budget change.
     for (bool menu : {true, false}) {
         SCOPED_TRACE(menu ? "pause menu" : "Pause(true)");
-        SetUp();
+        Reset();
         LevelManager& lm = StartLevel(2);
         StepSeconds(1.5);
         ASSERT_EQ(lm.CurrentCountdown(), 19);
@@ -207,7 +204,6 @@ TEST_F(LevelManagerStart, WhilePausedNeitherPickupNorClockChangesABudget) {
         EXPECT_LT(lm.CurrentCountdown(), 19);
         lm.ExtraTime(5);
         EXPECT_GT(lm.CurrentCountdown(), 19);
-        TearDown();
     }
 }
 
@@ -258,14 +254,14 @@ TEST_F(LevelManagerStart, ReachingThreeStarsEndsAsWonAndHandsPunchesAndSecondsTo
 
     // Two seconds after the end the results scene is requested with the four parameters already set.
     StepSeconds(2 - 2.0 / kFramesPerSecond);
-    EXPECT_EQ(missingScene, "");
+    EXPECT_EQ(requestedScene, "");
     EXPECT_EQ(lm.CurrentCountdown(), seconds) << "the clock stands still once the level has ended";
-    StepUntil([&] { return !missingScene.empty(); }, 2.0 / kFramesPerSecond);
-    EXPECT_EQ(missingScene, "LevelEndsScene");
-    EXPECT_EQ(paramsAtMissingScene["currentLevel"], "6");
-    EXPECT_EQ(paramsAtMissingScene["levelScore"], "2");
-    EXPECT_EQ(paramsAtMissingScene["punchesLeft"], "3");
-    EXPECT_EQ(paramsAtMissingScene["currentCountdown"], std::to_string(seconds));
+    Step();  // the first frame two seconds after the end
+    EXPECT_EQ(requestedScene, "LevelEndsScene");
+    EXPECT_EQ(paramsAtRequest["currentLevel"], "6");
+    EXPECT_EQ(paramsAtRequest["levelScore"], "2");
+    EXPECT_EQ(paramsAtRequest["punchesLeft"], "3");
+    EXPECT_EQ(paramsAtRequest["currentCountdown"], std::to_string(seconds));
 }
 
 TEST_F(LevelManagerStart, TheLevelEndStoresTheScoreAndShowsTheOutcome) {
@@ -276,7 +272,7 @@ TEST_F(LevelManagerStart, TheLevelEndStoresTheScoreAndShowsTheOutcome) {
     };
     for (const Case c : {Case{3, false}, Case{7, true}}) {
         SCOPED_TRACE("score " + std::to_string(c.score));
-        SetUp();
+        Reset();
         LevelManager& lm = StartLevel(2, "noReward", [&](LevelManager& l) {
             NoPowerUps();
             l.gameSettings = &settings;
@@ -295,7 +291,6 @@ TEST_F(LevelManagerStart, TheLevelEndStoresTheScoreAndShowsTheOutcome) {
         Step();
         EXPECT_EQ(WonShown(), c.won);
         EXPECT_EQ(TryAgainShown(), !c.won);
-        TearDown();
     }
 }
 
@@ -354,7 +349,7 @@ TEST_F(LevelManagerStart, AnUnknownLevelLeavesTheSceneWithoutARunningLevel) {
     Touch(kSky);
     Step();
     EXPECT_FALSE(lm.LevelEnded());
-    EXPECT_EQ(missingScene, "");
+    EXPECT_EQ(requestedScene, "");
 }
 
 }  // namespace

@@ -76,7 +76,7 @@ inline std::vector<LevelObjectPosition> HoleRows(int n) {
     std::vector<LevelObjectPosition> out;
     for (int i = 0; i < n; ++i) {
         int row = i / 5, col = i % 5;
-        out.push_back(At(-2.4f + 1.2f * static_cast<float>(col), row == 0 ? -1.0f : 0.75f));
+        out.push_back(At(-2.4f + 1.2f * static_cast<float>(col), row == 0 ? -1.1f : 0.45f));
     }
     return out;
 }
@@ -102,7 +102,8 @@ protected:
     void SetUp() override {
         log.clear();
         missingScene.clear();
-        paramsAtMissingScene.clear();
+        requestedScene.clear();
+        paramsAtRequest.clear();
         dataDir_ = std::filesystem::temp_directory_path() /
                    ("thwackery-play-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dataDir_);
@@ -120,19 +121,30 @@ protected:
         world->atlas = &content->atlas();
         world->font = &content->font();
         world->mixer = &mixer;
+        // Every request is recorded with the scene parameters of that moment; a scene the content lacks is
+        // recorded in missingScene and leaves the world empty.
         world->SetSceneBuilder([this](platform::World& w, const std::string& name) {
+            requestedScene = name;
+            if (auto* params = SceneManagerWithParameters::GetSceneParameters()) paramsAtRequest = *params;
+            if (keepScene_) return;
             if (!std::filesystem::exists(content->dir() / "scenes" / (name + ".json"))) {
                 missingScene = name;
-                if (auto* params = SceneManagerWithParameters::GetSceneParameters()) paramsAtMissingScene = *params;
                 return;
             }
             content->BuildScene(w, name);
         });
+        keepScene_ = false;
         // Copies of the shipped catalogues a test may change and hand to the level controller.
         levels = *content->Asset<LevelSettings>("LevelSettings");
         moles = *content->Asset<MolesSettings>("MolesSettings");
         settings = *content->Asset<GameSettings>("GameSettings");
         difficulty = *content->Asset<DifficultyObject>("DifficultyEasy");
+    }
+
+    // A fresh world and fresh catalogue copies, for the next case of a table.
+    void Reset() {
+        TearDown();
+        SetUp();
     }
 
     void TearDown() override {
@@ -151,8 +163,10 @@ protected:
         if (!level.empty()) SceneManagerWithParameters::SetParam("level", level);
         if (!testLevel.empty()) SceneManagerWithParameters::SetParam("testLevel", testLevel);
         world->LoadSceneNow("Main_screen");
+        requestedScene.clear();
+        paramsAtRequest.clear();
         LevelManager* lm = world->FindObjectOfType<LevelManager>();
-        if (!lm) ADD_FAILURE() << "the play scene has no LevelManager";
+        if (!lm) throw std::runtime_error("the play scene has no LevelManager");
         return *lm;
     }
 
@@ -180,6 +194,16 @@ protected:
         if (configure) configure(lm);
         Step();
         return lm;
+    }
+
+    // From now on a scene load leaves the loaded objects in place (the request is still recorded in
+    // requestedScene), so a test can watch the lawn after the end-of-level transition.
+    void KeepSceneOnLoad() {
+        keepScene_ = true;
+        world->afterRender.AddListener([w = world.get()] {
+            if (!w->hasPendingSceneLoad()) return;
+            for (platform::GameObject* root : w->roots()) w->DontDestroyOnLoad(root);
+        });
     }
 
     // A level of the test's own: countdown, stay time, mix and layout.
@@ -313,7 +337,7 @@ protected:
     }
     static std::string SpriteId(platform::Sprite s) { return s ? s->id : ""; }
     // A point of the sky in the top-left corner, where no hit area ever is.
-    static constexpr platform::Vec2 kSky{100, 1040};
+    static constexpr platform::Vec2 kSky{15, 1065};
 
     // The names of the clips played since the last call.
     std::vector<std::string> PlayedClips() {
@@ -328,8 +352,9 @@ protected:
     platform::Mixer mixer{44100};
     RecordingAnalytics* analytics = nullptr;
     platform::MemoryLog log;
-    std::string missingScene;                                 // a requested scene the content lacks
-    std::map<std::string, std::string> paramsAtMissingScene;  // the scene parameters when it was requested
+    std::string missingScene;                            // a requested scene the content lacks
+    std::string requestedScene;                          // the last scene requested since the play scene loaded
+    std::map<std::string, std::string> paramsAtRequest;  // the scene parameters when it was requested
 
     // The test's own catalogues (copies of the shipped ones until a test changes them).
     LevelSettings levels;
@@ -342,6 +367,7 @@ private:
     std::filesystem::path dataDir_;
     std::vector<platform::PointerEvent> next_;
     bool back_ = false;
+    bool keepScene_ = false;
     long nextFinger_ = 500;
 };
 

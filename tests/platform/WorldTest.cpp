@@ -376,6 +376,19 @@ TEST_F(WorldSceneTest, LoadHappensAtTheEndOfTheFrameAndKeepsObjectsMarkedToSurvi
     EXPECT_EQ(keep->starts, 1);
 }
 
+TEST_F(WorldSceneTest, RequestedSceneKeepsItsNameThroughTheLoad) {
+    // Names too long to sit inside the string itself: the request must not be freed before the load reads it.
+    const std::string name = "LevelSelectionSceneWithALongName";
+    std::vector<std::string> changes;
+    world.activeSceneChanged.AddListener([&](const std::string& n) { changes.push_back(n); });
+    world.LoadSceneNow("One");
+    world.RequestSceneLoad(name);
+    Step();
+    EXPECT_EQ(world.activeSceneName(), name);
+    EXPECT_NE(world.Find(name + "Root"), nullptr);
+    EXPECT_EQ(changes, (std::vector<std::string>{"One", name}));
+}
+
 TEST_F(WorldSceneTest, TimeSinceLevelLoadRestartsWithEachLoad) {
     world.LoadSceneNow("One");
     Step(4);

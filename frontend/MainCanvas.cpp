@@ -1,0 +1,13 @@
+#include "frontend/MainCanvas.h"
+
+#include "platform/ConfigError.h"
+#include "platform/GameObject.h"
+
+namespace thwackery {
+
+void MainCanvas::Awake() {
+    if (!GetComponent<platform::Canvas>()) throw platform::ConfigError(gameObject().Path() + ": MainCanvas needs a Canvas on its object");
+    renderCamera_ = platform::Camera::main();
+}
+
+}  // namespace thwackery

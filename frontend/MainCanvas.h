@@ -1,0 +1,26 @@
+// MainCanvas: binds the UI canvas on its object to the scene's main camera.
+#pragma once
+#include "platform/Camera.h"
+#include "platform/Component.h"
+#include "platform/Reflect.h"
+#include "platform/Ui.h"
+
+namespace thwackery {
+
+class MainCanvas : public platform::Component {
+public:
+    template <class V>
+    void Reflect(V&) {}
+
+    // The canvas's rendering camera, the main camera when the component was created. Our canvases draw
+    // over the world in screen space, so the camera is kept for the screen-to-world conversions of its UI.
+    platform::Camera* renderCamera() const { return renderCamera_; }
+
+protected:
+    void Awake() override;
+
+private:
+    platform::Camera* renderCamera_ = nullptr;
+};
+
+}  // namespace thwackery

@@ -1,0 +1,45 @@
+// QuitAppHandler: the back key on the title asks before quitting; reports the answer, app pauses and the quit.
+#pragma once
+#include "frontend/ConfirmDialog.h"
+#include "platform/Analytics.h"
+#include "platform/Component.h"
+#include "platform/GameObject.h"
+#include "platform/Reflect.h"
+
+namespace thwackery {
+
+class QuitAppHandler : public platform::Component {
+public:
+    platform::Ref<platform::GameObject> areYouSure;  // the dialog's object; carries a ConfirmDialog
+
+    template <class V>
+    void Reflect(V& v) {
+        v("areYouSure", areYouSure);
+    }
+
+    // Registers Quit() with the app's quitting notification; meant for the once-per-run start hook.
+    static void RunOnStart();
+    // Sends "Quit" with the app details.
+    static void Quit();
+    // "time" (real seconds since start), "deviceId", "version", built fresh for each event.
+    static platform::AnalyticsParams GetAnalyticsDetails();
+
+    ConfirmDialog* dialog() const { return areYouSureDialog; }
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void Update() override { HandleBackButton(); }
+
+private:
+    void SetupAreYouSurePanel();
+    void HandleBackButton();
+    void OnQuit();
+    void ConfirmQuitYes();
+    void ConfirmQuitNo();
+    void SendConfirmation(const char* answer);
+
+    ConfirmDialog* areYouSureDialog = nullptr;
+};
+
+}  // namespace thwackery

@@ -1,0 +1,37 @@
+// SafeArea: keeps a UI panel inside the part of the screen not covered by notches or rounded corners.
+#pragma once
+#include <functional>
+
+#include "platform/Component.h"
+#include "platform/GameObject.h"
+#include "platform/Math.h"
+#include "platform/Reflect.h"
+
+namespace thwackery {
+
+class SafeArea : public platform::Component {
+public:
+    template <class V>
+    void Reflect(V&) {}
+
+    // Where the screen's safe area comes from: by default the whole screen, which is what the desktop and
+    // headless screens have. A device back end (or a test) replaces it; null restores the default.
+    using Source = std::function<platform::Rect()>;
+    static void SetSource(Source source);
+
+    platform::Rect LastSafeArea() const { return lastSafeArea; }
+
+protected:
+    void Awake() override;
+    void Update() override { Refresh(); }
+
+private:
+    void Refresh();
+    platform::Rect GetSafeArea() const;
+    void ApplySafeArea(platform::Rect r);
+
+    platform::RectTransform* Panel = nullptr;
+    platform::Rect lastSafeArea{0, 0, 0, 0};  // pixels
+};
+
+}  // namespace thwackery

@@ -1,0 +1,53 @@
+// LevelManager: leaving and restarting the level from the pause menu, each after a yes in the are-you-sure dialog.
+#include "config/RewardTypes.h"
+#include "frontend/ConfirmDialog.h"
+#include "level/LevelManager.h"
+#include "platform/App.h"
+#include "platform/ConfigError.h"
+#include "platform/Time.h"
+#include "progression/SceneManagerWithParameters.h"
+#include "services/GameAnalytics.h"
+
+namespace thwackery {
+using Scenes = SceneManagerWithParameters;
+
+ConfirmDialog& LevelManager::AreYouSureDialog() {
+    // Taken from the dialog's object on first use.
+    if (!areYouSureDialog) {
+        if (auto* o = areYouSure.get()) areYouSureDialog = o->GetComponent<ConfirmDialog>();
+        if (!areYouSureDialog) throw platform::ConfigError("the level controller's areYouSure has no ConfirmDialog");
+    }
+    return *areYouSureDialog;
+}
+
+void LevelManager::AskAreYouSure(void (LevelManager::*onYes)()) {
+    ConfirmDialog& dialog = AreYouSureDialog();
+    dialog.ClearEventHandlers();
+    dialog.onYesComplete.AddListener(lifeWatch(), [this, onYes] { (this->*onYes)(); });
+    dialog.onNoComplete.AddListener(lifeWatch(), [this] { OnResume(); });
+    ShowHidePausePanel(false);
+    ShowHideHelpButton(false);
+    ShowHideAreYouSurePanel(true);
+}
+
+void LevelManager::OnExitLevel() { AskAreYouSure(&LevelManager::ExitLevel); }
+
+void LevelManager::OnRestart() { AskAreYouSure(&LevelManager::RestartLevel); }
+
+void LevelManager::ExitLevel() {
+    if (currentLevel && !platform::App::isAuthoring()) GameAnalytics::LevelQuit(currentLevel->level, GetAnalyticsLevelDetails());
+    ShowHideAreYouSurePanel(false);
+    platform::Time::SetTimeScale(1);
+    Scenes::Load(Scenes::LevelSelectionScene);
+}
+
+void LevelManager::RestartLevel() {
+    if (currentLevel && !platform::App::isAuthoring()) GameAnalytics::Custom("LevelRestart", GetAnalyticsLevelDetails(), true);
+    ShowHideAreYouSurePanel(false);
+    Scenes::SetParam(std::string(RewardTypes::RewardKey), std::string(RewardTypes::NoReward));
+    Scenes::SetParam(Scenes::LevelKey, std::to_string(currentLevel ? currentLevel->level : userSelectedLevel));
+    // The time scale stays at 0; the new level controller sets it back to 1 when it is created.
+    Scenes::Load(Scenes::MainScreen);
+}
+
+}  // namespace thwackery

@@ -1,0 +1,34 @@
+// UITutorial: the pause menu's help tutorial, three pages about the in-level display shown one after another.
+#pragma once
+#include "platform/Component.h"
+#include "platform/GameObject.h"
+#include "platform/Reflect.h"
+
+namespace thwackery {
+
+class UITutorial : public platform::Component {
+public:
+    platform::Ref<platform::GameObject> punchesLeft;  // first page
+    platform::Ref<platform::GameObject> score;        // second page
+    platform::Ref<platform::GameObject> countdown;    // third page
+
+    template <class V>
+    void Reflect(V& v) {
+        v("punchesLeft", punchesLeft);
+        v("score", score);
+        v("countdown", countdown);
+    }
+
+    // Shows the first page; runs before the first frame and at every opening.
+    void Begin();
+    // The next page; nothing on the last one.
+    void OnCloseAndNext();
+    // Hides the whole help tutorial.
+    void OnCloseUITutorial();
+
+protected:
+    void OnEnable() override { Begin(); }
+    void Start() override { Begin(); }
+};
+
+}  // namespace thwackery

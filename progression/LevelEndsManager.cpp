@@ -1,0 +1,288 @@
+#include "progression/LevelEndsManager.h"
+
+#include <algorithm>
+#include <charconv>
+#include <optional>
+
+#include "config/RewardTypes.h"
+#include "frontend/NativeShare.h"
+#include "frontend/RateUsDialog.h"
+#include "platform/App.h"
+#include "platform/AudioSource.h"
+#include "platform/ConfigError.h"
+#include "platform/Debug.h"
+#include "platform/InputState.h"
+#include "platform/ParticleSystem.h"
+#include "platform/Time.h"
+#include "progression/SceneManagerWithParameters.h"
+#include "services/AdManager.h"
+#include "services/AnalyticsCatalogue.h"
+
+namespace thwackery {
+using Scenes = SceneManagerWithParameters;
+
+namespace {
+// A scene parameter as a decimal 32-bit integer, or nothing when it is missing or not one.
+std::optional<int32_t> ParseParam(const char* key) {
+    std::string text = Scenes::GetParam(key);
+    int32_t value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+void Show(const platform::Ref<platform::GameObject>& o, bool show) {
+    if (auto* p = o.get()) p->SetActive(show);
+}
+
+void SetRewardKey(std::string_view reward) { Scenes::SetParam(std::string(RewardTypes::RewardKey), std::string(reward)); }
+}  // namespace
+
+// --- start ------------------------------------------------------------------------------------------
+
+void LevelEndsManager::Start() {
+    for (auto* o : {&watchAdPunch, &watchAdTime, &wonPanel, &failedPanel, &filledStar1, &filledStar2, &filledStar3}) Show(*o, false);
+    Show(shareNotice, false);
+    Show(messagePanel, false);
+    if (!ReadParameters()) {
+        StartCoroutine(ShowMessageAndLeave(kBadResultMessage));
+        return;
+    }
+    for (auto& t : scoreTexts)
+        if (auto* text = t.get()) text->text = "LEVEL " + std::to_string(currentLevel_) + "   SCORE " + std::to_string(levelScore_);
+    SetupRateUsDialog();
+    if (HasToRateUs())
+        OnRateUs();
+    else
+        ShowGamePanel();
+}
+
+// The four results of the play scene, and the level they belong to. False when they do not name a
+// result of a defined level (the screen was opened some other way).
+bool LevelEndsManager::ReadParameters() {
+    std::optional<int32_t> level = ParseParam(Scenes::CurrentLevelKey);
+    std::optional<int32_t> score = ParseParam(Scenes::LevelScoreKey);
+    std::optional<int32_t> punches = ParseParam(Scenes::PunchesLeftKey);
+    std::optional<int32_t> countdown = ParseParam(Scenes::CurrentCountdownKey);
+    if (level) currentLevel_ = *level;
+    if (score) levelScore_ = *score;
+    showPunchesReward_ = punches && *punches <= 0;
+    showTimeReward_ = countdown && *countdown <= 0;
+    if (!level || !score) {
+        platform::Debug::LogWarning("results screen: \"currentLevel\" and \"levelScore\" must be numbers, got \"" +
+                                    Scenes::GetParam(Scenes::CurrentLevelKey) + "\" and \"" + Scenes::GetParam(Scenes::LevelScoreKey) + "\"");
+        return false;
+    }
+    if (!levelSettings) throw platform::ConfigError("the results screen has no level settings");
+    try {
+        levelDefinition_ = &levelSettings->First(currentLevel_);
+    } catch (const platform::ConfigError& e) {
+        platform::Debug::LogWarning(std::string("results screen: ") + e.what());
+        return false;
+    }
+    return true;
+}
+
+void LevelEndsManager::SetupRateUsDialog() {
+    Show(rateUs, false);
+    platform::GameObject* prompt = rateUs.get();
+    rateUsDialog = prompt ? prompt->GetComponent<RateUsDialog>() : nullptr;
+    if (!rateUsDialog) {
+        if (prompt) platform::Debug::LogWarning("results screen: " + prompt->Path() + " has no RateUsDialog; the prompt is never shown");
+        return;
+    }
+    rateUsDialog->ClearEventHandlers();
+    rateUsDialog->onAskLaterComplete.AddListener(lifeWatch(), [this] { OnAskLater(); });
+    rateUsDialog->onDontAskComplete.AddListener(lifeWatch(), [this] { OnDontAsk(); });
+    rateUsDialog->onRateUsComplete.AddListener(lifeWatch(), [this] { OnRateUs(); });
+}
+
+// --- derived values -----------------------------------------------------------------------------------
+
+bool LevelEndsManager::LevelWon() const { return levelDefinition_ && levelScore_ >= levelDefinition_->GetTargetScore3() / 2; }
+
+bool LevelEndsManager::NoMoreLevels() const { return levelSettings && levelSettings->LastLevel() < currentLevel_ + 1; }
+
+bool LevelEndsManager::HasShowInterstitialAd() const {
+    AdManager* ads = AdManager::instance;
+    if (!ads || !ads->IsAdWithZoneIdReady(ads->Video)) return false;
+    int32_t every = gameSettings ? gameSettings->showAdEveryXLevels : 0;
+    return every != 0 && currentLevel_ % every == 0;
+}
+
+bool LevelEndsManager::HasToRateUs() const {
+    return LevelWon() && std::find(rateUsLevels.begin(), rateUsLevels.end(), currentLevel_) != rateUsLevels.end() && rateUsDialog &&
+           rateUsDialog->HasToRateUs();
+}
+
+// --- the prompt and the result panels ---------------------------------------------------------------
+
+void LevelEndsManager::OnRateUs() {
+    HideGamePanel();
+    Show(rateUs, true);
+}
+
+void LevelEndsManager::OnAskLater() {
+    Show(rateUs, false);
+    ShowGamePanel();
+}
+
+void LevelEndsManager::OnDontAsk() {
+    Show(rateUs, false);
+    ShowGamePanel();
+}
+
+void LevelEndsManager::HideGamePanel() {
+    Show(wonPanel, false);
+    Show(failedPanel, false);
+}
+
+void LevelEndsManager::ShowGamePanel() {
+    if (LevelWon()) {
+        Show(wonPanel, true);
+        if (auto* p = particles.get())
+            for (auto* effect : p->GetComponentsInChildren<platform::ParticleSystem>()) effect->Play();
+        StartCoroutine(SetStarsScore());
+    } else {
+        Show(watchAdPunch, showPunchesReward_);
+        Show(watchAdTime, showTimeReward_);
+        Show(failedPanel, true);
+    }
+}
+
+// Each earned star lands one second after the one before; the landings run side by side.
+platform::Routine LevelEndsManager::SetStarsScore() {
+    int32_t t3 = levelDefinition_->GetTargetScore3();
+    int32_t t1 = t3 / 2, t2 = levelDefinition_->GetTargetScore2();
+    if (levelScore_ >= t1) {
+        co_await platform::WaitForSeconds(1.0);
+        StartCoroutine(RotateInAndPlayClip(filledStar1, star1));
+    }
+    if (levelScore_ >= t2) {
+        co_await platform::WaitForSeconds(1.0);
+        StartCoroutine(RotateInAndPlayClip(filledStar2, star2));
+    }
+    if (levelScore_ >= t3) {
+        co_await platform::WaitForSeconds(1.0);
+        StartCoroutine(RotateInAndPlayClip(filledStar3, star3));
+    }
+}
+
+platform::Routine LevelEndsManager::RotateInAndPlayClip(platform::Ref<platform::GameObject> filledStar, platform::Ref<platform::Image> star) {
+    Show(filledStar, true);
+    co_await platform::WaitForSeconds(1.5);
+    if (platform::GameObject* landed = filledStar.get()) {
+        auto* source = landed->GetComponent<platform::AudioSource>();
+        if (!source) throw platform::ConfigError("filled star " + landed->Path() + " has no audio source");
+        filledStarAudioSource_ = source;
+        source->clip = soundManager ? soundManager->filledStarClip : nullptr;
+        source->Play();
+    }
+    if (auto* empty = star.get()) empty->SetEnabled(false);
+}
+
+// --- leaving the screen -------------------------------------------------------------------------------
+
+void LevelEndsManager::LoadPlayScene(int32_t level) {
+    SetRewardKey(RewardTypes::NoReward);
+    Scenes::SetParam(Scenes::LevelKey, std::to_string(level));
+    Scenes::Load(Scenes::MainScreen);
+}
+
+void LevelEndsManager::OnNextLevel() {
+    if (leaving_) return;
+    bool won = LevelWon();
+    if (won && NoMoreLevels()) {
+        Scenes::Load(Scenes::EndOfLastLevelScene);
+        return;
+    }
+    // After losing the last level (or before a gap in the numbering) there is nothing to play next.
+    int32_t next = currentLevel_ + 1;
+    try {
+        if (!levelSettings) throw platform::ConfigError("the results screen has no level settings");
+        levelSettings->Single(next);
+    } catch (const platform::ConfigError& e) {
+        platform::Debug::LogWarning(std::string("results screen: no next level: ") + e.what());
+        StartCoroutine(ShowMessageAndLeave(kNoLevelMessage));
+        return;
+    }
+    if (won && HasShowInterstitialAd()) ShowInterstitialAd();
+    LoadPlayScene(next);
+}
+
+void LevelEndsManager::ShowInterstitialAd() {
+    int32_t level = currentLevel_;
+    AdManager::instance->ShowInterstitialAd([level](AdResult result) { PresentInterstitialAdCallback(level, result); });
+}
+
+void LevelEndsManager::PresentInterstitialAdCallback(int32_t level, AdResult result) {
+    AnalyticsCatalogue::OpenInterstitialAd(level, result);
+    platform::Time::SetTimeScale(1);
+}
+
+void LevelEndsManager::OnReplayLevel() {
+    if (leaving_) return;
+    AnalyticsCatalogue::LevelRestartFromResults(currentLevel_);
+    LoadPlayScene(currentLevel_);
+}
+
+void LevelEndsManager::OnOpenAdReward() {
+    if (leaving_) return;
+    AdManager* ads = AdManager::instance;
+    if (ads && ads->IsAdWithZoneIdReady(ads->RewardedVideo)) {
+        ads->ShowRewardedVideoAd([self = ref<LevelEndsManager>()](AdResult result) {
+            if (LevelEndsManager* screen = self.get()) screen->PresentRewardCallback(result);
+        });
+        return;
+    }
+    LoadPlayScene(currentLevel_);
+}
+
+void LevelEndsManager::PresentRewardCallback(AdResult result) {
+    SetRewardKey(RewardTypes::NoReward);
+    if (result == AdResult::Finished) SetRewardKey(showPunchesReward_ ? RewardTypes::RewardPunch : RewardTypes::RewardTime);
+    AnalyticsCatalogue::OpenAdReward(currentLevel_, showPunchesReward_, result);
+    Scenes::SetParam(Scenes::LevelKey, std::to_string(currentLevel_));
+    Scenes::Load(Scenes::MainScreen);
+}
+
+void LevelEndsManager::LoadLevelSelection() { Scenes::Load(Scenes::LevelSelectionScene); }
+
+void LevelEndsManager::Update() { HandleBackButton(); }
+
+void LevelEndsManager::HandleBackButton() {
+    if (platform::App::hasBackKey() && platform::Input::backKeyDown()) LoadLevelSelection();
+}
+
+platform::Routine LevelEndsManager::ShowMessageAndLeave(std::string message) {
+    leaving_ = true;
+    HideGamePanel();
+    Show(rateUs, false);
+    if (platform::GameObject* panel = messagePanel.get()) {
+        panel->SetActive(true);
+        if (auto* text = panel->GetComponentInChildren<platform::Text>()) text->text = message;
+    }
+    co_await platform::WaitForSeconds(kMessageSeconds);
+    LoadLevelSelection();
+}
+
+// --- share --------------------------------------------------------------------------------------------
+
+void LevelEndsManager::OnShare() { StartCoroutine(Share()); }
+
+platform::Routine LevelEndsManager::Share() {
+    co_await platform::EndOfFrame();
+    NativeShare().SetSubject(kShareSubject).SetText(std::string(kSharePrefix) + (playStore ? playStore->thwackeryUrl : std::string())).Share();
+    if (shareNotice) {
+        if (notice_) StopCoroutine(notice_);
+        notice_ = StartCoroutine(ShowNotice());
+    }
+}
+
+platform::Routine LevelEndsManager::ShowNotice() {
+    Show(shareNotice, true);
+    co_await platform::WaitForSeconds(kNoticeSeconds);
+    Show(shareNotice, false);
+}
+
+}  // namespace thwackery

@@ -1,0 +1,84 @@
+// LevelSelectionManager: the level-selection screen: builds one LevelBlock per level from the stored
+// progress, starts the chosen level, and switches between the level grid and the settings panel.
+#pragma once
+#include <cstdint>
+#include <optional>
+
+#include "audio/CommunicationChannel.h"
+#include "config/GameSettings.h"
+#include "config/LevelSettings.h"
+#include "platform/Component.h"
+#include "platform/Content.h"
+#include "platform/GameObject.h"
+#include "platform/Math.h"
+#include "platform/Reflect.h"
+#include "progression/PlayerProgressionData.h"
+
+namespace thwackery {
+
+enum class PanelState : int32_t { Settings = 0, Levels = 1 };
+
+class LevelSelectionManager : public platform::Component {
+public:
+    // Configured.
+    const platform::ObjectTemplate* levelTemplate = nullptr;  // one block: LevelBlock, Button, seven UI images
+    const LevelSettings* levelSettings = nullptr;             // the levels, in grid order
+    platform::Ref<platform::GameObject> levelsContainer;      // the blocks become its children
+    platform::Ref<platform::GameObject> levelsPanel;          // the panel that holds the grid
+    platform::Ref<platform::GameObject> settingsPanel;
+    platform::Ref<platform::GameObject> showSettingsButton;
+    const CommunicationChannel* commChannel = nullptr;
+    const GameSettings* gameSettings = nullptr;
+    // The grid: blocks fill rows of gridColumns cells, left to right and top to bottom, centred in
+    // levelsContainer. 0 columns leaves the blocks where the template puts them.
+    int32_t gridColumns = 0;
+    platform::Vec2 gridCellSize{200, 200};  // UI units
+    platform::Vec2 gridSpacing{0, 0};       // UI units between neighbouring cells
+
+    template <class V>
+    void Reflect(V& v) {
+        v("levelTemplate", levelTemplate);
+        v("levelSettings", levelSettings);
+        v("levelsContainer", levelsContainer);
+        v("levelsPanel", levelsPanel);
+        v("settingsPanel", settingsPanel);
+        v("showSettingsButton", showSettingsButton);
+        v("commChannel", commChannel);
+        v("gameSettings", gameSettings);
+        v("gridColumns", gridColumns);
+        v("gridCellSize", gridCellSize);
+        v("gridSpacing", gridSpacing);
+    }
+
+    // Called by the blocks: reports the choice and loads the play scene for that level.
+    void StartLevel(int32_t level);
+    // The screen's buttons.
+    void ShowSettings();
+    void ShowLevels();
+    void BackHome();
+    void SetPanelState(PanelState state);
+
+    // The progress record read when the screen started.
+    const PlayerProgressionData& progressionData() const { return progressionData_; }
+    // The highest level whose stored score reaches its one-star target; 0 when there is none.
+    static int32_t MaxLevel(const PlayerProgressionData& data, const LevelSettings& levels);
+
+protected:
+    void Start() override;
+    void Update() override;
+
+private:
+    void BuildGrid();
+    void PlaceInGrid(platform::GameObject& block, int index, int count) const;
+    void HandleBackButton();
+
+    PlayerProgressionData progressionData_;
+};
+
+}  // namespace thwackery
+
+template <>
+struct platform::EnumTraits<thwackery::PanelState> {
+    using E = thwackery::PanelState;
+    static constexpr std::array<std::pair<E, std::string_view>, 2> values{{{E::Settings, "Settings"}, {E::Levels, "Levels"}}};
+};

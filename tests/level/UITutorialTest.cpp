@@ -1,0 +1,42 @@
+// Tests of the pause menu's help pages on the shipped play scene.
+#include "level/UITutorial.h"
+#include "tests/frontend/FrontendFixture.h"
+
+namespace thwackery::testing {
+namespace {
+
+class UITutorialTest : public FrontendFixture {
+protected:
+    std::string Page() const {
+        std::string out;
+        for (const char* p : {"PagePunches", "PageScore", "PageCountdown"})
+            if (Obj(std::string("Canvas/HelpTutorial/") + p).activeSelf()) out += (out.empty() ? "" : "+") + std::string(p);
+        return out;
+    }
+};
+
+TEST_F(UITutorialTest, PagesRunInOrderTheLastHasNoNextAndEachOpeningStartsAtTheFirst) {
+    LevelManager& lm = StartLevel(1);
+    if (!lm.InLevel()) lm.ActivateLevel();
+    Step();
+    EXPECT_EQ(Shown("Canvas/HelpTutorial"), "hidden");
+    lm.OnPause();
+    Step();
+    Click("Canvas/PauseMenu/Panel/HelpButton");
+    EXPECT_EQ(Page(), "PagePunches");
+    const char* next = "Canvas/HelpTutorial/NextButton";
+    Click(next);
+    EXPECT_EQ(Page(), "PageScore");
+    Click(next);
+    EXPECT_EQ(Page(), "PageCountdown");
+    Click(next);
+    EXPECT_EQ(Page(), "PageCountdown");
+    Click("Canvas/HelpTutorial/CloseButton");
+    EXPECT_EQ(Shown("Canvas/HelpTutorial"), "hidden");
+    EXPECT_EQ(Shown("Canvas/PauseMenu"), "shown");
+    Click("Canvas/PauseMenu/Panel/HelpButton");
+    EXPECT_EQ(Page(), "PagePunches");
+}
+
+}  // namespace
+}  // namespace thwackery::testing
