@@ -15,10 +15,12 @@
 #include "config/MolesSettings.h"
 #include "config/TutorialsObject.h"
 #include "platform/Analytics.h"
+#include "platform/Animator.h"
 #include "platform/Component.h"
 #include "platform/Content.h"
 #include "platform/GameObject.h"
 #include "platform/Math.h"
+#include "platform/SpriteRenderer.h"
 #include "platform/Ui.h"
 
 namespace thwackery {
@@ -174,6 +176,9 @@ private:
     void ShowHideTransitionPanel(bool show);
     platform::AnalyticsParams GetAnalyticsLevelDetails() const;
     // Punches and gloves (LevelManagerInput.cpp).
+    // A cursor's first sprite renderer and animator: on its object or below it, depth-first, its own first.
+    static platform::SpriteRenderer* FirstRenderer(platform::GameObject* cursor);
+    static platform::Animator* FirstAnimator(platform::GameObject* cursor);
     void HandleTouches();
     bool IsPointerOverPauseButton() const;
     void ShowGlove(platform::Vec3 missPosition);

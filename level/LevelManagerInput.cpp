@@ -14,14 +14,12 @@ namespace thwackery {
 using platform::Input;
 using platform::Vec3;
 
-namespace {
-platform::SpriteRenderer* FirstRenderer(platform::GameObject* cursor) {
+platform::SpriteRenderer* LevelManager::FirstRenderer(platform::GameObject* cursor) {
     return cursor ? cursor->GetComponentInChildren<platform::SpriteRenderer>() : nullptr;
 }
-platform::Animator* FirstAnimator(platform::GameObject* cursor) {
+platform::Animator* LevelManager::FirstAnimator(platform::GameObject* cursor) {
     return cursor ? cursor->GetComponentInChildren<platform::Animator>() : nullptr;
 }
-}  // namespace
 
 void LevelManager::HandleTouches() {
     if (!inLevel || isPaused || IsPointerOverPauseButton()) return;

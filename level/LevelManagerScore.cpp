@@ -14,11 +14,6 @@ namespace thwackery {
 using platform::Debug;
 using platform::WaitForSeconds;
 
-namespace {
-platform::SpriteRenderer* FirstRenderer(platform::GameObject* cursor) {
-    return cursor ? cursor->GetComponentInChildren<platform::SpriteRenderer>() : nullptr;
-}
-}  // namespace
 
 void LevelManager::SetupPowerUps() {
     if (auto* t = comboText.get()) {

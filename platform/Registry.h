@@ -99,3 +99,7 @@ Registry::Builder<T>& Registry::Builder<T>::Method(const std::string& name, R (C
 }
 
 }  // namespace platform
+
+// The settings-asset loader that field bindings instantiate lives with the content; every file that registers
+// component types sees its definition through here.
+#include "platform/Content.h"
