@@ -73,6 +73,9 @@ public:
     const TutorialsObject* tutorials = nullptr;
     platform::Ref<platform::GameObject> tutorialPanel;
     platform::Ref<platform::GameObject> nonDiegeticTutorialPanel;
+    // Shown when the level cannot start (a level parameter that is not a number, or no such level); its
+    // first text says so, and the level selection loads a moment later.
+    platform::Ref<platform::GameObject> messagePanel;
 
     template <class V>
     void Reflect(V& v) {
@@ -113,6 +116,7 @@ public:
         v("tutorials", tutorials);
         v("tutorialPanel", tutorialPanel);
         v("nonDiegeticTutorialPanel", nonDiegeticTutorialPanel);
+        v("messagePanel", messagePanel);
     }
 
     // Read-only state.
@@ -175,6 +179,8 @@ private:
     void SetupTransitionPanel();
     void ShowHideTransitionPanel(bool show);
     platform::AnalyticsParams GetAnalyticsLevelDetails() const;
+    void CannotStart(const std::string& why);
+    platform::Routine BackToLevelSelection();
     // Punches and gloves (LevelManagerInput.cpp).
     // A cursor's first sprite renderer and animator: on its object or below it, depth-first, its own first.
     static platform::SpriteRenderer* FirstRenderer(platform::GameObject* cursor);
@@ -245,7 +251,7 @@ private:
     Dynamite* dynamite = nullptr;
     platform::Sprite regularLeftPunch = nullptr;
     platform::Sprite regularRightPunch = nullptr;
-    bool startFailed_ = false;
+    std::string startProblem_;  // why the level parameters could not be read, empty when they could
 };
 
 }  // namespace thwackery

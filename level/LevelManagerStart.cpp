@@ -11,6 +11,7 @@
 #include "level/PowerUpManager.h"
 #include "platform/App.h"
 #include "platform/ConfigError.h"
+#include "platform/Debug.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/Time.h"
 #include "platform/World.h"
@@ -47,7 +48,11 @@ platform::Image* NthImage(platform::GameObject& o, std::size_t n) {
 void LevelManager::Awake() {
     timer = Time::time();
     Time::SetTimeScale(1);
-    SetUserSelectedLevel();
+    try {
+        SetUserSelectedLevel();
+    } catch (const platform::ConfigError& e) {
+        startProblem_ = e.what();  // reported to the player before the first frame
+    }
 }
 
 void LevelManager::SetUserSelectedLevel() {
@@ -69,7 +74,33 @@ void LevelManager::Start() {
     SetupTutorialPanel();
     SetupScoreDisplay();
     rewardType = Scenes::GetParam(std::string(RewardTypes::RewardKey));
-    StartLevel(testingLevel ? testingLevelNumber : userSelectedLevel);
+    if (!startProblem_.empty()) {
+        CannotStart(startProblem_);
+        return;
+    }
+    try {
+        StartLevel(testingLevel ? testingLevelNumber : userSelectedLevel);
+    } catch (const platform::ConfigError& e) {
+        // A level number with no definition (after losing the last level and choosing next, say): the start
+        // sequence stops where it failed; the player is told and taken back instead of facing a dead lawn.
+        if (!currentLevel) CannotStart(e.what());
+        else throw;
+    }
+}
+
+void LevelManager::CannotStart(const std::string& why) {
+    platform::Debug::LogWarning("LevelManager on " + gameObject().Path() + " (Start): " + why);
+    ShowHidePauseButton(false);
+    if (platform::GameObject* panel = messagePanel.get()) {
+        panel->SetActive(true);
+        if (auto* text = panel->GetComponentInChildren<platform::Text>()) text->text = "This level is not available.\nBack to the levels...";
+    }
+    StartCoroutine(BackToLevelSelection());
+}
+
+platform::Routine LevelManager::BackToLevelSelection() {
+    co_await WaitForSeconds(2.5);
+    Scenes::Load(Scenes::LevelSelectionScene);
 }
 
 void LevelManager::StartLevel(int32_t level) {

@@ -337,19 +337,30 @@ TEST_F(LevelManagerStart, LawnBuildsHolesAndGrassInLayoutOrderWithSortingOrdersF
     EXPECT_EQ(container->children().size(), 6u);
 }
 
-TEST_F(LevelManagerStart, AnUnknownLevelLeavesTheSceneWithoutARunningLevel) {
-    LevelManager& lm = LoadPlayScene("99");
-    Step();
-    EXPECT_EQ(lm.CurrentLevelDefinition(), nullptr);
-    EXPECT_TRUE(lm.HoleAndMoles().empty());
-    bool logged = false;
-    for (const std::string& line : log.lines()) logged = logged || line.find("LevelManager") != std::string::npos;
-    EXPECT_TRUE(logged) << "the failed lookup is written to the debug log";
-    StepSeconds(2);  // the app goes on
-    Touch(kSky);
-    Step();
-    EXPECT_FALSE(lm.LevelEnded());
-    EXPECT_EQ(requestedScene, "");
+// A level that cannot start (no such level, or a "level" that is not a number) builds no lawn, tells the
+// player so, and goes back to the level selection instead of leaving a dead screen.
+TEST_F(LevelManagerStart, ALevelThatCannotStartSaysSoAndGoesBackToTheLevels) {
+    for (const char* param : {"99", "abc", "1x", "99999999999"}) {
+        SCOPED_TRACE(param);
+        LevelManager& lm = LoadPlayScene(param);
+        Step();
+        EXPECT_EQ(lm.CurrentLevelDefinition(), nullptr);
+        EXPECT_TRUE(lm.HoleAndMoles().empty());
+        bool logged = false;
+        for (const std::string& line : log.lines()) logged = logged || line.find("LevelManager") != std::string::npos;
+        EXPECT_TRUE(logged) << "the failure is written to the debug log";
+        platform::GameObject* panel = world->Find("Canvas/MessagePanel");
+        ASSERT_NE(panel, nullptr);
+        EXPECT_TRUE(panel->activeInHierarchy());
+        EXPECT_NE(panel->GetComponentInChildren<platform::Text>()->text.find("not available"), std::string::npos);
+        Touch(kSky);  // taps do nothing meanwhile
+        Step();
+        EXPECT_FALSE(lm.LevelEnded());
+        EXPECT_EQ(requestedScene, "");
+        StepSeconds(2.5);
+        EXPECT_EQ(requestedScene, "LevelSelectionScene");
+        log.clear();
+    }
 }
 
 }  // namespace
