@@ -151,35 +151,35 @@ TEST(AudioDecodeTest, MalformedWavFilesAreRefusedWithTheReason) {
         std::vector<uint8_t> bytes;
         const char* reason;
     };
-    auto spec = [](auto change) {
+    auto wavWith = [](auto change) {
         WavSpec s;
         s.data = {0, 0, 0, 0};
         change(s);
         return BuildWav(s);
     };
     std::vector<uint8_t> truncatedHeader = {'R', 'I', 'F', 'F', 40, 0, 0, 0, 'W', 'A'};
-    std::vector<uint8_t> truncatedData = spec([](WavSpec&) {});
+    std::vector<uint8_t> truncatedData = wavWith([](WavSpec&) {});
     truncatedData.resize(truncatedData.size() - 3);
-    std::vector<uint8_t> cutInChunkHeader = spec([](WavSpec& s) { s.withData = false; });
+    std::vector<uint8_t> cutInChunkHeader = wavWith([](WavSpec& s) { s.withData = false; });
     cutInChunkHeader.insert(cutInChunkHeader.end(), {'d', 'a', 't'});
     const std::vector<Case> cases = {
         {"truncated header", truncatedHeader, "RIFF file is not a WAVE file or its header is truncated"},
         {"truncated data", truncatedData, "chunk 'data' at byte 36 claims 4 bytes but only 1 remain"},
-        {"huge data chunk", spec([](WavSpec& s) { s.dataSize = 0xFFFFFFF0u; }), "claims 4294967280 bytes but only 4 remain"},
-        {"huge fmt chunk", spec([](WavSpec& s) { s.withData = false; s.chunkBeforeData = {'f', 'm', 't', ' ', 0xFF, 0xFF, 0xFF, 0x7F}; }),
+        {"huge data chunk", wavWith([](WavSpec& s) { s.dataSize = 0xFFFFFFF0u; }), "claims 4294967280 bytes but only 4 remain"},
+        {"huge fmt chunk", wavWith([](WavSpec& s) { s.withData = false; s.chunkBeforeData = {'f', 'm', 't', ' ', 0xFF, 0xFF, 0xFF, 0x7F}; }),
          "chunk 'fmt ' at byte 36 claims 2147483647 bytes but only 0 remain"},
         {"cut inside a chunk header", cutInChunkHeader, "no data chunk"},
-        {"zero channels", spec([](WavSpec& s) { s.channels = 0; s.blockAlign = 2; }), "fmt chunk says 0 channels"},
-        {"three channels", spec([](WavSpec& s) { s.channels = 3; }), "3 channels are not supported"},
-        {"12-bit samples", spec([](WavSpec& s) { s.bits = 12; s.blockAlign = 2; }), "12-bit PCM samples are not supported"},
-        {"64-bit float", spec([](WavSpec& s) { s.tag = 3; s.bits = 64; }), "64-bit float samples are not supported"},
-        {"compressed", spec([](WavSpec& s) { s.tag = 2; }), "WAV encoding 2 is not supported"},
-        {"zero sample rate", spec([](WavSpec& s) { s.rate = 0; }), "sample rate 0 Hz is out of range"},
-        {"block size lies", spec([](WavSpec& s) { s.blockAlign = 6; }), "block size 6 does not match 1 channels of 16 bits"},
-        {"short fmt chunk", spec([](WavSpec& s) { s.fmtSize = 8; }), "fmt chunk is 8 bytes, needs at least 16"},
-        {"no fmt chunk", spec([](WavSpec& s) { s.withFmt = false; }), "no fmt chunk"},
-        {"no data chunk", spec([](WavSpec& s) { s.withData = false; }), "no data chunk"},
-        {"data shorter than a frame", spec([](WavSpec& s) { s.channels = 2; s.data = {0, 0}; }), "no complete sample frame"},
+        {"zero channels", wavWith([](WavSpec& s) { s.channels = 0; s.blockAlign = 2; }), "fmt chunk says 0 channels"},
+        {"three channels", wavWith([](WavSpec& s) { s.channels = 3; }), "3 channels are not supported"},
+        {"12-bit samples", wavWith([](WavSpec& s) { s.bits = 12; s.blockAlign = 2; }), "12-bit PCM samples are not supported"},
+        {"64-bit float", wavWith([](WavSpec& s) { s.tag = 3; s.bits = 64; }), "64-bit float samples are not supported"},
+        {"compressed", wavWith([](WavSpec& s) { s.tag = 2; }), "WAV encoding 2 is not supported"},
+        {"zero sample rate", wavWith([](WavSpec& s) { s.rate = 0; }), "sample rate 0 Hz is out of range"},
+        {"block size lies", wavWith([](WavSpec& s) { s.blockAlign = 6; }), "block size 6 does not match 1 channels of 16 bits"},
+        {"short fmt chunk", wavWith([](WavSpec& s) { s.fmtSize = 8; }), "fmt chunk is 8 bytes, needs at least 16"},
+        {"no fmt chunk", wavWith([](WavSpec& s) { s.withFmt = false; }), "no fmt chunk"},
+        {"no data chunk", wavWith([](WavSpec& s) { s.withData = false; }), "no data chunk"},
+        {"data shorter than a frame", wavWith([](WavSpec& s) { s.channels = 2; s.data = {0, 0}; }), "no complete sample frame"},
         {"not audio", {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '!'}, "not a WAV or OGG file"},
         {"broken OGG", {'O', 'g', 'g', 'S', 0, 2, 0, 0, 1, 2, 3, 4, 5, 6}, "not a readable OGG Vorbis stream"},
     };
