@@ -22,9 +22,9 @@ std::optional<Options> Options::Parse(int argc, char** argv, std::string* error)
     };
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        auto value = [&](const char* what) -> std::optional<std::string> {
+        // The flag's value: the next argument.
+        auto value = [&]() -> std::optional<std::string> {
             if (i + 1 >= argc) return std::nullopt;
-            (void)what;
             return std::string(argv[++i]);
         };
         auto number = [&](const std::string& text, auto& out) {
@@ -47,7 +47,7 @@ std::optional<Options> Options::Parse(int argc, char** argv, std::string* error)
                 ++i;
             }
         } else if (a == "--seed" || a == "--frames") {
-            auto v = value(a.c_str());
+            auto v = value();
             uint64_t n = 0;
             if (!v || !number(*v, n)) return fail(a + " needs a whole number");
             if (a == "--seed") {
@@ -57,18 +57,18 @@ std::optional<Options> Options::Parse(int argc, char** argv, std::string* error)
                 o.frames = n;
             }
         } else if (a == "--dt") {
-            auto v = value("--dt");
+            auto v = value();
             char* end = nullptr;
             double d = v ? std::strtod(v->c_str(), &end) : 0;
             if (!v || *end != '\0' || !(d > 0 && d <= 1)) return fail("--dt needs seconds between 0 and 1");
             o.dt = d;
         } else if (a == "--param") {
-            auto v = value("--param");
+            auto v = value();
             auto eq = v ? v->find('=') : std::string::npos;
             if (!v || eq == std::string::npos || eq == 0) return fail("--param needs KEY=VALUE");
             o.params.emplace_back(v->substr(0, eq), v->substr(eq + 1));
         } else if (a == "--scene" || a == "--input" || a == "--data-dir" || a == "--log" || a == "--dump" || a == "--content") {
-            auto v = value(a.c_str());
+            auto v = value();
             if (!v) return fail(a + " needs a value");
             if (a == "--scene") o.scene = *v;
             else if (a == "--input") o.inputFile = *v;
