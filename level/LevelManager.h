@@ -177,6 +177,8 @@ private:
     void CountdownOrPunchesReachedZero();
     platform::Routine LoadLevelEndsWithTransition();
     void SetupTransitionPanel();
+    // The n-th UI image of a hierarchy (from 0): on the object and its active descendants, depth-first, its own first.
+    static platform::Image* NthUiImage(platform::GameObject& o, std::size_t n);
     void ShowHideTransitionPanel(bool show);
     platform::AnalyticsParams GetAnalyticsLevelDetails() const;
     void CannotStart(const std::string& why);

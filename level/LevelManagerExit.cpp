@@ -6,7 +6,7 @@
 #include "platform/ConfigError.h"
 #include "platform/Time.h"
 #include "progression/SceneManagerWithParameters.h"
-#include "services/GameAnalytics.h"
+#include "services/AnalyticsCatalogue.h"
 
 namespace thwackery {
 using Scenes = SceneManagerWithParameters;
@@ -35,14 +35,14 @@ void LevelManager::OnExitLevel() { AskAreYouSure(&LevelManager::ExitLevel); }
 void LevelManager::OnRestart() { AskAreYouSure(&LevelManager::RestartLevel); }
 
 void LevelManager::ExitLevel() {
-    if (currentLevel && !platform::App::isAuthoring()) GameAnalytics::LevelQuit(currentLevel->level, GetAnalyticsLevelDetails());
+    if (currentLevel) AnalyticsCatalogue::LevelQuit(currentLevel->level, GetAnalyticsLevelDetails());
     ShowHideAreYouSurePanel(false);
     platform::Time::SetTimeScale(1);
     Scenes::Load(Scenes::LevelSelectionScene);
 }
 
 void LevelManager::RestartLevel() {
-    if (currentLevel && !platform::App::isAuthoring()) GameAnalytics::Custom("LevelRestart", GetAnalyticsLevelDetails(), true);
+    if (currentLevel) AnalyticsCatalogue::LevelRestartInLevel(GetAnalyticsLevelDetails());
     ShowHideAreYouSurePanel(false);
     Scenes::SetParam(std::string(RewardTypes::RewardKey), std::string(RewardTypes::NoReward));
     Scenes::SetParam(Scenes::LevelKey, std::to_string(currentLevel ? currentLevel->level : userSelectedLevel));

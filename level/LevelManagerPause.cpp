@@ -4,7 +4,7 @@
 #include "platform/ConfigError.h"
 #include "platform/InputState.h"
 #include "platform/Time.h"
-#include "services/GameAnalytics.h"
+#include "services/AnalyticsCatalogue.h"
 
 namespace thwackery {
 using platform::Time;
@@ -28,7 +28,7 @@ void LevelManager::SetupTutorialPanel() {
 }
 
 void LevelManager::OnPause() {
-    if (!platform::App::isAuthoring()) GameAnalytics::ScreenVisit("OnGamePause", GetAnalyticsLevelDetails());
+    AnalyticsCatalogue::OnGamePause(GetAnalyticsLevelDetails());
     isPaused = true;
     ShowHidePausePanel(true);
     ShowHidePauseButton(false);
@@ -54,9 +54,7 @@ void LevelManager::ShowTutorial(const Tutorial& tutorial) {
     ShowHideTutorialPanel(true);
     platform::GameObject* panel = tutorialPanel.get();
     if (!panel) throw platform::ConfigError("the level controller has no tutorial panel");
-    auto images = panel->GetComponentsInChildren<platform::Image>();
-    if (images.size() < 3) throw platform::ConfigError("the tutorial panel needs three UI images, found " + std::to_string(images.size()));
-    images[2]->sprite = tutorial.balloon;
+    NthUiImage(*panel, 2)->sprite = tutorial.balloon;
 }
 
 void LevelManager::ShowHidePauseButton(bool show) { Show(pauseButton, show); }

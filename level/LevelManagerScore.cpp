@@ -8,7 +8,7 @@
 #include "platform/Debug.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/Time.h"
-#include "services/GameAnalytics.h"
+#include "services/AnalyticsCatalogue.h"
 
 namespace thwackery {
 using platform::Debug;
@@ -91,7 +91,7 @@ void LevelManager::CheckCombo(int32_t points) {
             goldenGlove->EnablePowerUp();
             if (auto* t = comboText.get()) t->text = "Golden glove";
         }
-        if (!platform::App::isAuthoring()) GameAnalytics::Custom("Combo-GoldenGlove", GetAnalyticsLevelDetails(), true);
+        AnalyticsCatalogue::ComboGoldenGlove(GetAnalyticsLevelDetails());
     }
     if (comboCounter >= gameSettings->dynamiteCombo) {
         if (!powerUpManager->IsEnabled(PowerUpType::Dynamite)) {
@@ -99,7 +99,7 @@ void LevelManager::CheckCombo(int32_t points) {
             dynamite->EnablePowerUp();
             if (auto* t = comboText.get()) t->text = "Dynamite";
         }
-        if (!platform::App::isAuthoring()) GameAnalytics::Custom("Combo-Dynamite", GetAnalyticsLevelDetails(), true);
+        AnalyticsCatalogue::ComboDynamite(GetAnalyticsLevelDetails());
     }
 }
 

@@ -17,6 +17,7 @@
 #include "platform/World.h"
 #include "progression/Persistence.h"
 #include "progression/SceneManagerWithParameters.h"
+#include "services/AnalyticsCatalogue.h"
 #include "services/GameAnalytics.h"
 
 namespace thwackery {
@@ -34,14 +35,6 @@ int32_t ParseLevelNumber(const std::string& key, const std::string& text) {
     return value;
 }
 
-// The UI images of a hierarchy: on the object and its active descendants, depth-first, its own first.
-platform::Image* NthImage(platform::GameObject& o, std::size_t n) {
-    auto images = o.GetComponentsInChildren<platform::Image>();
-    if (images.size() <= n)
-        throw platform::ConfigError(o.Path() + " needs at least " + std::to_string(n + 1) + " UI images, found " +
-                                    std::to_string(images.size()));
-    return images[n];
-}
 }  // namespace
 
 // When the component is created.
@@ -104,7 +97,7 @@ platform::Routine LevelManager::BackToLevelSelection() {
 }
 
 void LevelManager::StartLevel(int32_t level) {
-    if (!platform::App::isAuthoring()) GameAnalytics::LevelStart(userSelectedLevel);
+    AnalyticsCatalogue::LevelStart(userSelectedLevel);
     powerUpManager->DisableAll();
     if (auto* l = levelLabel.get()) l->text = std::to_string(level);
     if (!levelSettings) throw platform::ConfigError("the level controller has no level settings");
@@ -269,12 +262,10 @@ void LevelManager::FinishLevel() {
 }
 
 void LevelManager::CountdownOrPunchesReachedZero() {
-    if (!platform::App::isAuthoring()) {
-        if (score < currentLevel->GetTargetScore3() / 2)
-            GameAnalytics::LevelFail(currentLevel->level, GetAnalyticsLevelDetails());
-        else
-            GameAnalytics::LevelComplete(currentLevel->level, GetAnalyticsLevelDetails());
-    }
+    if (score < currentLevel->GetTargetScore3() / 2)
+        AnalyticsCatalogue::LevelFail(currentLevel->level, GetAnalyticsLevelDetails());
+    else
+        AnalyticsCatalogue::LevelComplete(currentLevel->level, GetAnalyticsLevelDetails());
     Persistence::Save(LevelScore{currentLevel->level, score});
     StartCoroutine(LoadLevelEndsWithTransition());
 }
@@ -298,9 +289,17 @@ void LevelManager::SetupTransitionPanel() {
     platform::GameObject* panel = transitionPanel.get();
     if (!panel) throw platform::ConfigError("the level controller has no transition panel");
     panelAnimator = panel->GetComponent<PanelAnimator>();
-    transitionWinImage = NthImage(*panel, 2);
-    transitionTryAgainImage = NthImage(*panel, 3);
+    transitionWinImage = NthUiImage(*panel, 2);
+    transitionTryAgainImage = NthUiImage(*panel, 3);
     panel->SetActive(false);
+}
+
+platform::Image* LevelManager::NthUiImage(platform::GameObject& o, std::size_t n) {
+    auto images = o.GetComponentsInChildren<platform::Image>();
+    if (images.size() <= n)
+        throw platform::ConfigError(o.Path() + " needs at least " + std::to_string(n + 1) + " UI images, found " +
+                                    std::to_string(images.size()));
+    return images[n];
 }
 
 void LevelManager::ShowHideTransitionPanel(bool show) {
@@ -321,16 +320,7 @@ platform::AnalyticsParams LevelManager::GetAnalyticsLevelDetails() const {
     // the details then name the requested level with no stars instead of reading a level that is not there.
     const int32_t levelNumber = currentLevel ? currentLevel->level : (testingLevel ? testingLevelNumber : userSelectedLevel);
     const int32_t stars = currentLevel ? GameAnalytics::Stars(score, currentLevel->GetTargetScore2(), currentLevel->GetTargetScore3()) : 0;
-    return {
-        {"level", levelNumber},
-        {"score", score},
-        {"stars", stars},
-        {"punchesLeft", punchesLeft},
-        {"timeLeft", currentCountdown},
-        {"playtime", Time::realtimeSinceStartup()},
-        {"deviceId", platform::App::deviceUniqueIdentifier()},
-        {"version", platform::App::version()},
-    };
+    return AnalyticsCatalogue::LevelDetails(levelNumber, score, stars, punchesLeft, currentCountdown);
 }
 
 }  // namespace thwackery

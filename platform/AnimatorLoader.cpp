@@ -106,7 +106,7 @@ AnimClip ReadClip(const json& j, BindContext& ctx, const std::string& at) {
 
 const AnimatorController* Content::Animator(const std::string& name, const std::string& refFile, const std::string& refPath) {
     if (auto it = animators_.find(name); it != animators_.end()) return it->second.get();
-    if (name.empty() || name.find_first_of("/\\") != std::string::npos || name[0] == '.')
+    if (!IsFileName(name))
         throw ContentError(refFile, refPath, "\"" + name + "\" is not an animator name");
     auto file = dir_ / "animators" / (name + ".json");
     json j = ReadJson(file, refFile, refPath, "animator " + name);

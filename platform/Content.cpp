@@ -16,18 +16,6 @@ using nlohmann::json;
 
 namespace {
 Content* currentContent = nullptr;
-
-bool SafeName(const std::string& name) {
-    if (name.empty() || name[0] == '/' || name.find('\\') != std::string::npos) return false;
-    for (std::size_t start = 0; start <= name.size();) {
-        std::size_t slash = name.find('/', start);
-        std::string part = name.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-        if (part.empty() || part == "." || part == "..") return false;
-        if (slash == std::string::npos) break;
-        start = slash + 1;
-    }
-    return true;
-}
 }  // namespace
 
 std::string ShortTypeName(const std::type_info& t) {
@@ -47,6 +35,18 @@ std::string Describe(const json& j) {
         case json::value_t::string: return "the string " + j.dump();
         default: return j.dump();
     }
+}
+
+bool Content::IsContentPath(const std::string& name) {
+    if (name.empty() || name[0] == '/' || name.find('\\') != std::string::npos) return false;
+    for (std::size_t start = 0; start <= name.size();) {
+        std::size_t slash = name.find('/', start);
+        std::string part = name.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        if (part.empty() || part == "." || part == "..") return false;
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    return true;
 }
 
 // --- BindContext ---------------------------------------------------------------------------
@@ -176,7 +176,7 @@ json Content::ReadJson(const fs::path& file, const std::string& refFile, const s
 
 AudioClip Content::Clip(const std::string& name, const std::string& refFile, const std::string& refPath) {
     if (auto it = clips_.find(name); it != clips_.end()) return it->second.get();
-    if (!SafeName(name)) throw ContentError(refFile, refPath, "\"" + name + "\" is not an audio clip name");
+    if (!IsContentPath(name)) throw ContentError(refFile, refPath, "\"" + name + "\" is not an audio clip name");
     fs::path file;
     for (const char* ext : {".wav", ".ogg"})
         if (fs::exists(dir_ / "audio" / (name + ext))) file = dir_ / "audio" / (name + ext);
@@ -193,7 +193,7 @@ AudioClip Content::Clip(const std::string& name, const std::string& refFile, con
 
 const ObjectTemplate* Content::Template(const std::string& name, const std::string& refFile, const std::string& refPath) {
     if (auto it = templates_.find(name); it != templates_.end()) return it->second.get();
-    if (!SafeName(name)) throw ContentError(refFile, refPath, "\"" + name + "\" is not a template name");
+    if (!IsContentPath(name)) throw ContentError(refFile, refPath, "\"" + name + "\" is not a template name");
     auto file = dir_ / "templates" / (name + ".json");
     auto t = std::make_unique<ObjectTemplate>();
     t->name = name;
@@ -345,7 +345,7 @@ GameObject* Content::Instantiate(World& world, const ObjectTemplate& tpl, GameOb
 }
 
 void Content::BuildScene(World& world, const std::string& name, bool wake) {
-    if (!SafeName(name) || name.find('/') != std::string::npos) throw ContentError("", "", "\"" + name + "\" is not a scene name");
+    if (!IsFileName(name)) throw ContentError("", "", "\"" + name + "\" is not a scene name");
     auto file = dir_ / "scenes" / (name + ".json");
     json j = ReadJson(file, "", "", "scene " + name);
     BindContext ctx(*this, Display(file));

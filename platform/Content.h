@@ -63,6 +63,10 @@ public:
     GameObject* Instantiate(World& world, const ObjectTemplate& tpl, GameObject* parent = nullptr, bool wake = true);
 
     std::vector<std::string> Names(const std::string& folder) const;
+    // Names content may use to reach a file: relative paths of plain segments (no "", ".", ".." or
+    // backslash), and, for the flat folders (settings, scenes, animators), a single such segment.
+    static bool IsContentPath(const std::string& name);
+    static bool IsFileName(const std::string& name) { return IsContentPath(name) && name.find('/') == std::string::npos; }
     // Builds every scene and template into a scratch world and loads every animator, so that every
     // reference is resolved once. Throws the first ContentError.
     void CheckAll();
@@ -101,8 +105,7 @@ const T* Content::Asset(const std::string& name, const std::string& refFile, con
                                    found->second.typeName + " elsewhere");
         return static_cast<const T*>(found->second.value.get());
     }
-    if (name.empty() || name.find_first_of("/\\") != std::string::npos || name[0] == '.')
-        throw ContentError(refFile, refPath, "\"" + name + "\" is not a settings asset name");
+    if (!IsFileName(name)) throw ContentError(refFile, refPath, "\"" + name + "\" is not a settings asset name");
     if (loadingAssets_.count(name)) throw ContentError(refFile, refPath, "settings asset " + name + " refers to itself");
     auto file = dir_ / "settings" / (name + ".json");
     nlohmann::json j = ReadJson(file, refFile, refPath, "settings asset " + name);

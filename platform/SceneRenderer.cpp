@@ -76,6 +76,17 @@ bool ClipQuad(DrawQuad& q, Rect clip) {
     return true;
 }
 
+// Turns a quad's corners about a screen point.
+void RotateQuad(DrawQuad& q, Vec2 centre, float degrees) {
+    if (degrees == 0) return;
+    float rad = degrees * 3.14159265f / 180.0f, cs = std::cos(rad), sn = std::sin(rad);
+    for (auto& v : q.v) {
+        float dx = v.x - centre.x, dy = v.y - centre.y;
+        v.x = centre.x + dx * cs - dy * sn;
+        v.y = centre.y + dx * sn + dy * cs;
+    }
+}
+
 // Each particle is its sprite at its size, colour and spin, around its position.
 void DrawParticles(const ParticleSystem& ps, Camera* cam, DrawList& out) {
     Sprite spr = ps.sprite;
@@ -86,13 +97,7 @@ void DrawParticles(const ParticleSystem& ps, Camera* cam, DrawList& out) {
         Vec3 hi = cam->WorldToScreenPoint({p.position.x + w * 0.5f, p.position.y + h * 0.5f, p.position.z});
         if (lo.z <= 0 && !cam->orthographic) continue;
         DrawQuad q = SpriteQuad(spr, {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y}, ps.ColorAt(p), &ps, false);
-        float cx = (lo.x + hi.x) * 0.5f, cy = (lo.y + hi.y) * 0.5f;
-        float rad = p.rotation * 3.14159265f / 180.0f, cs = std::cos(rad), sn = std::sin(rad);
-        for (auto& v : q.v) {
-            float dx = v.x - cx, dy = v.y - cy;
-            v.x = cx + dx * cs - dy * sn;
-            v.y = cy + dx * sn + dy * cs;
-        }
+        RotateQuad(q, {(lo.x + hi.x) * 0.5f, (lo.y + hi.y) * 0.5f}, p.rotation);
         out.quads.push_back(q);
     }
 }
@@ -127,17 +132,8 @@ void DrawWorld(World& world, Camera* cam, DrawList& out) {
             Vec3 mhi = cam->WorldToScreenPoint({mr.x + mr.w, mr.y + mr.h, p.z});
             if (!ClipQuad(q, {mlo.x, mlo.y, mhi.x - mlo.x, mhi.y - mlo.y})) continue;
         }
-        float rot = sr->gameObject().rotation();
-        if (rot != 0) {
-            // Rotate the corners about the object's screen position.
-            Vec3 c = cam->WorldToScreenPoint(p);
-            float rad = rot * 3.14159265f / 180.0f, cs = std::cos(rad), sn = std::sin(rad);
-            for (auto& v : q.v) {
-                float dx = v.x - c.x, dy = v.y - c.y;
-                v.x = c.x + dx * cs - dy * sn;
-                v.y = c.y + dx * sn + dy * cs;
-            }
-        }
+        // Rotated about the object's screen position.
+        if (float rot = sr->gameObject().rotation(); rot != 0) RotateQuad(q, cam->WorldToScreenPoint(p).xy(), rot);
         out.quads.push_back(q);
     }
 }
