@@ -1,16 +1,17 @@
 # The two commands of the Quick start, and a few helpers around them.
 BUILD ?= build
 JOBS ?= $(shell nproc)
+BUILD_TYPE ?= RelWithDebInfo
+# CI sets WERROR=ON: warnings in our own code then fail the build.
+WERROR ?= OFF
 
 .PHONY: play test deps build headless bench clean
 
 deps:
 	@tools/install-deps.sh
 
-$(BUILD)/CMakeCache.txt:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
-
-build: deps $(BUILD)/CMakeCache.txt
+build: deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DTHWACKERY_WERROR=$(WERROR)
 	cmake --build $(BUILD) -j $(JOBS)
 
 play: build

@@ -3,16 +3,17 @@
 #include <iostream>
 #include <memory>
 
-#include "platform/Analytics.h"
+#include "platform/Frame.h"
+#include "platform/services/Analytics.h"
 #include "app/Bot.h"
-#include "platform/App.h"
-#include "platform/AudioSource.h"
-#include "platform/Preferences.h"
+#include "platform/services/App.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/services/Preferences.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlDesktop.h"
 #include "platform/sdl/SdlSystem.h"
-#include "frontend/NativeShare.h"
-#include "platform/Debug.h"
+#include "platform/services/Share.h"
+#include "platform/core/Debug.h"
 
 namespace thwackery {
 
@@ -30,8 +31,8 @@ int RunDesktop(GameSession& s, const Options& o) {
     // The desktop has no share sheet: sharing puts the text on the clipboard (the game shows a notice);
     // store pages open in the system's browser.
     platform::App::SetClipboardHandler(platform::SdlSetClipboardText);
-    NativeShare::SetHandler([](const NativeShare& share) {
-        if (!platform::App::SetClipboardText(share.text())) platform::Debug::LogWarning("share: the clipboard is not available");
+    platform::Share::SetHandler([](const std::string&, const std::string& text) {
+        if (!platform::App::SetClipboardText(text)) platform::Debug::LogWarning("share: the clipboard is not available");
     });
     platform::App::SetUrlOpener([](const std::string& url) {
         if (!platform::OpenWithSystemOpener(url)) platform::Debug::LogWarning("cannot open " + url + ": xdg-open is not available");
@@ -53,9 +54,9 @@ int RunDesktop(GameSession& s, const Options& o) {
                     platform::RawInput withBot = raw;
                     auto taps = bot->Play(s.world, dt);
                     withBot.pointers.insert(withBot.pointers.end(), taps.begin(), taps.end());
-                    s.world.Frame(withBot, dt);
+                    platform::RunFrame(s.world, withBot, dt);
                 } else {
-                    s.world.Frame(raw, dt);
+                    platform::RunFrame(s.world, raw, dt);
                 }
             } catch (const SceneNotBuilt& e) {
                 std::cerr << "thwackery: " << e.what() << "\n";

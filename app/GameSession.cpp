@@ -3,8 +3,8 @@
 #include <cstdlib>
 
 #include "frontend/QuitAppHandler.h"
-#include "level/GameTypes.h"
-#include "platform/App.h"
+#include "app/GameTypes.h"
+#include "platform/services/App.h"
 
 namespace thwackery {
 namespace fs = std::filesystem;

@@ -6,9 +6,10 @@
 #include <sstream>
 
 #include "app/Bot.h"
-#include "platform/Debug.h"
-#include "platform/SceneDump.h"
-#include "platform/Ui.h"
+#include "platform/Frame.h"
+#include "platform/core/Debug.h"
+#include "platform/content/SceneDump.h"
+#include "platform/ui/Ui.h"
 #include "platform/headless/InputScript.h"
 #include "progression/SceneManagerWithParameters.h"
 
@@ -79,7 +80,7 @@ bool Step(GameSession& s, RawInput& raw, double dt) {
     raw.screenW = kScreenW;
     raw.screenH = kScreenH;
     try {
-        s.world.Frame(raw, dt);
+        platform::RunFrame(s.world, raw, dt);
     } catch (const SceneNotBuilt& e) {
         std::cout << "thwackery: " << e.what() << "\n" << ParametersLine() << "\n";
         return false;

@@ -13,9 +13,10 @@
 #include "app/GameSession.h"
 #include "config/LevelSettings.h"
 #include "level/LevelManager.h"
-#include "platform/Debug.h"
-#include "platform/Random.h"
-#include "platform/Storage.h"
+#include "platform/Frame.h"
+#include "platform/core/Debug.h"
+#include "platform/core/Random.h"
+#include "platform/core/Storage.h"
 #include "progression/SceneManagerWithParameters.h"
 
 namespace {
@@ -73,7 +74,7 @@ struct Game {
         lastFrameTapped = !raw.pointers.empty();
         raw.screenW = 1920;
         raw.screenH = 1080;
-        session.world.Frame(raw, 1.0 / 60.0);
+        platform::RunFrame(session.world, raw, 1.0 / 60.0);
         session.MixSilently(1.0 / 60.0);
     }
     bool Ended() {

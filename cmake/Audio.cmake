@@ -1,10 +1,9 @@
 # Synthesized sounds: thwackery_synth renders every clip of the game into ${THWACKERY_BUILT_CONTENT}/audio
 # as 16-bit WAV. The clips are rebuilt only when the synthesizer (its sources or the WAV writer) changes.
 file(GLOB SYNTH_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/synth/*.cpp)
-# The WAV writer is compiled in directly, so the sounds do not wait for the whole engine library.
-add_executable(thwackery_synth ${SYNTH_SOURCES} ${CMAKE_SOURCE_DIR}/platform/AudioDecode.cpp)
-target_include_directories(thwackery_synth PRIVATE ${CMAKE_SOURCE_DIR})
-target_link_libraries(thwackery_synth PRIVATE stb_impl m thw_warnings)
+# The WAV writer comes from the engine's audio layer, which needs only the core below it.
+add_executable(thwackery_synth ${SYNTH_SOURCES})
+target_link_libraries(thwackery_synth PRIVATE platform_audio thw_warnings)
 
 set(THWACKERY_AUDIO_CLIPS
   punch/punch01 punch/punch02 punch/punch03 punch/punch04 punch/punch05

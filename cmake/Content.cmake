@@ -13,10 +13,12 @@ foreach(src ${CONTENT_JSON})
   list(APPEND CONTENT_JSON_OUT ${out})
 endforeach()
 
-# The text font.
+# The text font (Debian's fonts-dejavu-core).
+find_file(THWACKERY_FONT DejaVuSans-Bold.ttf PATH_SUFFIXES truetype/dejavu dejavu PATHS /usr/share/fonts REQUIRED)
 set(FONT_OUT ${THWACKERY_BUILT_CONTENT}/fonts/DejaVuSans-Bold.ttf)
 add_custom_command(OUTPUT ${FONT_OUT}
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf ${FONT_OUT}
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${THWACKERY_FONT} ${FONT_OUT}
+  DEPENDS ${THWACKERY_FONT}
   VERBATIM)
 
 set(CONTENT_PARTS ${CONTENT_JSON_OUT} ${FONT_OUT})

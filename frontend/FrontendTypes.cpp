@@ -1,6 +1,5 @@
 #include "frontend/FrontendTypes.h"
 
-#include "audio/SettingsPanel.h"
 #include "frontend/ConfirmDialog.h"
 #include "frontend/DontDestroyAndKeepSingleInstance.h"
 #include "frontend/IntroManager.h"
@@ -8,14 +7,11 @@
 #include "frontend/PanelAnimator.h"
 #include "frontend/PanelSwitch.h"
 #include "frontend/Parallaxer.h"
-#include "frontend/PlayBackKey.h"
 #include "frontend/QuitAppHandler.h"
-#include "frontend/RateUsDialog.h"
 #include "frontend/SafeArea.h"
 #include "frontend/StartGameController.h"
 #include "frontend/TestSceneManager.h"
-#include "level/UITutorial.h"
-#include "platform/Registry.h"
+#include "platform/content/Registry.h"
 
 namespace thwackery {
 
@@ -23,7 +19,6 @@ void RegisterFrontendTypes() {
     platform::Registry& r = platform::Registry::Get();
     r.Add<PanelAnimator>("PanelAnimator").Method("StartAnimIn", &PanelAnimator::StartAnimIn).Method("StartAnimOut", &PanelAnimator::StartAnimOut);
     r.Add<ConfirmDialog>("ConfirmDialog").Method("ClearEventHandlers", &ConfirmDialog::ClearEventHandlers);
-    r.Add<RateUsDialog>("RateUsDialog").Method("ClearEventHandlers", &RateUsDialog::ClearEventHandlers);
     r.Add<QuitAppHandler>("QuitAppHandler");
     r.Add<SafeArea>("SafeArea");
     r.Add<MainCanvas>("MainCanvas");
@@ -34,20 +29,7 @@ void RegisterFrontendTypes() {
         .Method("OnStartGame", &StartGameController::OnStartGame)
         .Method("OnShare", &StartGameController::OnShare);
     r.Add<IntroManager>("IntroManager").Method("NextStep", &IntroManager::NextStep).Method("SkipTutorial", &IntroManager::SkipTutorial);
-    r.Add<PlayBackKey>("PlayBackKey");
     r.Add<PanelSwitch>("PanelSwitch").Method("Show", &PanelSwitch::Show).Method("Hide", &PanelSwitch::Hide);
-    // The settings panel (audio) and the pause menu's help pages (level) are front-end screens too.
-    r.Add<SettingsPanel>("SettingsPanel")
-        .Method("OnToggleSfx", &SettingsPanel::OnToggleSfx)
-        .Method("OnToggleMusic", &SettingsPanel::OnToggleMusic)
-        .Method("OnResume", &SettingsPanel::OnResume)
-        .Method("OnRestart", &SettingsPanel::OnRestart)
-        .Method("OnExitLevel", &SettingsPanel::OnExitLevel)
-        .Method("OnGoToUITutorial", &SettingsPanel::OnGoToUITutorial);
-    r.Add<UITutorial>("UITutorial")
-        .Method("Begin", &UITutorial::Begin)
-        .Method("OnCloseAndNext", &UITutorial::OnCloseAndNext)
-        .Method("OnCloseUITutorial", &UITutorial::OnCloseUITutorial);
 }
 
 }  // namespace thwackery

@@ -1,17 +1,9 @@
 #include "frontend/SafeArea.h"
 
-#include "platform/World.h"
+#include "platform/core/World.h"
+#include "platform/ui/Screen.h"
 
 namespace thwackery {
-namespace {
-SafeArea::Source& CurrentSource() {
-    static SafeArea::Source source;
-    return source;
-}
-}  // namespace
-
-void SafeArea::SetSource(Source source) { CurrentSource() = std::move(source); }
-
 void SafeArea::Awake() {
     Panel = &gameObject().rect;
     Refresh();
@@ -22,11 +14,7 @@ void SafeArea::Refresh() {
     if (!(r == lastSafeArea)) ApplySafeArea(r);
 }
 
-platform::Rect SafeArea::GetSafeArea() const {
-    if (CurrentSource()) return CurrentSource()();
-    const platform::World& w = gameObject().world();
-    return {0, 0, static_cast<float>(w.screenWidth()), static_cast<float>(w.screenHeight())};
-}
+platform::Rect SafeArea::GetSafeArea() const { return platform::Screen::safeArea(); }
 
 void SafeArea::ApplySafeArea(platform::Rect r) {
     lastSafeArea = r;

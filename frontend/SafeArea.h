@@ -1,11 +1,10 @@
-// SafeArea: keeps a UI panel inside the part of the screen not covered by notches or rounded corners.
+// SafeArea: keeps a UI panel inside the part of the screen not covered by notches or rounded corners
+// (the screen's safe area comes from platform::Screen).
 #pragma once
-#include <functional>
-
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/Math.h"
-#include "platform/Reflect.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Math.h"
+#include "platform/core/Reflect.h"
 
 namespace thwackery {
 
@@ -13,11 +12,6 @@ class SafeArea : public platform::Component {
 public:
     template <class V>
     void Reflect(V&) {}
-
-    // Where the screen's safe area comes from: by default the whole screen, which is what the desktop and
-    // headless screens have. A device back end (or a test) replaces it; null restores the default.
-    using Source = std::function<platform::Rect()>;
-    static void SetSource(Source source);
 
     platform::Rect LastSafeArea() const { return lastSafeArea; }
 

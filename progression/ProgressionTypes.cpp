@@ -1,10 +1,11 @@
 #include "progression/ProgressionTypes.h"
 
-#include "platform/Registry.h"
+#include "platform/content/Registry.h"
 #include "progression/EndManager.h"
 #include "progression/LevelBlock.h"
 #include "progression/LevelEndsManager.h"
 #include "progression/LevelSelectionManager.h"
+#include "progression/RateUsDialog.h"
 
 namespace thwackery {
 
@@ -25,6 +26,7 @@ void RegisterProgressionTypes() {
         .Method("OnOpenAdReward", &LevelEndsManager::OnOpenAdReward)
         .Method("OnShare", &LevelEndsManager::OnShare)
         .Method("LoadLevelSelection", &LevelEndsManager::LoadLevelSelection);
+    r.Add<RateUsDialog>("RateUsDialog").Method("ClearEventHandlers", &RateUsDialog::ClearEventHandlers);
 }
 
 }  // namespace thwackery

@@ -1,5 +1,8 @@
 # ctest nrbf_mono_interop: our progress streams round-trip through BinaryFormatter as mono has it.
 # mono is not a project dependency; without it the test is registered as skipped and says why.
+if(NOT TARGET thwackery_tests)
+  return()
+endif()
 find_program(THWACKERY_MONO mono)
 find_program(THWACKERY_MCS mcs)
 

@@ -11,14 +11,15 @@
 
 #include "audio/CommunicationChannel.h"
 #include "audio/SoundManager.h"
-#include "platform/Analytics.h"
-#include "platform/App.h"
-#include "platform/AudioClip.h"
-#include "platform/Debug.h"
-#include "platform/Mixer.h"
-#include "platform/Preferences.h"
-#include "platform/Storage.h"
-#include "platform/World.h"
+#include "platform/Frame.h"
+#include "platform/services/Analytics.h"
+#include "platform/services/App.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/core/Debug.h"
+#include "platform/audio/Mixer.h"
+#include "platform/services/Preferences.h"
+#include "platform/core/Storage.h"
+#include "platform/core/World.h"
 
 namespace thwackery::audiotest {
 
@@ -86,7 +87,7 @@ protected:
     }
 
     void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) world->Frame({}, kDt);
+        for (int i = 0; i < frames; ++i) platform::RunFrame(*world, {}, kDt);
     }
 
     // Builds an object asleep, lets the test fill it, then wakes it as a scene load would.

@@ -3,8 +3,9 @@
 #include <vector>
 
 #include "frontend/IntroManager.h"
-#include "platform/Animator.h"
-#include "platform/Time.h"
+#include "platform/Frame.h"
+#include "platform/animation/Animator.h"
+#include "platform/core/Time.h"
 #include "tests/frontend/FrontendFixture.h"
 
 namespace thwackery::testing {
@@ -104,7 +105,7 @@ TEST_F(IntroManagerTest, SmokesKeepTheirPlaceOnTheLayoutAspectAndMoveOutOnANarro
         world->SetScreenSize(c.w, c.h);
         LoadScene("Intro");
         platform::Vec2 before = Obj("Canvas/Intro5/Smoke1").rect.anchoredPosition;
-        world->Frame(platform::RawInput{{}, false, false, false, false, c.w, c.h}, kDt);
+        platform::RunFrame(*world, platform::RawInput{{}, false, false, false, false, c.w, c.h}, kDt);
         platform::Vec2 after = Obj("Canvas/Intro5/Smoke1").rect.anchoredPosition;
         EXPECT_FLOAT_EQ(after.x, before.x * c.factor);
         EXPECT_FLOAT_EQ(after.y, before.y * c.factor);

@@ -7,7 +7,9 @@
 #include "frontend/SafeArea.h"
 #include "frontend/StartGameController.h"
 #include "frontend/TestSceneManager.h"
-#include "platform/Time.h"
+#include "platform/Frame.h"
+#include "platform/ui/Screen.h"
+#include "platform/core/Time.h"
 #include "tests/frontend/FrontendFixture.h"
 
 namespace thwackery::testing {
@@ -37,7 +39,7 @@ protected:
         for (const auto& e : p.pool()) n += e.inUse;
         return n;
     }
-    void Frame(double dt) { world->Frame(platform::RawInput{{}, false, false, false, false, 1920, 1080}, dt); }
+    void Frame(double dt) { platform::RunFrame(*world, platform::RawInput{{}, false, false, false, false, 1920, 1080}, dt); }
 };
 
 TEST_F(ParallaxerTest, SpawnsWhenTheTimerExceedsThePeriodNotWhenItReachesIt) {
@@ -58,7 +60,7 @@ TEST_F(ParallaxerTest, EntryAndExitFollowTheScreenProportions) {
         SetUp();
         world->SetScreenSize(c.w, c.h);
         Parallaxer& p = Make(1, 0.1f);
-        world->Frame(platform::RawInput{{}, false, false, false, false, c.w, c.h}, 0.125);
+        platform::RunFrame(*world, platform::RawInput{{}, false, false, false, false, c.w, c.h}, 0.125);
         ASSERT_EQ(InUse(p), 1);
         GameObject* item = p.pool()[0].transform;
         EXPECT_FLOAT_EQ(item->position().x, c.entry);
@@ -67,7 +69,7 @@ TEST_F(ParallaxerTest, EntryAndExitFollowTheScreenProportions) {
         // Drift until just past the exit: the item is parked again (and no new spawn takes it this frame).
         p.spawnRate = 100;
         item->SetPosition({-c.entry + 0.01f, 1, 0});
-        world->Frame(platform::RawInput{{}, false, false, false, false, c.w, c.h}, 0.125);
+        platform::RunFrame(*world, platform::RawInput{{}, false, false, false, false, c.w, c.h}, 0.125);
         EXPECT_FALSE(p.pool()[0].inUse);
         EXPECT_FLOAT_EQ(item->position().x, 1000);
     }
@@ -127,7 +129,7 @@ TEST_F(SingleInstanceTest, TheTitleClearsKeptCopiesButTheBannerManager) {
 
 TEST_F(FrontendFixture, SafeAreaAnchorsFollowTheSafeRectangle) {
     platform::Rect safe{0, 0, 1920, 1080};
-    SafeArea::SetSource([&] { return safe; });
+    platform::Screen::SetSafeAreaSource([&] { return safe; });
     GameObject* canvas = Build("Canvas", nullptr, true);
     canvas->AddComponent<platform::Canvas>();
     GameObject* panel = world->CreateObject("Panel", canvas, true);
@@ -140,7 +142,7 @@ TEST_F(FrontendFixture, SafeAreaAnchorsFollowTheSafeRectangle) {
     EXPECT_FLOAT_EQ(panel->rect.anchorMin.x, 0.05f);
     EXPECT_FLOAT_EQ(panel->rect.anchorMax.x, 0.95f);
     EXPECT_FLOAT_EQ(panel->rect.anchorMax.y, 0.95f);
-    SafeArea::SetSource(nullptr);
+    platform::Screen::SetSafeAreaSource(nullptr);
 }
 
 TEST_F(FrontendFixture, TestScenePanelAppearsAfterTwoSecondsOfGameTime) {

@@ -2,7 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "frontend/NativeShare.h"
+#include "services/NativeShare.h"
+#include "platform/services/Share.h"
 #include "frontend/StartGameController.h"
 #include "tests/frontend/FrontendFixture.h"
 
@@ -13,10 +14,10 @@ class StartGameControllerTest : public FrontendFixture {
 protected:
     void SetUp() override {
         FrontendFixture::SetUp();
-        NativeShare::SetHandler([this](const NativeShare& s) { shared.push_back(s.subject() + "|" + s.text()); });
+        platform::Share::SetHandler([this](const std::string& subject, const std::string& text) { shared.push_back(subject + "|" + text); });
     }
     void TearDown() override {
-        NativeShare::SetHandler(nullptr);
+        platform::Share::SetHandler(nullptr);
         FrontendFixture::TearDown();
     }
     StartGameController& Load() {

@@ -6,11 +6,12 @@
 
 #include <string>
 
-#include "platform/Camera.h"
-#include "platform/Input.h"
-#include "platform/Random.h"
-#include "platform/Time.h"
-#include "platform/World.h"
+#include "platform/Frame.h"
+#include "platform/render/Camera.h"
+#include "platform/core/Input.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
 
 namespace thwackery {
 namespace {
@@ -31,7 +32,7 @@ protected:
         Step(3);
     }
     void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) world.Frame(platform::RawInput{}, kDt);
+        for (int i = 0; i < frames; ++i) platform::RunFrame(world, platform::RawInput{}, kDt);
     }
     // Steps until the camera is back at `rest`; the number of frames that took, or -1.
     int FramesUntilAt(Vec3 rest, float amount) {

@@ -19,20 +19,21 @@
 #include "config/LevelSettings.h"
 #include "config/MolesSettings.h"
 #include "config/TutorialsObject.h"
-#include "level/GameTypes.h"
+#include "app/GameTypes.h"
 #include "level/HoleAndMoleBehavior.h"
 #include "level/LevelManager.h"
-#include "platform/Analytics.h"
-#include "platform/App.h"
-#include "platform/Camera.h"
-#include "platform/Content.h"
-#include "platform/Debug.h"
-#include "platform/Mixer.h"
-#include "platform/Physics.h"
-#include "platform/Random.h"
-#include "platform/Storage.h"
-#include "platform/Ui.h"
-#include "platform/World.h"
+#include "platform/Frame.h"
+#include "platform/services/Analytics.h"
+#include "platform/services/App.h"
+#include "platform/render/Camera.h"
+#include "platform/content/Content.h"
+#include "platform/core/Debug.h"
+#include "platform/audio/Mixer.h"
+#include "platform/physics/Physics.h"
+#include "platform/core/Random.h"
+#include "platform/core/Storage.h"
+#include "platform/ui/Ui.h"
+#include "platform/core/World.h"
 #include "progression/SceneManagerWithParameters.h"
 
 namespace thwackery::testing {
@@ -228,7 +229,7 @@ protected:
             raw.screenH = 1080;
             raw.backPressed = back_;
             back_ = false;
-            world->Frame(raw, kDt);
+            platform::RunFrame(*world, raw, kDt);
         }
     }
     void StepSeconds(double seconds) { Step(static_cast<int>(seconds * kFramesPerSecond + 0.5)); }

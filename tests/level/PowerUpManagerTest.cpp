@@ -7,9 +7,10 @@
 #include "level/Dynamite.h"
 #include "level/GoldenGlove.h"
 #include "level/PowerUpManager.h"
-#include "platform/ConfigError.h"
-#include "platform/Input.h"
-#include "platform/World.h"
+#include "platform/Frame.h"
+#include "platform/core/ConfigError.h"
+#include "platform/core/Input.h"
+#include "platform/core/World.h"
 
 namespace thwackery {
 namespace {
@@ -38,7 +39,7 @@ protected:
         auto* manager = root->AddComponent<PowerUpManager>();
         world.SetBuilding(false);
         world.Wake(root);
-        world.Frame(platform::RawInput{}, 1.0 / 64);
+        platform::RunFrame(world, platform::RawInput{}, 1.0 / 64);
         return *manager;
     }
     platform::World world;

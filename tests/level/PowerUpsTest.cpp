@@ -6,9 +6,10 @@
 #include <vector>
 
 #include "level/PowerUps.h"
-#include "platform/Input.h"
-#include "platform/Time.h"
-#include "platform/World.h"
+#include "platform/Frame.h"
+#include "platform/core/Input.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
 
 namespace thwackery {
 namespace {
@@ -43,7 +44,7 @@ protected:
         Step();
     }
     void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) world.Frame(platform::RawInput{}, kDt);
+        for (int i = 0; i < frames; ++i) platform::RunFrame(world, platform::RawInput{}, kDt);
     }
     platform::World world;
     platform::GameObject* announcement = nullptr;

@@ -8,12 +8,13 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Debug.h"
-#include "platform/GameObject.h"
-#include "platform/Input.h"
-#include "platform/Registry.h"
-#include "platform/World.h"
+#include "platform/Frame.h"
+#include "platform/core/Component.h"
+#include "platform/core/Debug.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Input.h"
+#include "platform/content/Registry.h"
+#include "platform/core/World.h"
 
 namespace enginetest {
 
@@ -86,7 +87,7 @@ protected:
         for (int i = 0; i < frames; ++i) {
             platform::RawInput raw = std::move(next_);
             next_ = {};
-            world.Frame(raw, dt);
+            platform::RunFrame(world, raw, dt);
         }
     }
     void Down(float x, float y, long finger = 0) { Queue(platform::PointerEvent::Kind::Down, x, y, finger); }

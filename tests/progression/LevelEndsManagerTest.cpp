@@ -5,11 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "frontend/NativeShare.h"
-#include "platform/AudioSource.h"
-#include "platform/ParticleSystem.h"
-#include "platform/Preferences.h"
-#include "platform/Time.h"
+#include "services/NativeShare.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/services/Share.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/services/Preferences.h"
+#include "platform/core/Time.h"
 #include "progression/LevelEndsManager.h"
 #include "services/PlayStoreVarsObject.h"
 #include "tests/level/PlayFixture.h"
@@ -32,7 +33,7 @@ protected:
         platform::Preferences::Reload();
     }
     void TearDown() override {
-        NativeShare::SetHandler(nullptr);
+        platform::Share::SetHandler(nullptr);
         PlayFixture::TearDown();
         platform::Adverts::SetService(nullptr);
     }
@@ -440,7 +441,7 @@ TEST_F(LevelEndsManagerTest, RateUsAnswerKeepsThePromptWhileTheStorePageOpens) {
 
 TEST_F(LevelEndsManagerTest, ShareHandsTheMessageOverAtTheEndOfTheFrameAndShowsTheNoticeForAMoment) {
     std::vector<std::pair<std::string, std::string>> shared;
-    NativeShare::SetHandler([&](const NativeShare& s) { shared.emplace_back(s.subject(), s.text()); });
+    platform::Share::SetHandler([&](const std::string& subject, const std::string& text) { shared.emplace_back(subject, text); });
     PlayStoreVarsObject store{"https://play.google.com/store/apps/details?id=com.example.thwackery"};
     LevelEndsManager& m = Open(1, T1(1), 3, 0, [&](LevelEndsManager& screen) { screen.playStore = &store; });
     m.OnShare();

@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/World.h"
+#include "platform/Frame.h"
+#include "platform/core/World.h"
 
 namespace thwackery {
 namespace {
@@ -21,7 +22,7 @@ protected:
             w.CreateObject(name + " root");
         });
     }
-    void Frame() { world.Frame(platform::RawInput{}, 1.0 / 60.0); }
+    void Frame() { platform::RunFrame(world, platform::RawInput{}, 1.0 / 60.0); }
     platform::World world;
     std::vector<std::string> built;
 };
