@@ -10,7 +10,10 @@ protected:
     std::string Page() const {
         std::string out;
         for (const char* p : {"PagePunches", "PageScore", "PageCountdown"})
-            if (Obj(std::string("Canvas/HelpTutorial/") + p).activeSelf()) out += (out.empty() ? "" : "+") + std::string(p);
+            if (Obj(std::string("Canvas/HelpTutorial/") + p).activeSelf()) {
+                if (!out.empty()) out += '+';
+                out += p;
+            }
         return out;
     }
 };
