@@ -1,10 +1,12 @@
-// GameSession: what every mode of the app runs on: the content, the world, the mixer, the scene builder.
+// GameSession: what every mode of the app runs on: the process-wide state, the content, the world, the mixer,
+// the scene builder.
 #pragma once
 #include <filesystem>
 #include <stdexcept>
 #include <string>
 
 #include "platform/content/Content.h"
+#include "platform/core/Context.h"
 #include "platform/audio/Mixer.h"
 #include "platform/core/World.h"
 
@@ -21,6 +23,7 @@ class GameSession {
 public:
     static constexpr const char* kStartupScene = "Intro";  // the start-up scene with the intro
 
+    // Makes the session's context current: everything process-wide lives in it until the session ends.
     explicit GameSession(const std::filesystem::path& contentDir);
     // Loads the atlas and font, then builds every scene and template once so that any content error
     // surfaces now. Throws ContentError.
@@ -29,6 +32,7 @@ public:
     // Mixes the audio of one frame with no device (headless), keeping the mixer's clock with the game's.
     void MixSilently(double seconds);
 
+    platform::Context context;  // first: made before and gone after everything that lives in it
     platform::Content content;
     platform::World world;
     platform::Mixer mixer;

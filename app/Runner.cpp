@@ -52,18 +52,20 @@ int RunApp(int argc, char** argv) {
         std::cout << Options::Usage();
         return 0;
     }
+    // The log file outlives the session, whose context holds the sink that writes to it.
+    std::ofstream logFile;
+    GameSession session(FindContentDir(o.contentDir, argv[0]));
     if (!o.dataDir.empty()) platform::Storage::SetDataDir(o.dataDir);
     if (o.mode == Options::Mode::Progress) return PrintProgress(std::cout);
 
     // The debug log: exactly its lines into --log; warnings (and on the desktop, everything) to stderr.
-    std::unique_ptr<std::ofstream> logFile;
     if (!o.logFile.empty()) {
-        logFile = std::make_unique<std::ofstream>(o.logFile, std::ios::binary);
-        if (!*logFile) {
+        logFile.open(o.logFile, std::ios::binary);
+        if (!logFile) {
             std::cerr << "thwackery: cannot write the log file " << o.logFile << "\n";
             return 2;
         }
-        platform::Debug::AddSink([f = logFile.get()](platform::LogLevel, const std::string& line) { *f << line << '\n'; });
+        platform::Debug::AddSink([&logFile](platform::LogLevel, const std::string& line) { logFile << line << '\n'; });
     }
     const bool headless = o.mode != Options::Mode::Desktop;
     platform::Debug::AddSink([headless](platform::LogLevel level, const std::string& line) {
@@ -78,7 +80,6 @@ int RunApp(int argc, char** argv) {
     platform::Random::Seed(seed);
     for (const auto& [k, v] : o.params) SceneManagerWithParameters::SetParam(k, v);
 
-    GameSession session(FindContentDir(o.contentDir, argv[0]));
     try {
         session.Open();
         if (o.mode == Options::Mode::CheckContent) return CheckContent(session);

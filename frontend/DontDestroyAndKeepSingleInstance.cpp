@@ -1,13 +1,19 @@
 #include "frontend/DontDestroyAndKeepSingleInstance.h"
 
+#include "platform/core/Context.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 
 namespace thwackery {
 
+namespace {
+struct Instances {
+    std::map<std::string, platform::Ref<DontDestroyAndKeepSingleInstance>> byName;
+};
+}  // namespace
+
 std::map<std::string, platform::Ref<DontDestroyAndKeepSingleInstance>>& DontDestroyAndKeepSingleInstance::instances() {
-    static std::map<std::string, platform::Ref<DontDestroyAndKeepSingleInstance>> map;
-    return map;
+    return platform::Context::Current().Get<Instances>().byName;
 }
 
 DontDestroyAndKeepSingleInstance* DontDestroyAndKeepSingleInstance::Instance(const std::string& name) {

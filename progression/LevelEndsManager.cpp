@@ -104,7 +104,7 @@ bool LevelEndsManager::LevelWon() const { return levelDefinition_ && levelScore_
 bool LevelEndsManager::NoMoreLevels() const { return levelSettings && levelSettings->LastLevel() < currentLevel_ + 1; }
 
 bool LevelEndsManager::HasShowInterstitialAd() const {
-    AdManager* ads = AdManager::instance;
+    AdManager* ads = AdManager::instance();
     if (!ads || !ads->IsAdWithZoneIdReady(ads->Video)) return false;
     int32_t every = gameSettings ? gameSettings->showAdEveryXLevels : 0;
     return every != 0 && currentLevel_ % every == 0;
@@ -212,7 +212,7 @@ void LevelEndsManager::OnNextLevel() {
 
 void LevelEndsManager::ShowInterstitialAd() {
     int32_t level = currentLevel_;
-    AdManager::instance->ShowInterstitialAd([level](AdResult result) { PresentInterstitialAdCallback(level, result); });
+    AdManager::instance()->ShowInterstitialAd([level](AdResult result) { PresentInterstitialAdCallback(level, result); });
 }
 
 void LevelEndsManager::PresentInterstitialAdCallback(int32_t level, AdResult result) {
@@ -228,7 +228,7 @@ void LevelEndsManager::OnReplayLevel() {
 
 void LevelEndsManager::OnOpenAdReward() {
     if (leaving_) return;
-    AdManager* ads = AdManager::instance;
+    AdManager* ads = AdManager::instance();
     if (ads && ads->IsAdWithZoneIdReady(ads->RewardedVideo)) {
         ads->ShowRewardedVideoAd([self = ref<LevelEndsManager>()](AdResult result) {
             if (LevelEndsManager* screen = self.get()) screen->PresentRewardCallback(result);

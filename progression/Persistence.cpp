@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/Context.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Storage.h"
 #include "progression/NrbfReader.h"
@@ -24,10 +25,10 @@ namespace {
 constexpr std::uintmax_t kMaxFileBytes = 1u << 20;
 constexpr int kMaxKeptAside = 9999;
 
-std::string& libraryName() {
-    static std::string name(Persistence::kDefaultLibraryName);
-    return name;
-}
+struct LibraryName {
+    std::string name{Persistence::kDefaultLibraryName};
+};
+std::string& libraryName() { return platform::Context::Current().Get<LibraryName>().name; }
 
 // Renames a damaged file to <file>.damaged-<n> with the first n not yet taken, so an earlier
 // kept file is never replaced. The game runs on one thread, so the test and the rename do not race.

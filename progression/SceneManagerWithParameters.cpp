@@ -2,14 +2,15 @@
 
 #include <memory>
 
+#include "platform/core/Context.h"
 #include "platform/core/World.h"
 
 namespace thwackery {
 namespace {
-std::unique_ptr<std::map<std::string, std::string>>& table() {
-    static std::unique_ptr<std::map<std::string, std::string>> t;
-    return t;
-}
+struct Table {
+    std::unique_ptr<std::map<std::string, std::string>> params;  // made by the first SetParam
+};
+std::unique_ptr<std::map<std::string, std::string>>& table() { return platform::Context::Current().Get<Table>().params; }
 }  // namespace
 
 void SceneManagerWithParameters::SetParam(const std::string& paramKey, const std::string& paramValue) {
@@ -46,7 +47,5 @@ void SceneManagerWithParameters::Load(const std::string& sceneName, const std::s
     SetParam(paramKey, paramValue);
     Load(sceneName, mode);
 }
-
-void SceneManagerWithParameters::ResetForTests() { table().reset(); }
 
 }  // namespace thwackery

@@ -37,9 +37,6 @@ public:
     static void Load(const std::string& sceneName, const std::string& paramKey, const std::string& paramValue);
     static void Load(const std::string& sceneName, const std::string& paramKey, const std::string& paramValue,
                      LoadSceneMode mode);
-
-    // Empties the process table (tests start from a fresh process state).
-    static void ResetForTests();
 };
 
 }  // namespace thwackery

@@ -1,5 +1,7 @@
 #include "services/AdManager.h"
 
+#include "platform/core/Context.h"
+
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
@@ -11,19 +13,23 @@ namespace thwackery {
 using platform::Adverts;
 using platform::Time;
 
-AdManager* AdManager::Live() {
-    if (instance && instanceLife_.expired()) instance = nullptr;
-    return instance;
-}
+namespace {
+// The live instance, held by a handle that reads as null once its object is gone.
+struct LiveInstance {
+    platform::Ref<AdManager> manager;
+};
+platform::Ref<AdManager>& live() { return platform::Context::Current().Get<LiveInstance>().manager; }
+}  // namespace
+
+AdManager* AdManager::instance() { return live().get(); }
 
 void AdManager::Awake() {
-    if (Live() && instance != this) {
+    if (instance() && instance() != this) {
         duplicate_ = true;
         world().Destroy(&gameObject());
         return;
     }
-    instance = this;
-    instanceLife_ = lifeWatch();
+    live() = platform::Ref<AdManager>(this, lifeWatch());
     world().DontDestroyOnLoad(&gameObject());
     if (gameIds) {
         GooglePlayStore_ID = gameIds->adManagerGooglePlayStoreId;
@@ -39,7 +45,7 @@ void AdManager::Start() {
 }
 
 void AdManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    if (instance() == this) live() = nullptr;
 }
 
 void AdManager::ShowInterstitialAd() { ShowVideoAd(DefaultAdCallBackHandler, Video); }

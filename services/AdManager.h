@@ -16,10 +16,8 @@ using AdHandler = std::function<void(AdResult)>;
 
 class AdManager : public platform::Component {
 public:
-    // The one live instance; null when none exists.
-    static inline AdManager* instance = nullptr;
-    // The instance if its object is still alive (a world freed without its hooks leaves instance stale).
-    static AdManager* Live();
+    // The one live instance, or null when none exists (or its object was destroyed or freed).
+    static AdManager* instance();
 
     // Configured.
     const AdGameIds* gameIds = nullptr;                 // the advert-service game identifiers
@@ -60,7 +58,6 @@ private:
     static void DefaultAdCallBackHandler(AdResult result);
     platform::Routine WaitForAdEditor();
     bool duplicate_ = false;
-    static inline platform::LifeWatch instanceLife_;
 };
 
 }  // namespace thwackery

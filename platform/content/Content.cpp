@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "platform/audio/AudioDecode.h"
+#include "platform/core/Context.h"
 #include "platform/core/GameObject.h"
 #include "platform/content/Registry.h"
 #include "platform/core/World.h"
@@ -14,7 +15,10 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
-Content* currentContent = nullptr;
+struct CurrentContent {
+    Content* content = nullptr;
+};
+Content*& currentContent() { return Context::Current().Get<CurrentContent>().content; }
 }  // namespace
 
 std::string Describe(const json& j) {
@@ -126,17 +130,18 @@ void BindContext::BindEvent(Event<>& event, const json& calls, const std::string
 // --- Content -------------------------------------------------------------------------------
 
 Content::Content(fs::path dir) : dir_(std::move(dir)) {
-    if (!currentContent) currentContent = this;
+    if (!currentContent()) currentContent() = this;
 }
 Content::~Content() {
-    if (currentContent == this) currentContent = nullptr;
+    if (currentContent() == this) currentContent() = nullptr;
 }
 Content& Content::Current() {
-    if (!currentContent) throw ContentError("", "", "no content is loaded");
-    return *currentContent;
+    Content* c = currentContent();
+    if (!c) throw ContentError("", "", "no content is loaded");
+    return *c;
 }
-bool Content::HasCurrent() { return currentContent != nullptr; }
-void Content::MakeCurrent() { currentContent = this; }
+bool Content::HasCurrent() { return currentContent() != nullptr; }
+void Content::MakeCurrent() { currentContent() = this; }
 
 std::string Content::Display(const fs::path& file) const {
     std::error_code ec;

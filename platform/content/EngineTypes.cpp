@@ -12,10 +12,8 @@
 namespace platform {
 
 void RegisterEngineTypes() {
-    static bool done = false;
-    if (done) return;
-    done = true;
     Registry& r = Registry::Get();
+    if (r.Find("Camera")) return;  // this context's registry has them already
     r.Add<Camera>("Camera");
     r.Add<SpriteRenderer>("SpriteRenderer");
     r.Add<SortingGroup>("SortingGroup");

@@ -1,13 +1,11 @@
 #include "platform/content/Registry.h"
 
 #include "platform/core/ComponentNames.h"
+#include "platform/core/Context.h"
 
 namespace platform {
 
-Registry& Registry::Get() {
-    static Registry r;
-    return r;
-}
+Registry& Registry::Get() { return Context::Current().Get<Registry>(); }
 
 const ComponentType* Registry::Find(std::string_view name) const {
     auto it = types_.find(name);

@@ -6,13 +6,14 @@
 #include <map>
 
 #include "platform/core/Component.h"
+#include "platform/core/Context.h"
 
 namespace platform {
 namespace {
-std::map<std::string, std::string, std::less<>>& Names() {
-    static std::map<std::string, std::string, std::less<>> names;  // type_info name -> content name
-    return names;
-}
+struct Names_ {
+    std::map<std::string, std::string, std::less<>> byTypeId;  // type_info name -> content name
+};
+std::map<std::string, std::string, std::less<>>& Names() { return Context::Current().Get<Names_>().byTypeId; }
 }  // namespace
 
 std::string ShortTypeName(const std::type_info& t) {

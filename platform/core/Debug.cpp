@@ -1,8 +1,11 @@
 #include "platform/core/Debug.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <utility>
+
+#include "platform/core/Context.h"
 
 namespace platform {
 namespace {
@@ -10,11 +13,12 @@ struct SinkEntry {
     int token;
     Debug::Sink sink;
 };
-std::vector<SinkEntry>& sinks() {
-    static std::vector<SinkEntry> s;
-    return s;
-}
-int nextToken = 1;
+struct Sinks {
+    std::vector<SinkEntry> entries;
+};
+// Tokens are unique in the process, so removing a sink another context added is a no-op.
+std::atomic<int> nextToken{1};
+std::vector<SinkEntry>& sinks() { return Context::Current().Get<Sinks>().entries; }
 }  // namespace
 
 void Debug::Log(const std::string& line) { Emit(LogLevel::Info, line); }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/core/Context.h"
 #include "platform/core/Math.h"
 
 namespace platform {
@@ -32,14 +33,12 @@ struct Generator {
         return result;
     }
 };
-Generator& gen() {
-    static Generator g = [] {
-        Generator x{};
-        x.Seed(0);
-        return x;
-    }();
-    return g;
-}
+// The context's generator, seeded with 0 until the app seeds it.
+struct SeededGenerator {
+    SeededGenerator() { g.Seed(0); }
+    Generator g{};
+};
+Generator& gen() { return Context::Current().Get<SeededGenerator>().g; }
 }  // namespace
 
 void Random::Seed(uint64_t seed) { gen().Seed(seed); }

@@ -7,13 +7,15 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "platform/core/Context.h"
+
 namespace platform {
 namespace fs = std::filesystem;
 namespace {
-std::optional<fs::path>& overrideDir() {
-    static std::optional<fs::path> dir;
-    return dir;
-}
+struct DataDirOverride {
+    std::optional<fs::path> dir;
+};
+std::optional<fs::path>& overrideDir() { return Context::Current().Get<DataDirOverride>().dir; }
 fs::path defaultDir() {
     if (const char* env = std::getenv("THWACKERY_DATA_DIR"); env && *env) return env;
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "thwackery";

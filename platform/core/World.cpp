@@ -4,15 +4,19 @@
 
 #include "platform/core/ComponentNames.h"
 #include "platform/core/ConfigError.h"
+#include "platform/core/Context.h"
 #include "platform/core/Debug.h"
 
 namespace platform {
 namespace {
-World* currentWorld = nullptr;
-}
+struct CurrentWorld {
+    World* world = nullptr;
+};
+World*& currentWorld() { return Context::Current().Get<CurrentWorld>().world; }
+}  // namespace
 
 World::World() {
-    if (!currentWorld) currentWorld = this;
+    if (!currentWorld()) currentWorld() = this;
 }
 
 World::~World() {
@@ -20,15 +24,16 @@ World::~World() {
     for (auto& r : routines_)
         if (r && r->handle) r->handle.destroy();
     routines_.clear();
-    if (currentWorld == this) currentWorld = nullptr;
+    if (currentWorld() == this) currentWorld() = nullptr;
 }
 
 World& World::Current() {
-    if (!currentWorld) throw ConfigError("no world is running");
-    return *currentWorld;
+    World* w = currentWorld();
+    if (!w) throw ConfigError("no world is running");
+    return *w;
 }
-bool World::HasCurrent() { return currentWorld != nullptr; }
-void World::MakeCurrent() { currentWorld = this; }
+bool World::HasCurrent() { return currentWorld() != nullptr; }
+void World::MakeCurrent() { currentWorld() = this; }
 
 GameObject* World::CreateObject(std::string name, GameObject* parent, bool isUi) {
     objects_.push_back(std::make_unique<GameObject>(*this, std::move(name), isUi));

@@ -1,13 +1,14 @@
 #include "platform/services/Adverts.h"
 
+#include "platform/core/Context.h"
 #include "platform/services/HouseAdverts.h"
 
 namespace platform {
 namespace {
-std::unique_ptr<AdvertService>& service() {
-    static std::unique_ptr<AdvertService> s;
-    return s;
-}
+struct InstalledService {
+    std::unique_ptr<AdvertService> service;
+};
+std::unique_ptr<AdvertService>& service() { return Context::Current().Get<InstalledService>().service; }
 }  // namespace
 
 const char* AdResultName(AdResult r) {

@@ -5,15 +5,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/Context.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Storage.h"
 
 namespace platform {
 namespace {
-std::unique_ptr<AnalyticsService>& service() {
-    static std::unique_ptr<AnalyticsService> s;
-    return s;
-}
+struct Installed {
+    std::unique_ptr<AnalyticsService> service;
+};
+std::unique_ptr<AnalyticsService>& service() { return Context::Current().Get<Installed>().service; }
 double WallClock() {
     using namespace std::chrono;
     return duration<double>(system_clock::now().time_since_epoch()).count();

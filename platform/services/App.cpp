@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <random>
 
+#include "platform/core/Context.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Storage.h"
 
@@ -19,10 +20,7 @@ struct AppState {
     Event<bool> pause;
     Event<> quitting;
 };
-AppState& state() {
-    static AppState s;
-    return s;
-}
+AppState& state() { return Context::Current().Get<AppState>(); }
 bool SafeUrl(const std::string& url) {
     if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0 && url.rfind("market://", 0) != 0) return false;
     for (char c : url)
@@ -79,16 +77,6 @@ void App::RunStartHookOnce(const std::function<void()>& hook) {
     if (state().startHookRan) return;
     state().startHookRan = true;
     hook();
-}
-
-void App::ResetForTests() {
-    auto& s = state();
-    s.quit = false;
-    s.authoring = false;
-    s.startHookRan = false;
-    s.deviceId.clear();
-    s.pause.RemoveAllListeners();
-    s.quitting.RemoveAllListeners();
 }
 
 }  // namespace platform

@@ -35,7 +35,6 @@ public:
     static Event<>& quitting();
     // Runs the hook once per run, the first time it is asked.
     static void RunStartHookOnce(const std::function<void()>& hook);
-    static void ResetForTests();
 };
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <random>
 
+#include "platform/core/Context.h"
 #include "platform/render/Atlas.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
@@ -47,10 +48,10 @@ GameObject* RootCanvas(World& world, const char* name, int sortingOrder) {
 }
 
 // A separate generator, so adverts never shift the game's own random sequence.
-std::minstd_rand& FailureDraws() {
-    static std::minstd_rand g(20240611u);
-    return g;
-}
+struct FailureGenerator {
+    std::minstd_rand g{20240611u};
+};
+std::minstd_rand& FailureDraws() { return Context::Current().Get<FailureGenerator>().g; }
 }  // namespace
 
 HouseAdverts::~HouseAdverts() {

@@ -4,16 +4,17 @@
 #include <optional>
 #include <sstream>
 
+#include "platform/core/Context.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Storage.h"
 
 namespace platform {
 namespace {
 constexpr std::size_t kMaxFile = 64 * 1024;
-std::optional<std::map<std::string, int>>& store() {
-    static std::optional<std::map<std::string, int>> s;
-    return s;
-}
+struct Store {
+    std::optional<std::map<std::string, int>> values;  // loaded on first use
+};
+std::optional<std::map<std::string, int>>& store() { return Context::Current().Get<Store>().values; }
 
 // File format: one "key=value" line per entry, keys without '=' or newlines.
 std::map<std::string, int>& Loaded() {

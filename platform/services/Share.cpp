@@ -1,13 +1,14 @@
 #include "platform/services/Share.h"
 
+#include "platform/core/Context.h"
 #include "platform/core/Debug.h"
 
 namespace platform {
 namespace {
-Share::Handler& CurrentHandler() {
-    static Share::Handler handler;
-    return handler;
-}
+struct Installed {
+    Share::Handler handler;
+};
+Share::Handler& CurrentHandler() { return Context::Current().Get<Installed>().handler; }
 }  // namespace
 
 void Share::SetHandler(Handler handler) { CurrentHandler() = std::move(handler); }

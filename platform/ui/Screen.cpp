@@ -1,13 +1,14 @@
 #include "platform/ui/Screen.h"
 
+#include "platform/core/Context.h"
 #include "platform/core/World.h"
 
 namespace platform {
 namespace {
-Screen::SafeAreaSource& CurrentSource() {
-    static Screen::SafeAreaSource source;
-    return source;
-}
+struct Installed {
+    Screen::SafeAreaSource source;
+};
+Screen::SafeAreaSource& CurrentSource() { return Context::Current().Get<Installed>().source; }
 }  // namespace
 
 void Screen::SetSafeAreaSource(SafeAreaSource source) { CurrentSource() = std::move(source); }

@@ -112,8 +112,7 @@ TEST_F(FullGameTest, FromTheIntroToTheLastLevelAndBackWithTheProgressKept) {
     ASSERT_TRUE(ReachScene("EndOfLastLevelScene", 5));
 
     // A second run on the same data folder: the grid shows level 1's stars and level 2 unlocked.
-    world.reset();
-    SceneManagerWithParameters::ResetForTests();
+    StartNewRun();
     world = std::make_unique<platform::World>();
     world->MakeCurrent();
     world->atlas = &content->atlas();

@@ -54,8 +54,6 @@ protected:
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
         platform::Storage::SetDataDir(dir_);
-        platform::Preferences::Reload();
-        platform::App::ResetForTests();
         auto recorder = std::make_unique<Recorder>();
         analytics = recorder.get();
         platform::Analytics::SetService(std::move(recorder));
@@ -78,12 +76,8 @@ protected:
 
     void TearDown() override {
         world.reset();
-        platform::Analytics::SetService(nullptr);
-        // Leave an empty store behind, not this test's switches.
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);
-        platform::Preferences::Reload();
-        platform::Storage::ResetDataDir();
     }
 
     void Step(int frames = 1) {

@@ -13,18 +13,7 @@ namespace {
 
 using platform::AudioSource;
 
-class ShippedAudioContent : public PlayFixture {
-protected:
-    void SetUp() override {
-        PlayFixture::SetUp();
-        platform::Preferences::Reload();
-    }
-    void TearDown() override {
-        // The switches read on again for the tests that follow.
-        PlayFixture::TearDown();
-        platform::Preferences::Reload();
-    }
-};
+using ShippedAudioContent = PlayFixture;
 
 TEST_F(ShippedAudioContent, LevelPlaysItsDifficultyMusicOnTheOneMusicObject) {
     LevelManager& lm = StartLevel(1);

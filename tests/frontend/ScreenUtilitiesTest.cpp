@@ -142,7 +142,6 @@ TEST_F(FrontendFixture, SafeAreaAnchorsFollowTheSafeRectangle) {
     EXPECT_FLOAT_EQ(panel->rect.anchorMin.x, 0.05f);
     EXPECT_FLOAT_EQ(panel->rect.anchorMax.x, 0.95f);
     EXPECT_FLOAT_EQ(panel->rect.anchorMax.y, 0.95f);
-    platform::Screen::SetSafeAreaSource(nullptr);
 }
 
 TEST_F(FrontendFixture, TestScenePanelAppearsAfterTwoSecondsOfGameTime) {

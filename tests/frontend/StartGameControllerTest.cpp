@@ -16,10 +16,6 @@ protected:
         FrontendFixture::SetUp();
         platform::Share::SetHandler([this](const std::string& subject, const std::string& text) { shared.push_back(subject + "|" + text); });
     }
-    void TearDown() override {
-        platform::Share::SetHandler(nullptr);
-        FrontendFixture::TearDown();
-    }
     StartGameController& Load() {
         LoadScene("Start");
         Step();

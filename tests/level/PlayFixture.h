@@ -27,6 +27,7 @@
 #include "platform/services/App.h"
 #include "platform/render/Camera.h"
 #include "platform/content/Content.h"
+#include "platform/core/Context.h"
 #include "platform/core/Debug.h"
 #include "platform/audio/Mixer.h"
 #include "platform/physics/Physics.h"
@@ -88,9 +89,10 @@ public:
     static constexpr double kDt = 1.0 / 64.0;
     static constexpr int kFramesPerSecond = 64;
 
+    // Loaded once for the test binary; every test's context registers the types and makes it current.
     static platform::Content& SharedContent() {
+        RegisterGameTypes();
         static std::unique_ptr<platform::Content> content = [] {
-            RegisterGameTypes();
             auto c = std::make_unique<platform::Content>(THWACKERY_CONTENT_DIR);
             c->Open();
             return c;
@@ -101,17 +103,16 @@ public:
 
 protected:
     void SetUp() override {
-        log.clear();
         missingScene.clear();
         requestedScene.clear();
         paramsAtRequest.clear();
+        caseContext_ = std::make_unique<platform::Context>();  // a fresh one for every case of a table too
+        log.memory = std::make_unique<platform::MemoryLog>();
         dataDir_ = std::filesystem::temp_directory_path() /
                    ("thwackery-play-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dataDir_);
         platform::Storage::SetDataDir(dataDir_);
-        platform::App::ResetForTests();
         platform::App::SetPlatform(platform::RuntimePlatform::Headless);
-        SceneManagerWithParameters::ResetForTests();
         auto recorder = std::make_unique<RecordingAnalytics>();
         analytics = recorder.get();
         platform::Analytics::SetService(std::move(recorder));
@@ -142,6 +143,18 @@ protected:
         difficulty = *content->Asset<DifficultyObject>("DifficultyEasy");
     }
 
+    // A second run of the app on the same data folder: the world goes, and fresh process state comes with a new
+    // context; the caller makes the next world.
+    void StartNewRun() {
+        world.reset();
+        log.memory.reset();
+        caseContext_ = std::make_unique<platform::Context>();
+        log.memory = std::make_unique<platform::MemoryLog>();
+        platform::Storage::SetDataDir(dataDir_);
+        platform::App::SetPlatform(platform::RuntimePlatform::Headless);
+        content = &SharedContent();
+    }
+
     // A fresh world and fresh catalogue copies, for the next case of a table.
     void Reset() {
         TearDown();
@@ -150,8 +163,8 @@ protected:
 
     void TearDown() override {
         world.reset();
-        platform::Analytics::SetService(nullptr);
-        platform::Storage::ResetDataDir();
+        log.memory.reset();
+        caseContext_.reset();
         std::error_code ec;
         std::filesystem::remove_all(dataDir_, ec);
     }
@@ -352,7 +365,13 @@ protected:
     std::unique_ptr<platform::World> world;
     platform::Mixer mixer{44100};
     RecordingAnalytics* analytics = nullptr;
-    platform::MemoryLog log;
+    // The debug log of the current case, listening in the case's own context.
+    struct CaseLog {
+        std::unique_ptr<platform::MemoryLog> memory;
+        bool contains(std::string_view line) const { return memory->contains(line); }
+        const std::vector<std::string>& lines() const { return memory->lines(); }
+        void clear() { memory->clear(); }
+    } log;
     std::string missingScene;                            // a requested scene the content lacks
     std::string requestedScene;                          // the last scene requested since the play scene loaded
     std::map<std::string, std::string> paramsAtRequest;  // the scene parameters when it was requested
@@ -365,6 +384,7 @@ protected:
     TutorialsObject noTutorials;
 
 private:
+    std::unique_ptr<platform::Context> caseContext_;
     std::filesystem::path dataDir_;
     std::vector<platform::PointerEvent> next_;
     bool back_ = false;

@@ -30,12 +30,6 @@ protected:
         auto scripted = std::make_unique<servicestest::ScriptedAdverts>();
         ads = scripted.get();
         platform::Adverts::SetService(std::move(scripted));
-        platform::Preferences::Reload();
-    }
-    void TearDown() override {
-        platform::Share::SetHandler(nullptr);
-        PlayFixture::TearDown();
-        platform::Adverts::SetService(nullptr);
     }
 
     // Opens the results screen for a level's end and runs its first frame.

@@ -32,8 +32,6 @@ protected:
         platform::Storage::SetDataDir(dir_);
     }
     void TearDown() override {
-        platform::Storage::ResetDataDir();
-        Persistence::SetLibraryName(Persistence::kDefaultLibraryName);
         fs::remove_all(dir_);
     }
 

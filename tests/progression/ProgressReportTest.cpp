@@ -27,7 +27,6 @@ protected:
         platform::Storage::SetDataDir(dir_);
     }
     void TearDown() override {
-        platform::Storage::ResetDataDir();
         fs::remove_all(dir_);
     }
     fs::path File() const { return dir_ / "progression.dat"; }

@@ -15,7 +15,6 @@ namespace {
 class SceneManagerWithParametersTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SceneManagerWithParameters::ResetForTests();
         world.MakeCurrent();
         world.SetSceneBuilder([this](platform::World& w, const std::string& name) {
             built.push_back(name);

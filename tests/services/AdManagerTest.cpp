@@ -27,10 +27,6 @@ protected:
         ids.adManagerGooglePlayStoreId = "1111";
         ids.bannerGooglePlayStoreId = "2222";
     }
-    void TearDown() override {
-        AudioFixture::TearDown();
-        platform::Adverts::SetService(nullptr);
-    }
     AdManager& MakeManager(const std::string& name = "AdManager") {
         AdManager* m = nullptr;
         Build(name, [&](GameObject& o) {
@@ -168,19 +164,27 @@ TEST_F(AdManagerTest, ReadinessIsAskedForThePlacementGiven) {
 
 TEST_F(AdManagerTest, SecondManagerInALaterSceneRemovesItselfAndTheFirstStaysInstance) {
     AdManager& first = MakeManager("First");
-    EXPECT_EQ(AdManager::instance, &first);
+    EXPECT_EQ(AdManager::instance(), &first);
     Step();
     EXPECT_EQ(ads->CallsStarting("Initialize:"), std::vector<std::string>{"Initialize:1111:test"});
     world->SetSceneBuilder([&](platform::World&, const std::string&) { MakeManager("Second"); });
     world->LoadSceneNow("Next");
     Step(2);
-    EXPECT_EQ(AdManager::instance, &first);
+    EXPECT_EQ(AdManager::instance(), &first);
     EXPECT_EQ(world->Find("Second"), nullptr);
     EXPECT_NE(world->Find("First"), nullptr);
     EXPECT_EQ(ads->CallsStarting("Initialize:").size(), 1u) << "the duplicate starts nothing";
     world->Destroy(&first.gameObject());
     Step();
-    EXPECT_EQ(AdManager::instance, nullptr);
+    EXPECT_EQ(AdManager::instance(), nullptr);
+}
+
+TEST_F(AdManagerTest, InstanceReadsNullOnceItsWorldIsFreed) {
+    MakeManager();
+    ASSERT_NE(AdManager::instance(), nullptr);
+    world.reset();  // freed without the end-of-frame destruction: no OnDestroy runs
+    EXPECT_EQ(AdManager::instance(), nullptr);
+    world = std::make_unique<platform::World>();  // the fixture's tear-down expects one
 }
 
 TEST_F(AdManagerTest, FreezeStartedBeforeASceneChangeCarriesOn) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Context.h"
+#include "platform/core/Storage.h"
 #include "platform/services/App.h"
 #include "services/AnalyticsCatalogue.h"
 #include "services/GameAnalytics.h"
@@ -202,7 +204,9 @@ TEST_F(AnalyticsCatalogueTest, DeviceIdIsMadeOnceAndKept) {
     const std::string id = App::deviceUniqueIdentifier();
     EXPECT_EQ(id.size(), 32u);
     EXPECT_EQ(App::deviceUniqueIdentifier(), id);
-    App::ResetForTests();  // a new run reads it back from the data folder
+    const auto dataDir = platform::Storage::DataDir();
+    platform::Context nextRun;  // a new run reads it back from the data folder
+    platform::Storage::SetDataDir(dataDir);
     EXPECT_EQ(App::deviceUniqueIdentifier(), id);
 }
 

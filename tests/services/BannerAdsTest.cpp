@@ -23,10 +23,6 @@ protected:
         ids.bannerGooglePlayStoreId = "2222";
         world->SetSceneBuilder([](platform::World&, const std::string&) {});
     }
-    void TearDown() override {
-        AudioFixture::TearDown();
-        platform::Adverts::SetService(nullptr);
-    }
     BannerAds& MakeBanner(std::vector<std::string> excluded) {
         BannerAds* b = nullptr;
         Build("BannerAdsManager", [&](GameObject& o) {

@@ -1,0 +1,87 @@
+// Tests of the owner of process-wide state: slots per context, nesting, and the front doors resolving
+// through the current context.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Context.h"
+#include "platform/core/Debug.h"
+#include "platform/core/Random.h"
+#include "platform/core/Storage.h"
+
+namespace platform {
+namespace {
+
+struct Counter {
+    int value = 0;
+};
+
+// Records its own destruction, to check the order slots go in.
+struct Recorder {
+    std::vector<std::string>* out = nullptr;
+    std::string name;
+    ~Recorder() {
+        if (out) out->push_back(name);
+    }
+};
+struct First : Recorder {};
+struct Second : Recorder {};
+
+TEST(ContextTest, EachContextHasItsOwnSlotsAndTheNewestLiveOneIsCurrent) {
+    Context outer;
+    Context::Current().Get<Counter>().value = 1;
+    {
+        Context inner;
+        EXPECT_EQ(&Context::Current(), &inner);
+        EXPECT_EQ(Context::Current().Get<Counter>().value, 0) << "a new context starts from defaults";
+        Context::Current().Get<Counter>().value = 2;
+    }
+    EXPECT_EQ(&Context::Current(), &outer);
+    EXPECT_EQ(Context::Current().Get<Counter>().value, 1);
+}
+
+TEST(ContextTest, AContextMayGoBeforeTheOnesMadeAfterIt) {
+    auto a = std::make_unique<Context>();
+    auto b = std::make_unique<Context>();
+    a.reset();  // out of order, as a replaced member does
+    EXPECT_EQ(&Context::Current(), b.get());
+    b.reset();
+    Context::Current().Get<Counter>().value = 5;  // the test's own context, still alive
+    EXPECT_EQ(Context::Current().Get<Counter>().value, 5);
+}
+
+TEST(ContextTest, SlotsAreDestroyedInReverseOrderOfCreation) {
+    std::vector<std::string> gone;
+    {
+        Context c;
+        c.Get<First>().out = &gone;
+        c.Get<First>().name = "first";
+        c.Get<Second>().out = &gone;
+        c.Get<Second>().name = "second";
+    }
+    EXPECT_EQ(gone, (std::vector<std::string>{"second", "first"}));
+}
+
+TEST(ContextTest, FrontDoorsResolveThroughTheCurrentContext) {
+    Storage::SetDataDir("/tmp/thwackery-context-outer");
+    Random::Seed(42);
+    const uint32_t outerDraw = Random::NextU32();
+    std::vector<std::string> outerLines;
+    Debug::AddSink([&](LogLevel, const std::string& line) { outerLines.push_back(line); });
+    {
+        Context inner;
+        Storage::SetDataDir("/tmp/thwackery-context-inner");
+        Random::Seed(42);
+        EXPECT_EQ(Random::NextU32(), outerDraw) << "the same seed gives the same draws in any context";
+        Debug::Log("inner line");
+    }
+    EXPECT_EQ(Storage::DataDir(), std::filesystem::path("/tmp/thwackery-context-outer"));
+    EXPECT_TRUE(outerLines.empty()) << "the outer context's sinks do not hear the inner one";
+    std::filesystem::remove_all("/tmp/thwackery-context-outer");
+    std::filesystem::remove_all("/tmp/thwackery-context-inner");
+}
+
+}  // namespace
+}  // namespace platform
