@@ -63,6 +63,21 @@ int32_t LevelDefinition::GetTargetScore2() const {
     return TruncateToInt32(std::floor(scaled));
 }
 
+std::array<int32_t, 3> LevelDefinition::StarTargets() const {
+    const int32_t t3 = GetTargetScore3();
+    return {t3 / 2, GetTargetScore2(), t3};
+}
+
+bool LevelDefinition::IsWon(int32_t score) const { return score >= GetTargetScore3() / 2; }
+
+int32_t LevelDefinition::StarsFor(int32_t score) const {
+    const int32_t t3 = GetTargetScore3();
+    if (score >= t3) return 3;
+    if (score >= GetTargetScore2()) return 2;
+    if (score >= t3 / 2) return 1;
+    return 0;
+}
+
 int32_t LevelDefinition::GetInitialPunches(const MolesSettings& molesSettings) const {
     const float target = static_cast<float>(GetTargetScore3());
     float sum = 0.0f;

@@ -1,7 +1,6 @@
 #include "frontend/PlayBackKey.h"
 
-#include "platform/App.h"
-#include "platform/InputState.h"
+#include "frontend/BackKey.h"
 #include "platform/Time.h"
 
 namespace thwackery {
@@ -9,7 +8,7 @@ namespace thwackery {
 void PlayBackKey::Start() { startFrame_ = platform::Time::frameCount(); }
 
 void PlayBackKey::Update() {
-    if (!platform::App::hasBackKey() || !platform::Input::backKeyDown()) return;
+    if (!BackKeyWentDown()) return;
     if (platform::Time::frameCount() == startFrame_) return;
     LevelManager* lm = levelManager.get();
     // Before play (the tutorial balloon) and after the level's end the key does nothing here.

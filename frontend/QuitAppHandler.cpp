@@ -4,9 +4,9 @@
 
 #include <cstdio>
 
+#include "frontend/BackKey.h"
 #include "platform/App.h"
 #include "platform/ConfigError.h"
-#include "platform/InputState.h"
 #include "platform/Time.h"
 #include "services/GameAnalytics.h"
 
@@ -44,7 +44,7 @@ void QuitAppHandler::SetupAreYouSurePanel() {
 }
 
 void QuitAppHandler::HandleBackButton() {
-    if (App::hasBackKey() && platform::Input::backKeyDown()) OnQuit();
+    if (BackKeyWentDown()) OnQuit();
 }
 
 void QuitAppHandler::OnQuit() {

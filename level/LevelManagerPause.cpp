@@ -1,8 +1,7 @@
 // LevelManager: pause, resume, the back key and the tutorial balloons.
+#include "frontend/BackKey.h"
 #include "level/LevelManager.h"
-#include "platform/App.h"
 #include "platform/ConfigError.h"
-#include "platform/InputState.h"
 #include "platform/Time.h"
 #include "services/AnalyticsCatalogue.h"
 
@@ -17,7 +16,7 @@ void Show(const platform::Ref<platform::GameObject>& o, bool show) {
 
 void LevelManager::HandleBackButton() {
     // The check runs once, before the level's first frame.
-    if (platform::App::hasBackKey() && platform::Input::backKeyDown()) isPaused ? OnResume() : OnPause();
+    if (BackKeyWentDown()) isPaused ? OnResume() : OnPause();
 }
 
 void LevelManager::SetupAreYouSurePanel() { ShowHideAreYouSurePanel(false); }

@@ -1,7 +1,6 @@
 #include "progression/EndManager.h"
 
-#include "platform/App.h"
-#include "platform/InputState.h"
+#include "frontend/BackKey.h"
 #include "progression/SceneManagerWithParameters.h"
 
 namespace thwackery {
@@ -11,7 +10,7 @@ void EndManager::Start() {
 }
 
 void EndManager::Update() {
-    if (platform::App::hasBackKey() && platform::Input::backKeyDown()) GoToLevelSelection();
+    if (BackKeyWentDown()) GoToLevelSelection();
 }
 
 void EndManager::ShowComingSoon() {

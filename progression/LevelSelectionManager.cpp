@@ -4,10 +4,9 @@
 #include <string>
 
 #include "config/RewardTypes.h"
-#include "platform/App.h"
+#include "frontend/BackKey.h"
 #include "platform/ConfigError.h"
 #include "platform/Debug.h"
-#include "platform/InputState.h"
 #include "progression/LevelBlock.h"
 #include "progression/Persistence.h"
 #include "progression/SceneManagerWithParameters.h"
@@ -35,7 +34,7 @@ int32_t LevelSelectionManager::MaxLevel(const PlayerProgressionData& data, const
             platform::Debug::LogWarning("progress entry for level " + std::to_string(entry.level) + " ignored: " + e.what());
             continue;
         }
-        if (entry.score >= definition->GetTargetScore3() / 2) maxLevel = std::max(maxLevel, entry.level);
+        if (definition->IsWon(entry.score)) maxLevel = std::max(maxLevel, entry.level);
     }
     return maxLevel;
 }
@@ -114,7 +113,7 @@ void LevelSelectionManager::SetPanelState(PanelState state) {
 void LevelSelectionManager::Update() { HandleBackButton(); }
 
 void LevelSelectionManager::HandleBackButton() {
-    if (!platform::App::hasBackKey() || !platform::Input::backKeyDown()) return;
+    if (!BackKeyWentDown()) return;
     platform::GameObject* settings = settingsPanel.get();
     if (settings && settings->activeInHierarchy())
         SetPanelState(PanelState::Levels);

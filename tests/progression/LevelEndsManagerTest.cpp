@@ -10,6 +10,7 @@
 #include "platform/ParticleSystem.h"
 #include "platform/Preferences.h"
 #include "platform/Time.h"
+#include "progression/BackToLevelGrid.h"
 #include "progression/LevelEndsManager.h"
 #include "services/PlayStoreVarsObject.h"
 #include "tests/level/PlayFixture.h"
@@ -329,7 +330,7 @@ TEST_F(LevelEndsManagerTest, NextAfterLosingTheLastLevelShowsAMessageAndGoesBack
     EXPECT_EQ(Obj("Canvas/MessagePanel").GetComponentInChildren<platform::Text>()->text, LevelEndsManager::kNoLevelMessage);
     Tap("Canvas/FailedPanel/ReplayButton");  // hidden behind the message: nothing happens
     EXPECT_EQ(Scenes::GetParam("level"), "");
-    StepSeconds(LevelEndsManager::kMessageSeconds - 0.25);
+    StepSeconds(kBackToLevelGridSeconds - 0.25);
     EXPECT_EQ(world->activeSceneName(), "LevelEndsScene");
     StepSeconds(0.5);
     EXPECT_EQ(world->activeSceneName(), "LevelSelectionScene");
@@ -346,7 +347,7 @@ TEST_F(LevelEndsManagerTest, ResultsThatNameNoLevelShowTheMessageInsteadOfAPanel
         Scenes::SetParam("currentCountdown", "0");
         OpenAsSet();
         EXPECT_EQ(Showing(), "message");
-        StepSeconds(LevelEndsManager::kMessageSeconds + 0.1);
+        StepSeconds(kBackToLevelGridSeconds + 0.1);
         EXPECT_EQ(world->activeSceneName(), "LevelSelectionScene");
         TearDown();
     }
