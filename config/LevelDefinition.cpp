@@ -3,6 +3,7 @@
 #include "config/LevelDefinition.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <iterator>
@@ -63,18 +64,15 @@ int32_t LevelDefinition::GetTargetScore2() const {
     return TruncateToInt32(std::floor(scaled));
 }
 
-std::array<int32_t, 3> LevelDefinition::StarTargets() const {
-    const int32_t t3 = GetTargetScore3();
-    return {t3 / 2, GetTargetScore2(), t3};
-}
+std::array<int32_t, 3> LevelDefinition::StarTargets() const { return {GetTargetScore(), GetTargetScore2(), GetTargetScore3()}; }
 
-bool LevelDefinition::IsWon(int32_t score) const { return score >= GetTargetScore3() / 2; }
+bool LevelDefinition::IsWon(int32_t score) const { return score >= GetTargetScore(); }
 
 int32_t LevelDefinition::StarsFor(int32_t score) const {
-    const int32_t t3 = GetTargetScore3();
-    if (score >= t3) return 3;
-    if (score >= GetTargetScore2()) return 2;
-    if (score >= t3 / 2) return 1;
+    const std::array<int32_t, 3> targets = StarTargets();
+    if (score >= targets[2]) return 3;
+    if (score >= targets[1]) return 2;
+    if (score >= targets[0]) return 1;
     return 0;
 }
 

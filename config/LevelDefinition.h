@@ -32,11 +32,11 @@ struct LevelDefinition {
     // truncating toward zero; 0 when maxSpawnRate is 0. Not clamped: it can be 0 or negative.
     // Throws platform::ConfigError when the level has no difficulty.
     int32_t GetTargetScore3() const;
-    // The one-, two- and three-star targets, in star order: {GetTargetScore3() / 2, GetTargetScore2(),
+    // The one-, two- and three-star targets, in star order: {GetTargetScore(), GetTargetScore2(),
     // GetTargetScore3()}. Screens that test each star on its own compare the score with these.
     std::array<int32_t, 3> StarTargets() const;
-    // Whether `score` wins the level: at least GetTargetScore3() / 2, truncated toward zero, so a score of
-    // exactly the one-star target wins.
+    // Whether `score` wins the level: at least GetTargetScore() (GetTargetScore3() / 2, truncated toward
+    // zero), so a score of exactly the one-star target wins.
     bool IsWon(int32_t score) const;
     // The star count of `score`: 3 at the three-star target, else 2 at the two-star target, else 1 at the
     // one-star target, else 0.
