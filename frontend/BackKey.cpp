@@ -1,7 +1,7 @@
 #include "frontend/BackKey.h"
 
-#include "platform/App.h"
-#include "platform/InputState.h"
+#include "platform/services/App.h"
+#include "platform/core/InputState.h"
 
 namespace thwackery {
 

@@ -1,6 +1,6 @@
 #include "frontend/GameShare.h"
 
-#include "frontend/NativeShare.h"
+#include "services/NativeShare.h"
 
 namespace thwackery {
 

@@ -5,9 +5,9 @@
 #include <cstdio>
 
 #include "frontend/BackKey.h"
-#include "platform/App.h"
-#include "platform/ConfigError.h"
-#include "platform/Time.h"
+#include "platform/services/App.h"
+#include "platform/core/ConfigError.h"
+#include "platform/core/Time.h"
 #include "services/GameAnalytics.h"
 
 namespace thwackery {

@@ -2,9 +2,9 @@
 
 #include "frontend/DontDestroyAndKeepSingleInstance.h"
 #include "frontend/GameShare.h"
-#include "platform/ConfigError.h"
-#include "platform/Random.h"
-#include "platform/World.h"
+#include "platform/core/ConfigError.h"
+#include "platform/core/Random.h"
+#include "platform/core/World.h"
 #include "progression/SceneManagerWithParameters.h"
 
 namespace thwackery {

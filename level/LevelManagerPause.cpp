@@ -1,8 +1,8 @@
 // LevelManager: pause, resume, the back key and the tutorial balloons.
 #include "frontend/BackKey.h"
 #include "level/LevelManager.h"
-#include "platform/ConfigError.h"
-#include "platform/Time.h"
+#include "platform/core/ConfigError.h"
+#include "platform/core/Time.h"
 #include "services/AnalyticsCatalogue.h"
 
 namespace thwackery {

@@ -1,6 +1,6 @@
 #include "progression/BackToLevelGrid.h"
 
-#include "platform/Ui.h"
+#include "platform/ui/Ui.h"
 #include "progression/SceneManagerWithParameters.h"
 
 namespace thwackery {

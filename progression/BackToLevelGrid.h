@@ -3,8 +3,8 @@
 #pragma once
 #include <string>
 
-#include "platform/GameObject.h"
-#include "platform/Routine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Routine.h"
 
 namespace thwackery {
 

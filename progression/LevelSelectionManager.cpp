@@ -5,8 +5,8 @@
 
 #include "config/RewardTypes.h"
 #include "frontend/BackKey.h"
-#include "platform/ConfigError.h"
-#include "platform/Debug.h"
+#include "platform/core/ConfigError.h"
+#include "platform/core/Debug.h"
 #include "progression/LevelBlock.h"
 #include "progression/Persistence.h"
 #include "progression/SceneManagerWithParameters.h"

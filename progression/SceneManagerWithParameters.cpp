@@ -3,7 +3,7 @@
 #include <charconv>
 #include <memory>
 
-#include "platform/World.h"
+#include "platform/core/World.h"
 
 namespace thwackery {
 namespace {

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "frontend/GameShare.h"
-#include "frontend/NativeShare.h"
+#include "services/NativeShare.h"
 #include "frontend/StartGameController.h"
 #include "tests/frontend/FrontendFixture.h"
 
