@@ -3,6 +3,7 @@
 #include "config/LevelDefinition.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <iterator>
@@ -61,6 +62,18 @@ int32_t LevelDefinition::GetTargetScore2() const {
     const int32_t half = GetTargetScore3() / 2;  // halved before the multiplication: an odd T3 loses its half
     const float scaled = static_cast<float>(half) * 1.5f;
     return TruncateToInt32(std::floor(scaled));
+}
+
+std::array<int32_t, 3> LevelDefinition::StarTargets() const { return {GetTargetScore(), GetTargetScore2(), GetTargetScore3()}; }
+
+bool LevelDefinition::IsWon(int32_t score) const { return score >= GetTargetScore(); }
+
+int32_t LevelDefinition::StarsFor(int32_t score) const {
+    const std::array<int32_t, 3> targets = StarTargets();
+    if (score >= targets[2]) return 3;
+    if (score >= targets[1]) return 2;
+    if (score >= targets[0]) return 1;
+    return 0;
 }
 
 int32_t LevelDefinition::GetInitialPunches(const MolesSettings& molesSettings) const {

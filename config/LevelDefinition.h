@@ -1,6 +1,7 @@
 // LevelDefinition: one level's data (countdown, stay time, difficulty, mole mix, lawn layout) and the
 // formulas derived from it: the three target scores, the punch budget and the weighted choice of a mole.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -31,6 +32,15 @@ struct LevelDefinition {
     // truncating toward zero; 0 when maxSpawnRate is 0. Not clamped: it can be 0 or negative.
     // Throws platform::ConfigError when the level has no difficulty.
     int32_t GetTargetScore3() const;
+    // The one-, two- and three-star targets, in star order: {GetTargetScore(), GetTargetScore2(),
+    // GetTargetScore3()}. Screens that test each star on its own compare the score with these.
+    std::array<int32_t, 3> StarTargets() const;
+    // Whether `score` wins the level: at least GetTargetScore() (GetTargetScore3() / 2, truncated toward
+    // zero), so a score of exactly the one-star target wins.
+    bool IsWon(int32_t score) const;
+    // The star count of `score`: 3 at the three-star target, else 2 at the two-star target, else 1 at the
+    // one-star target, else 0.
+    int32_t StarsFor(int32_t score) const;
     // The punch budget: the sum over the mix of ((chance * T3) / 100) * punchesRequired in single precision,
     // truncated toward zero. Throws platform::ConfigError when a kind of the mix is not in the catalogue.
     int32_t GetInitialPunches(const MolesSettings& molesSettings) const;

@@ -7,6 +7,7 @@
 #include "platform/services/App.h"
 #include "platform/core/ConfigError.h"
 #include "platform/core/InputState.h"
+#include "services/BackKey.h"
 #include "platform/core/Time.h"
 #include "services/GameAnalytics.h"
 
@@ -44,7 +45,7 @@ void QuitAppHandler::SetupAreYouSurePanel() {
 }
 
 void QuitAppHandler::HandleBackButton() {
-    if (App::hasBackKey() && platform::Input::backKeyDown()) OnQuit();
+    if (BackKeyWentDown()) OnQuit();
 }
 
 void QuitAppHandler::OnQuit() {

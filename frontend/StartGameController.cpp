@@ -1,7 +1,7 @@
 #include "frontend/StartGameController.h"
 
 #include "frontend/DontDestroyAndKeepSingleInstance.h"
-#include "services/NativeShare.h"
+#include "services/GameShare.h"
 #include "platform/core/ConfigError.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
@@ -38,13 +38,11 @@ void StartGameController::LoadLevelSelection() { SceneManagerWithParameters::Loa
 
 void StartGameController::OnShare() { StartCoroutine(Share()); }
 
-std::string StartGameController::ShareMessage() const {
-    return std::string(kSharePrefix) + (playStore ? playStore->thwackeryUrl : std::string());
-}
+std::string StartGameController::ShareMessage() const { return GameShare::Message(playStore); }
 
 platform::Routine StartGameController::Share() {
     co_await platform::EndOfFrame();
-    NativeShare().SetSubject(kShareSubject).SetText(ShareMessage()).Share();
+    GameShare::Share(playStore);
     if (shareNotice) {
         if (notice_) StopCoroutine(notice_);
         notice_ = StartCoroutine(ShowNotice());

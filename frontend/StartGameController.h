@@ -29,8 +29,6 @@ public:
         v("shareNotice", shareNotice);
     }
 
-    static constexpr const char* kShareSubject = "Thwackery! Whach a mole game";
-    static constexpr const char* kSharePrefix = "Hey! I'm playing Thwackery! You should give it a try! => ";
     static constexpr float kLoadDelay = 0.5f;          // seconds of game time from start to the level selection
     static constexpr float kNoticeSeconds = 2.5f;      // how long the share notice stays
 

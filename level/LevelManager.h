@@ -182,7 +182,6 @@ private:
     void ShowHideTransitionPanel(bool show);
     platform::AnalyticsParams GetAnalyticsLevelDetails() const;
     void CannotStart(const std::string& why);
-    platform::Routine BackToLevelSelection();
     // Punches and gloves (LevelManagerInput.cpp).
     // A cursor's first sprite renderer and animator: on its object or below it, depth-first, its own first.
     static platform::SpriteRenderer* FirstRenderer(platform::GameObject* cursor);

@@ -1,4 +1,5 @@
 // LevelManager: pause, resume, the back key and the tutorial balloons.
+#include "services/BackKey.h"
 #include "level/LevelManager.h"
 #include "platform/services/App.h"
 #include "platform/core/ConfigError.h"
@@ -17,7 +18,7 @@ void Show(const platform::Ref<platform::GameObject>& o, bool show) {
 
 void LevelManager::HandleBackButton() {
     // The check runs once, before the level's first frame.
-    if (platform::App::hasBackKey() && platform::Input::backKeyDown()) isPaused ? OnResume() : OnPause();
+    if (BackKeyWentDown()) isPaused ? OnResume() : OnPause();
 }
 
 void LevelManager::SetupAreYouSurePanel() { ShowHideAreYouSurePanel(false); }

@@ -1,4 +1,6 @@
 // LevelManager: the score, the star bar, the combos and the level controller's side of the power-ups.
+#include <array>
+
 #include "level/Dynamite.h"
 #include "level/GoldenGlove.h"
 #include "level/HoleAndMoleBehavior.h"
@@ -45,8 +47,7 @@ float LevelManager::GetFillAmount(int32_t targetScore) const {
 void LevelManager::SetStarBar() {
     platform::Image* stars[3] = {scoreStar1.get(), scoreStar2.get(), scoreStar3.get()};
     if (!stars[0] || !stars[1] || !stars[2]) return;
-    const int32_t t3 = currentLevel->GetTargetScore3();
-    const int32_t targets[3] = {t3 / 2, currentLevel->GetTargetScore2(), t3};
+    const std::array<int32_t, 3> targets = currentLevel->StarTargets();
     const float y = stars[0]->gameObject().rect.anchoredPosition.y;
     const float height = stars[0]->gameObject().rect.size.y;
     for (int i = 0; i < 3; ++i) {
@@ -58,11 +59,11 @@ void LevelManager::SetStarBar() {
 void LevelManager::AddScore(int32_t points) {
     const int32_t sum = score + points;
     score = sum < 0 ? 0 : sum;
-    const int32_t t3 = currentLevel->GetTargetScore3();
+    const std::array<int32_t, 3> targets = currentLevel->StarTargets();
     const float scorePosition = GetPosition(score);
-    if (auto* s = scoreStar1.get()) UpdateStar(*s, s->gameObject().rect.anchoredPosition.x, scorePosition, t3 / 2, points);
-    if (auto* s = scoreStar2.get()) UpdateStar(*s, s->gameObject().rect.anchoredPosition.x, scorePosition, currentLevel->GetTargetScore2(), points);
-    if (auto* s = scoreStar3.get()) UpdateStar(*s, s->gameObject().rect.anchoredPosition.x, scorePosition, t3, points);
+    if (auto* s = scoreStar1.get()) UpdateStar(*s, s->gameObject().rect.anchoredPosition.x, scorePosition, targets[0], points);
+    if (auto* s = scoreStar2.get()) UpdateStar(*s, s->gameObject().rect.anchoredPosition.x, scorePosition, targets[1], points);
+    if (auto* s = scoreStar3.get()) UpdateStar(*s, s->gameObject().rect.anchoredPosition.x, scorePosition, targets[2], points);
     if (auto* fill = scoreFilledImage.get()) fill->SetFillAmount(GetFillAmount(score));
 }
 

@@ -1,5 +1,5 @@
 // LevelManager: creation, the start sequence, the lawn, the two budgets, the end test and the hand-over.
-#include <charconv>
+#include <optional>
 
 #include "config/RewardPoints.h"
 #include "config/RewardTypes.h"
@@ -15,10 +15,10 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
+#include "progression/BackToLevelGrid.h"
 #include "progression/Persistence.h"
 #include "progression/SceneManagerWithParameters.h"
 #include "services/AnalyticsCatalogue.h"
-#include "services/GameAnalytics.h"
 
 namespace thwackery {
 using platform::Time;
@@ -26,13 +26,12 @@ using platform::WaitForSeconds;
 using Scenes = SceneManagerWithParameters;
 
 namespace {
-// A scene parameter as a decimal 32-bit integer; a configuration error when it is not one.
-int32_t ParseLevelNumber(const std::string& key, const std::string& text) {
-    int32_t value = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size())
-        throw platform::ConfigError("scene parameter \"" + key + "\" is not a level number: \"" + text + "\"");
-    return value;
+// The level number in a scene parameter that is set; a configuration error when it is not a number.
+int32_t ParseLevelNumber(const std::string& key) {
+    std::optional<int32_t> value = Scenes::GetIntParam(key);
+    if (!value)
+        throw platform::ConfigError("scene parameter \"" + key + "\" is not a level number: \"" + Scenes::GetParam(key) + "\"");
+    return *value;
 }
 
 }  // namespace
@@ -50,11 +49,11 @@ void LevelManager::Awake() {
 
 void LevelManager::SetUserSelectedLevel() {
     std::string v = Scenes::GetParam(Scenes::LevelKey);
-    userSelectedLevel = v.empty() ? 1 : ParseLevelNumber(Scenes::LevelKey, v);
+    userSelectedLevel = v.empty() ? 1 : ParseLevelNumber(Scenes::LevelKey);
     std::string t = Scenes::GetParam(Scenes::TestLevelKey);
     if (!t.empty()) {
         testingLevel = true;
-        testingLevelNumber = ParseLevelNumber(Scenes::TestLevelKey, t);
+        testingLevelNumber = ParseLevelNumber(Scenes::TestLevelKey);
     }
 }
 
@@ -84,16 +83,7 @@ void LevelManager::Start() {
 void LevelManager::CannotStart(const std::string& why) {
     platform::Debug::LogWarning("LevelManager on " + gameObject().Path() + " (Start): " + why);
     ShowHidePauseButton(false);
-    if (platform::GameObject* panel = messagePanel.get()) {
-        panel->SetActive(true);
-        if (auto* text = panel->GetComponentInChildren<platform::Text>()) text->text = "This level is not available.\nBack to the levels...";
-    }
-    StartCoroutine(BackToLevelSelection());
-}
-
-platform::Routine LevelManager::BackToLevelSelection() {
-    co_await WaitForSeconds(2.5);
-    Scenes::Load(Scenes::LevelSelectionScene);
+    StartCoroutine(ShowMessageThenLevelGrid(messagePanel, "This level is not available.\nBack to the levels..."));
 }
 
 void LevelManager::StartLevel(int32_t level) {
@@ -262,7 +252,7 @@ void LevelManager::FinishLevel() {
 }
 
 void LevelManager::CountdownOrPunchesReachedZero() {
-    if (score < currentLevel->GetTargetScore3() / 2)
+    if (!currentLevel->IsWon(score))
         AnalyticsCatalogue::LevelFail(currentLevel->level, GetAnalyticsLevelDetails());
     else
         AnalyticsCatalogue::LevelComplete(currentLevel->level, GetAnalyticsLevelDetails());
@@ -270,7 +260,7 @@ void LevelManager::CountdownOrPunchesReachedZero() {
     StartCoroutine(LoadLevelEndsWithTransition());
 }
 
-bool LevelManager::LevelWon() const { return currentLevel && score >= currentLevel->GetTargetScore3() / 2; }
+bool LevelManager::LevelWon() const { return currentLevel && currentLevel->IsWon(score); }
 
 platform::Routine LevelManager::LoadLevelEndsWithTransition() {
     bool won = LevelWon();
@@ -319,7 +309,7 @@ platform::AnalyticsParams LevelManager::GetAnalyticsLevelDetails() const {
     // The back key can pause before the level is looked up (its check runs first in the start sequence);
     // the details then name the requested level with no stars instead of reading a level that is not there.
     const int32_t levelNumber = currentLevel ? currentLevel->level : (testingLevel ? testingLevelNumber : userSelectedLevel);
-    const int32_t stars = currentLevel ? GameAnalytics::Stars(score, currentLevel->GetTargetScore2(), currentLevel->GetTargetScore3()) : 0;
+    const int32_t stars = currentLevel ? currentLevel->StarsFor(score) : 0;
     return AnalyticsCatalogue::LevelDetails(levelNumber, score, stars, punchesLeft, currentCountdown);
 }
 

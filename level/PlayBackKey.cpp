@@ -2,6 +2,7 @@
 
 #include "platform/services/App.h"
 #include "platform/core/InputState.h"
+#include "services/BackKey.h"
 #include "platform/core/Time.h"
 
 namespace thwackery {
@@ -9,7 +10,7 @@ namespace thwackery {
 void PlayBackKey::Start() { startFrame_ = platform::Time::frameCount(); }
 
 void PlayBackKey::Update() {
-    if (!platform::App::hasBackKey() || !platform::Input::backKeyDown()) return;
+    if (!BackKeyWentDown()) return;
     if (platform::Time::frameCount() == startFrame_) return;
     LevelManager* lm = levelManager.get();
     // Before play (the tutorial balloon) and after the level's end the key does nothing here.

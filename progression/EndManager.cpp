@@ -2,6 +2,7 @@
 
 #include "platform/services/App.h"
 #include "platform/core/InputState.h"
+#include "services/BackKey.h"
 #include "progression/SceneManagerWithParameters.h"
 
 namespace thwackery {
@@ -11,7 +12,7 @@ void EndManager::Start() {
 }
 
 void EndManager::Update() {
-    if (platform::App::hasBackKey() && platform::Input::backKeyDown()) GoToLevelSelection();
+    if (BackKeyWentDown()) GoToLevelSelection();
 }
 
 void EndManager::ShowComingSoon() {

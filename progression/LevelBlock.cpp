@@ -1,5 +1,6 @@
 #include "progression/LevelBlock.h"
 
+#include <array>
 #include <string>
 
 #include "platform/core/ConfigError.h"
@@ -60,10 +61,10 @@ void LevelBlock::ShowUnlocked() {
     lockLower->preserveAspect = true;
     lockLower->SetNativeSize();
     if (!levelScore) return;
-    int32_t t3 = levelDefinition_->GetTargetScore3();
-    if (levelScore->score >= t3 / 2) star1->sprite = filledStar;
-    if (levelScore->score >= levelDefinition_->GetTargetScore2()) star2->sprite = filledStar;
-    if (levelScore->score >= t3) star3->sprite = filledStar;
+    const std::array<int32_t, 3> targets = levelDefinition_->StarTargets();
+    if (levelScore->score >= targets[0]) star1->sprite = filledStar;
+    if (levelScore->score >= targets[1]) star2->sprite = filledStar;
+    if (levelScore->score >= targets[2]) star3->sprite = filledStar;
 }
 
 std::pair<int, int> LevelBlock::Digits(int32_t level) {

@@ -1,11 +1,10 @@
 #include "progression/LevelEndsManager.h"
 
 #include <algorithm>
-#include <charconv>
+#include <array>
 #include <optional>
 
 #include "config/RewardTypes.h"
-#include "services/NativeShare.h"
 #include "progression/RateUsDialog.h"
 #include "platform/services/App.h"
 #include "platform/audio/AudioSource.h"
@@ -14,6 +13,9 @@
 #include "platform/core/InputState.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/core/Time.h"
+#include "services/BackKey.h"
+#include "services/GameShare.h"
+#include "progression/BackToLevelGrid.h"
 #include "progression/SceneManagerWithParameters.h"
 #include "services/AdManager.h"
 #include "services/AnalyticsCatalogue.h"
@@ -22,15 +24,6 @@ namespace thwackery {
 using Scenes = SceneManagerWithParameters;
 
 namespace {
-// A scene parameter as a decimal 32-bit integer, or nothing when it is missing or not one.
-std::optional<int32_t> ParseParam(const char* key) {
-    std::string text = Scenes::GetParam(key);
-    int32_t value = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
-}
-
 void Show(const platform::Ref<platform::GameObject>& o, bool show) {
     if (auto* p = o.get()) p->SetActive(show);
 }
@@ -45,7 +38,7 @@ void LevelEndsManager::Start() {
     Show(shareNotice, false);
     Show(messagePanel, false);
     if (!ReadParameters()) {
-        StartCoroutine(ShowMessageAndLeave(kBadResultMessage));
+        ShowMessageAndLeave(kBadResultMessage);
         return;
     }
     for (auto& t : scoreTexts)
@@ -60,10 +53,10 @@ void LevelEndsManager::Start() {
 // The four results of the play scene, and the level they belong to. False when they do not name a
 // result of a defined level (the screen was opened some other way).
 bool LevelEndsManager::ReadParameters() {
-    std::optional<int32_t> level = ParseParam(Scenes::CurrentLevelKey);
-    std::optional<int32_t> score = ParseParam(Scenes::LevelScoreKey);
-    std::optional<int32_t> punches = ParseParam(Scenes::PunchesLeftKey);
-    std::optional<int32_t> countdown = ParseParam(Scenes::CurrentCountdownKey);
+    std::optional<int32_t> level = Scenes::GetIntParam(Scenes::CurrentLevelKey);
+    std::optional<int32_t> score = Scenes::GetIntParam(Scenes::LevelScoreKey);
+    std::optional<int32_t> punches = Scenes::GetIntParam(Scenes::PunchesLeftKey);
+    std::optional<int32_t> countdown = Scenes::GetIntParam(Scenes::CurrentCountdownKey);
     if (level) currentLevel_ = *level;
     if (score) levelScore_ = *score;
     showPunchesReward_ = punches && *punches <= 0;
@@ -99,7 +92,7 @@ void LevelEndsManager::SetupRateUsDialog() {
 
 // --- derived values -----------------------------------------------------------------------------------
 
-bool LevelEndsManager::LevelWon() const { return levelDefinition_ && levelScore_ >= levelDefinition_->GetTargetScore3() / 2; }
+bool LevelEndsManager::LevelWon() const { return levelDefinition_ && levelDefinition_->IsWon(levelScore_); }
 
 bool LevelEndsManager::NoMoreLevels() const { return levelSettings && levelSettings->LastLevel() < currentLevel_ + 1; }
 
@@ -152,17 +145,16 @@ void LevelEndsManager::ShowGamePanel() {
 
 // Each earned star lands one second after the one before; the landings run side by side.
 platform::Routine LevelEndsManager::SetStarsScore() {
-    int32_t t3 = levelDefinition_->GetTargetScore3();
-    int32_t t1 = t3 / 2, t2 = levelDefinition_->GetTargetScore2();
-    if (levelScore_ >= t1) {
+    const std::array<int32_t, 3> targets = levelDefinition_->StarTargets();
+    if (levelScore_ >= targets[0]) {
         co_await platform::WaitForSeconds(1.0);
         StartCoroutine(RotateInAndPlayClip(filledStar1, star1));
     }
-    if (levelScore_ >= t2) {
+    if (levelScore_ >= targets[1]) {
         co_await platform::WaitForSeconds(1.0);
         StartCoroutine(RotateInAndPlayClip(filledStar2, star2));
     }
-    if (levelScore_ >= t3) {
+    if (levelScore_ >= targets[2]) {
         co_await platform::WaitForSeconds(1.0);
         StartCoroutine(RotateInAndPlayClip(filledStar3, star3));
     }
@@ -203,7 +195,7 @@ void LevelEndsManager::OnNextLevel() {
         levelSettings->Single(next);
     } catch (const platform::ConfigError& e) {
         platform::Debug::LogWarning(std::string("results screen: no next level: ") + e.what());
-        StartCoroutine(ShowMessageAndLeave(kNoLevelMessage));
+        ShowMessageAndLeave(kNoLevelMessage);
         return;
     }
     if (won && HasShowInterstitialAd()) ShowInterstitialAd();
@@ -251,19 +243,14 @@ void LevelEndsManager::LoadLevelSelection() { Scenes::Load(Scenes::LevelSelectio
 void LevelEndsManager::Update() { HandleBackButton(); }
 
 void LevelEndsManager::HandleBackButton() {
-    if (platform::App::hasBackKey() && platform::Input::backKeyDown()) LoadLevelSelection();
+    if (BackKeyWentDown()) LoadLevelSelection();
 }
 
-platform::Routine LevelEndsManager::ShowMessageAndLeave(std::string message) {
+void LevelEndsManager::ShowMessageAndLeave(const char* message) {
     leaving_ = true;
     HideGamePanel();
     Show(rateUs, false);
-    if (platform::GameObject* panel = messagePanel.get()) {
-        panel->SetActive(true);
-        if (auto* text = panel->GetComponentInChildren<platform::Text>()) text->text = message;
-    }
-    co_await platform::WaitForSeconds(kMessageSeconds);
-    LoadLevelSelection();
+    StartCoroutine(ShowMessageThenLevelGrid(messagePanel, message));
 }
 
 // --- share --------------------------------------------------------------------------------------------
@@ -272,7 +259,7 @@ void LevelEndsManager::OnShare() { StartCoroutine(Share()); }
 
 platform::Routine LevelEndsManager::Share() {
     co_await platform::EndOfFrame();
-    NativeShare().SetSubject(kShareSubject).SetText(std::string(kSharePrefix) + (playStore ? playStore->thwackeryUrl : std::string())).Share();
+    GameShare::Share(playStore);
     if (shareNotice) {
         if (notice_) StopCoroutine(notice_);
         notice_ = StartCoroutine(ShowNotice());

@@ -69,10 +69,7 @@ public:
         v("messagePanel", messagePanel);
     }
 
-    static constexpr const char* kShareSubject = "Thwackery! Whach a mole game";
-    static constexpr const char* kSharePrefix = "Hey! I'm playing Thwackery! You should give it a try! => ";
     static constexpr float kNoticeSeconds = 2.5f;   // how long the share notice stays
-    static constexpr float kMessageSeconds = 2.5f;  // how long the no-level message stays before the grid loads
     static constexpr const char* kNoLevelMessage = "There is no next level yet. Back to the levels!";
     static constexpr const char* kBadResultMessage = "This result cannot be shown. Back to the levels!";
 
@@ -122,7 +119,8 @@ private:
     void LoadPlayScene(int32_t level);
     platform::Routine Share();
     platform::Routine ShowNotice();
-    platform::Routine ShowMessageAndLeave(std::string message);
+    // Gives up on the screen: the buttons do nothing more, and the message leads back to the level grid.
+    void ShowMessageAndLeave(const char* message);
     void HandleBackButton();
 
     int32_t currentLevel_ = 0;

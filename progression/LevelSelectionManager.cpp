@@ -8,6 +8,7 @@
 #include "platform/core/ConfigError.h"
 #include "platform/core/Debug.h"
 #include "platform/core/InputState.h"
+#include "services/BackKey.h"
 #include "progression/LevelBlock.h"
 #include "progression/Persistence.h"
 #include "progression/SceneManagerWithParameters.h"
@@ -35,7 +36,7 @@ int32_t LevelSelectionManager::MaxLevel(const PlayerProgressionData& data, const
             platform::Debug::LogWarning("progress entry for level " + std::to_string(entry.level) + " ignored: " + e.what());
             continue;
         }
-        if (entry.score >= definition->GetTargetScore3() / 2) maxLevel = std::max(maxLevel, entry.level);
+        if (definition->IsWon(entry.score)) maxLevel = std::max(maxLevel, entry.level);
     }
     return maxLevel;
 }
@@ -114,7 +115,7 @@ void LevelSelectionManager::SetPanelState(PanelState state) {
 void LevelSelectionManager::Update() { HandleBackButton(); }
 
 void LevelSelectionManager::HandleBackButton() {
-    if (!platform::App::hasBackKey() || !platform::Input::backKeyDown()) return;
+    if (!BackKeyWentDown()) return;
     platform::GameObject* settings = settingsPanel.get();
     if (settings && settings->activeInHierarchy())
         SetPanelState(PanelState::Levels);

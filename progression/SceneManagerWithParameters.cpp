@@ -1,5 +1,6 @@
 #include "progression/SceneManagerWithParameters.h"
 
+#include <charconv>
 #include <memory>
 
 #include "platform/core/Context.h"
@@ -25,6 +26,14 @@ std::string SceneManagerWithParameters::GetParam(const std::string& paramKey) {
     if (!t) return "";
     auto it = t->find(paramKey);
     return it == t->end() ? "" : it->second;
+}
+
+std::optional<int32_t> SceneManagerWithParameters::GetIntParam(const std::string& paramKey) {
+    const std::string text = GetParam(paramKey);
+    int32_t value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
 }
 
 const std::map<std::string, std::string>* SceneManagerWithParameters::GetSceneParameters() { return table().get(); }

@@ -1,7 +1,9 @@
 // SceneManagerWithParameters: scene changes with text parameters in one process-wide table, and the one
 // place that names every scene and parameter key of the game.
 #pragma once
+#include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 
 namespace thwackery {
@@ -28,6 +30,9 @@ public:
     static void SetParam(const std::string& paramKey, const std::string& paramValue);
     // The stored value, or "" when the table or the key does not exist.
     static std::string GetParam(const std::string& paramKey);
+    // The stored value read as a decimal 32-bit integer: an optional '-' and digits, nothing before or after.
+    // Nothing when the key is missing, its value is empty, or it is not such a number or out of range.
+    static std::optional<int32_t> GetIntParam(const std::string& paramKey);
     // The table itself, or null before the first SetParam.
     static const std::map<std::string, std::string>* GetSceneParameters();
     static std::string GetActiveSceneName();

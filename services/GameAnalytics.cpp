@@ -34,11 +34,4 @@ AnalyticsResult GameAnalytics::Custom(const std::string& name, const platform::A
     return log ? Logged(name, r) : r;
 }
 
-int32_t GameAnalytics::Stars(int32_t score, int32_t t2, int32_t t3) {
-    if (score >= t3) return 3;
-    if (score >= t2) return 2;
-    if (score >= t3 / 2) return 1;
-    return 0;
-}
-
 }  // namespace thwackery

@@ -15,8 +15,6 @@ public:
     static platform::AnalyticsResult LevelQuit(int level, const platform::AnalyticsParams& details);
     static platform::AnalyticsResult ScreenVisit(const std::string& screen, const platform::AnalyticsParams& details);
     static platform::AnalyticsResult Custom(const std::string& name, const platform::AnalyticsParams& params, bool log);
-    // Stars of the level details: 3 at T3, 2 at T2, 1 at T3 / 2, else 0.
-    static int32_t Stars(int32_t score, int32_t t2, int32_t t3);
 };
 
 }  // namespace thwackery

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -111,6 +114,65 @@ TEST(LevelDefinitionTargets, NoDifficultyIsAConfigError) {
     } catch (const platform::ConfigError& e) {
         EXPECT_NE(std::string(e.what()).find("level 7"), std::string::npos) << e.what();
     }
+}
+
+struct ScoreCase {
+    int32_t score;
+    bool won;
+    int32_t stars;
+};
+
+struct StarRuleCase {
+    const char* name;
+    int32_t countdown, maxSpawnRate;
+    int holes;
+    std::array<int32_t, 3> targets;
+    std::vector<ScoreCase> scores;
+};
+
+TEST(LevelDefinitionStars, WinAndStarCountAtAndAroundEachTarget) {
+    const StarRuleCase cases[] = {
+        {"T3 84", 60, 4, 6, {42, 63, 84},
+         {{0, false, 0}, {41, false, 0}, {42, true, 1}, {43, true, 1}, {62, true, 1}, {63, true, 2}, {64, true, 2},
+          {83, true, 2}, {84, true, 3}, {85, true, 3}, {INT32_MAX, true, 3}}},
+        {"odd T3 27: its half truncates to 13", 30, 3, 3, {13, 19, 27},
+         {{12, false, 0}, {13, true, 1}, {14, true, 1}, {18, true, 1}, {19, true, 2}, {20, true, 2}, {26, true, 2},
+          {27, true, 3}, {28, true, 3}}},
+        {"odd T3 35: 17, and 25 from 17 * 1.5", 26, 3, 5, {17, 25, 35},
+         {{16, false, 0}, {17, true, 1}, {18, true, 1}, {24, true, 1}, {25, true, 2}, {26, true, 2}, {34, true, 2},
+          {35, true, 3}, {36, true, 3}}},
+        {"T3 1: its half is 0, so 0 wins with two stars", 6, 3, 1, {0, 0, 1},
+         {{-1, false, 0}, {0, true, 2}, {1, true, 3}, {2, true, 3}}},
+        {"every target 0", 30, 0, 3, {0, 0, 0}, {{-1, false, 0}, {0, true, 3}, {5, true, 3}}},
+        // T1 = -1 truncates toward zero, T2 = floor(-1.5); the count reads the three-star target first.
+        {"negative T3 -3", 0, 4, 3, {-1, -2, -3},
+         {{INT32_MIN, false, 0}, {-4, false, 0}, {-3, false, 3}, {-2, false, 3}, {-1, true, 3}, {0, true, 3}}},
+    };
+    for (const StarRuleCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        LevelFixture f(c.countdown, c.maxSpawnRate, c.holes);
+        const std::array<int32_t, 3> targets = f.level.StarTargets();
+        EXPECT_EQ(targets, c.targets);
+        EXPECT_EQ(targets, (std::array<int32_t, 3>{f.level.GetTargetScore(), f.level.GetTargetScore2(), f.level.GetTargetScore3()}));
+        for (const ScoreCase& s : c.scores) {
+            SCOPED_TRACE("score " + std::to_string(s.score));
+            EXPECT_EQ(f.level.IsWon(s.score), s.won);
+            EXPECT_EQ(f.level.StarsFor(s.score), s.stars);
+            // With targets in rising order the count is the number of stars whose own test passes, as the
+            // level grid and the results screen fill them.
+            if (targets[0] <= targets[1] && targets[1] <= targets[2]) {
+                EXPECT_EQ(std::count_if(targets.begin(), targets.end(), [&](int32_t t) { return s.score >= t; }), s.stars);
+            }
+        }
+    }
+}
+
+TEST(LevelDefinitionStars, NoDifficultyIsAConfigError) {
+    LevelDefinition level;
+    level.level = 4;
+    EXPECT_THROW(level.StarTargets(), platform::ConfigError);
+    EXPECT_THROW(level.IsWon(0), platform::ConfigError);
+    EXPECT_THROW(level.StarsFor(0), platform::ConfigError);
 }
 
 struct PunchCase {

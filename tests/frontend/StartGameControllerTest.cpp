@@ -4,6 +4,7 @@
 
 #include "services/NativeShare.h"
 #include "platform/services/Share.h"
+#include "services/GameShare.h"
 #include "frontend/StartGameController.h"
 #include "tests/frontend/FrontendFixture.h"
 
@@ -46,7 +47,7 @@ TEST_F(StartGameControllerTest, EachShareIssuesOneRequestAndShowsTheNotice) {
     EXPECT_TRUE(shared.empty());  // sent at the end of the frame
     Step();
     ASSERT_EQ(shared.size(), 2u);
-    EXPECT_EQ(shared[0], std::string(StartGameController::kShareSubject) + "|" + c.ShareMessage());
+    EXPECT_EQ(shared[0], std::string(GameShare::kSubject) + "|" + c.ShareMessage());
     EXPECT_EQ(Shown("Canvas/ShareNotice"), "shown");
     StepSeconds(StartGameController::kNoticeSeconds + 0.1);
     EXPECT_EQ(Shown("Canvas/ShareNotice"), "hidden");

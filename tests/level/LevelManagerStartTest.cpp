@@ -1,6 +1,8 @@
 // Tests of the level controller's start sequence, lawn, budgets, end of level and hand-over to the
 // results screen, on the shipped play scene.
+#include <algorithm>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "level/GoldenGlove.h"
@@ -265,12 +267,13 @@ TEST_F(LevelManagerStart, ReachingThreeStarsEndsAsWonAndHandsPunchesAndSecondsTo
 }
 
 TEST_F(LevelManagerStart, TheLevelEndStoresTheScoreAndShowsTheOutcome) {
-    // Level 2: T1 = 7. A score below it loses, exactly 7 wins; both are stored.
+    // Level 2: targets 7 / 10 / 15. A score below 7 loses, exactly 7 wins; both are stored.
     struct Case {
         int score;
         bool won;
+        int32_t stars;  // in the level details of the outcome event
     };
-    for (const Case c : {Case{3, false}, Case{7, true}}) {
+    for (const Case c : {Case{3, false, 0}, Case{7, true, 1}, Case{10, true, 2}}) {
         SCOPED_TRACE("score " + std::to_string(c.score));
         Reset();
         LevelManager& lm = StartLevel(2, "noReward", [&](LevelManager& l) {
@@ -285,6 +288,11 @@ TEST_F(LevelManagerStart, TheLevelEndStoresTheScoreAndShowsTheOutcome) {
         EXPECT_EQ(lm.LevelWon(), c.won);
         EXPECT_EQ(analytics->OfKind("level_complete").size(), c.won ? 1u : 0u);
         EXPECT_EQ(analytics->OfKind("level_fail").size(), c.won ? 0u : 1u);
+        const auto outcome = analytics->OfKind(c.won ? "level_complete" : "level_fail");
+        ASSERT_EQ(outcome.size(), 1u);
+        const auto stars = std::find_if(outcome[0].params.begin(), outcome[0].params.end(), [](const auto& p) { return p.first == "stars"; });
+        ASSERT_NE(stars, outcome[0].params.end());
+        EXPECT_EQ(std::get<int32_t>(stars->second), c.stars);
         const LevelScore* s = StoredScore(2);
         ASSERT_NE(s, nullptr);
         EXPECT_EQ(s->score, c.score);

@@ -11,6 +11,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/services/Preferences.h"
 #include "platform/core/Time.h"
+#include "progression/BackToLevelGrid.h"
 #include "progression/LevelEndsManager.h"
 #include "services/PlayStoreVarsObject.h"
 #include "tests/level/PlayFixture.h"
@@ -324,7 +325,7 @@ TEST_F(LevelEndsManagerTest, NextAfterLosingTheLastLevelShowsAMessageAndGoesBack
     EXPECT_EQ(Obj("Canvas/MessagePanel").GetComponentInChildren<platform::Text>()->text, LevelEndsManager::kNoLevelMessage);
     Tap("Canvas/FailedPanel/ReplayButton");  // hidden behind the message: nothing happens
     EXPECT_EQ(Scenes::GetParam("level"), "");
-    StepSeconds(LevelEndsManager::kMessageSeconds - 0.25);
+    StepSeconds(kBackToLevelGridSeconds - 0.25);
     EXPECT_EQ(world->activeSceneName(), "LevelEndsScene");
     StepSeconds(0.5);
     EXPECT_EQ(world->activeSceneName(), "LevelSelectionScene");
@@ -341,7 +342,7 @@ TEST_F(LevelEndsManagerTest, ResultsThatNameNoLevelShowTheMessageInsteadOfAPanel
         Scenes::SetParam("currentCountdown", "0");
         OpenAsSet();
         EXPECT_EQ(Showing(), "message");
-        StepSeconds(LevelEndsManager::kMessageSeconds + 0.1);
+        StepSeconds(kBackToLevelGridSeconds + 0.1);
         EXPECT_EQ(world->activeSceneName(), "LevelSelectionScene");
         TearDown();
     }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,6 +45,31 @@ TEST_F(SceneManagerWithParametersTest, SetParamInsertsOrOverwritesOneEntryPerKey
     // The table is shared, not a copy.
     SceneManagerWithParameters::SetParam("punchesLeft", "0");
     EXPECT_EQ(table->size(), 3u);
+}
+
+TEST_F(SceneManagerWithParametersTest, GetIntParamReadsOnlyAWholeDecimal32BitNumber) {
+    EXPECT_EQ(SceneManagerWithParameters::GetIntParam("level"), std::nullopt) << "no table yet";
+    SceneManagerWithParameters::SetParam("rewardKey", "noReward");
+    EXPECT_EQ(SceneManagerWithParameters::GetIntParam("level"), std::nullopt) << "no such key";
+    struct Case {
+        const char* text;
+        std::optional<int32_t> value;
+    };
+    const Case cases[] = {
+        {"12", 12}, {"0", 0}, {"-3", -3}, {"-0", 0}, {"007", 7},
+        {"2147483647", INT32_MAX}, {"-2147483648", INT32_MIN},
+        // empty or malformed
+        {"", std::nullopt}, {"abc", std::nullopt}, {"12a", std::nullopt}, {"1x", std::nullopt},
+        {" 12", std::nullopt}, {"12 ", std::nullopt}, {"+5", std::nullopt}, {"-", std::nullopt},
+        {"1.5", std::nullopt}, {"1e3", std::nullopt}, {"0x10", std::nullopt},
+        // out of the 32-bit range
+        {"2147483648", std::nullopt}, {"-2147483649", std::nullopt}, {"99999999999", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SceneManagerWithParameters::SetParam("level", c.text);
+        EXPECT_EQ(SceneManagerWithParameters::GetIntParam("level"), c.value) << '"' << c.text << '"';
+        EXPECT_EQ(SceneManagerWithParameters::GetParam("level"), c.text) << "reading leaves the text as it is";
+    }
 }
 
 TEST_F(SceneManagerWithParametersTest, LoadsHappenAtTheEndOfTheFrameAndParametersOutliveThem) {

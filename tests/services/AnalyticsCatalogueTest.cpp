@@ -9,7 +9,6 @@
 #include "platform/core/Storage.h"
 #include "platform/services/App.h"
 #include "services/AnalyticsCatalogue.h"
-#include "services/GameAnalytics.h"
 #include "tests/audio/AudioFixture.h"
 
 namespace thwackery::servicestest {
@@ -161,19 +160,6 @@ TEST_F(AnalyticsCatalogueTest, AdvertOutcomeTextsAndTheLineWrittenBeforeTheSend)
         EXPECT_EQ(log.lines(), (std::vector<std::string>{row.interstitial, "OpenInterstitialAd: Ok"}));
         EXPECT_EQ(std::get<std::string>(analytics->sent.back().params[2].second), row.interstitial);
     }
-}
-
-TEST_F(AnalyticsCatalogueTest, StarsFollowTheTargetScores) {
-    struct Row {
-        int32_t score, t2, t3, stars;
-    };
-    const std::vector<Row> rows{
-        {300, 200, 300, 3}, {299, 200, 300, 2}, {200, 200, 300, 2}, {199, 200, 300, 1},
-        {150, 200, 300, 1}, {149, 200, 300, 0}, {0, 0, 0, 3}, {0, 1, 1, 1}, {0, 5, 1, 1},
-        {50, 80, 101, 1}, {49, 80, 101, 0},
-    };
-    for (const auto& r : rows)
-        EXPECT_EQ(GameAnalytics::Stars(r.score, r.t2, r.t3), r.stars) << r.score << " of " << r.t2 << "/" << r.t3;
 }
 
 // A locale whose decimal point is a comma and which groups thousands with dots.
