@@ -54,9 +54,6 @@ public:
     // until then. Pushed: registers frame() with the host and returns at once; the host stops calling it
     // after it returned false.
     virtual void Run(const std::function<bool()>& frame) = 0;
-
-    // The run is over (after its last frame): the back end answers whoever drives it and lets go of the host.
-    virtual void Ended() {}
 };
 
 }  // namespace platform
