@@ -1,9 +1,9 @@
 #include "app/Options.h"
 
-#include "app/Bot.h"
-
 #include <charconv>
 #include <cstdlib>
+
+#include "app/Bot.h"
 
 namespace thwackery {
 namespace {
@@ -28,7 +28,7 @@ bool IsUtf8(const std::string& text) {
 }  // namespace
 
 const char* Options::Usage() {
-    return "usage: thwackery [--data-dir DIR] [--seed N] [--scene NAME] [--param KEY=VALUE]... [--authoring]\n"
+    return "usage: thwackery [--data-dir DIR] [--seed N] [--scene NAME] [--param KEY=VALUE]... [--authoring] [--bot [SKILL]]\n"
            "       thwackery --headless [--seed N] [--scene NAME] [--param KEY=VALUE]... [--input FILE] [--frames N]\n"
            "                 [--dt SECONDS] [--data-dir DIR] [--log FILE] [--dump FILE] [--control] [--bot [SKILL]]\n"
            "       thwackery --check-content\n"
