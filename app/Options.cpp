@@ -110,6 +110,9 @@ std::optional<Options> Options::Parse(int argc, char** argv, std::string* error)
         }
     }
     if (o.control && o.mode == Mode::Desktop) o.mode = Mode::Headless;
+    if (o.control && (!o.inputFile.empty() || o.frames))
+        return fail(std::string("--control reads its frames from standard input; ") + (o.frames ? "--frames" : "--input") +
+                    " does not go with it");
     return o;
 }
 
