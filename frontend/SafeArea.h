@@ -1,6 +1,7 @@
 // SafeArea: keeps a UI panel inside the part of the screen not covered by notches or rounded corners
 // (the screen's safe area comes from platform::Screen).
 #pragma once
+#include <functional>
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"

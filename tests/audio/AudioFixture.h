@@ -20,6 +20,7 @@
 #include "platform/services/Preferences.h"
 #include "platform/core/Storage.h"
 #include "platform/core/World.h"
+#include "platform/headless/HeadlessBackend.h"
 
 namespace thwackery::audiotest {
 
@@ -80,8 +81,15 @@ protected:
         std::filesystem::remove_all(dir_, ec);
     }
 
+    // Frames of the headless back end, mixed silently.
     void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) platform::RunFrame(*world, {}, kDt);
+        for (int i = 0; i < frames; ++i) {
+            platform::RawInput raw;
+            double dt = 0;
+            backend.NextFrame(raw, dt);
+            platform::RunFrame(*world, raw, dt);
+            backend.OutputAudio(mixer, dt);
+        }
     }
 
     // Builds an object asleep, lets the test fill it, then wakes it as a scene load would.
@@ -99,6 +107,7 @@ protected:
     CommunicationChannel channel;
     SoundManager sound;
     platform::Mixer mixer;
+    platform::HeadlessBackend backend{kDt};
     std::unique_ptr<platform::World> world;
     Recorder* analytics = nullptr;
     platform::MemoryLog log;

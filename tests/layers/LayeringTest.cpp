@@ -47,7 +47,13 @@ std::map<std::string, std::set<std::string>> AllowedIncludes() {
         below.insert(folder);
     }
     allowed["app"] = below;
-    for (const char* backend : {"platform/headless", "platform/sdl", "platform/web", "platform/gl"}) allowed["app"].insert(backend);
+    allowed["app"].insert("platform/headless");
+    // Runs in a window and in the browser sit on the app and their back end; main() picks one of them.
+    allowed["app/desktop"] = allowed["app"];
+    allowed["app/desktop"].insert({"app", "platform/sdl", "platform/gl"});
+    allowed["app/web"] = allowed["app"];
+    allowed["app/web"].insert({"app", "platform/web", "platform/gl"});
+    allowed["app"].insert({"app/desktop", "app/web"});
     return allowed;
 }
 
