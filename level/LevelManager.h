@@ -184,7 +184,8 @@ private:
     void CannotStart(const std::string& why);
     platform::Routine BackToLevelSelection();
     // Punches and gloves (LevelManagerInput.cpp).
-    // A cursor's first sprite renderer and animator: on its object or below it, depth-first, its own first.
+    // A cursor's first sprite renderer and animator: on its object or below it, depth-first, its own first,
+    // whether the glove is shown or hidden.
     static platform::SpriteRenderer* FirstRenderer(platform::GameObject* cursor);
     static platform::Animator* FirstAnimator(platform::GameObject* cursor);
     void HandleTouches();

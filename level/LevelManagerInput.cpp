@@ -14,11 +14,13 @@ namespace thwackery {
 using platform::Input;
 using platform::Vec3;
 
+// Hidden or shown alike: a glove withdrawn between two punches still takes the power-up's picture and
+// has its jab reset.
 platform::SpriteRenderer* LevelManager::FirstRenderer(platform::GameObject* cursor) {
-    return cursor ? cursor->GetComponentInChildren<platform::SpriteRenderer>() : nullptr;
+    return cursor ? cursor->GetComponentInChildren<platform::SpriteRenderer>(true) : nullptr;
 }
 platform::Animator* LevelManager::FirstAnimator(platform::GameObject* cursor) {
-    return cursor ? cursor->GetComponentInChildren<platform::Animator>() : nullptr;
+    return cursor ? cursor->GetComponentInChildren<platform::Animator>(true) : nullptr;
 }
 
 void LevelManager::HandleTouches() {
