@@ -26,6 +26,15 @@ platform::Animator* HoleAndMoleBehavior::MoleAnimator() const {
     return mole ? mole->gameObject().GetComponent<platform::Animator>() : nullptr;
 }
 
+bool HoleAndMoleBehavior::MoleIsDown() const {
+    if (!currentMoleDefinition) return true;  // no mole has come up yet
+    // Back below the hole: its animator rests in the state it starts in.
+    const platform::Animator* a = MoleAnimator();
+    if (!a || !a->controller || a->controller->states.empty()) return false;
+    const auto rest = static_cast<std::size_t>(a->controller->defaultState);
+    return rest < a->controller->states.size() && a->currentStateName() == a->controller->states[rest].name;
+}
+
 void HoleAndMoleBehavior::SetAnim(const char* name, bool value) const {
     if (auto* a = MoleAnimator()) a->SetBool(name, value);
 }
@@ -62,9 +71,10 @@ void HoleAndMoleBehavior::Update() {
         start = false;
     }
     // The hit area follows the mole's current picture: its width and height, no depth, over the picture
-    // whatever the sprite's pivot.
+    // whatever the sprite's pivot. A mole that is down has none.
     if (!mole || !mole->sprite) return;
     if (auto* box = mole->gameObject().GetComponent<platform::BoxCollider>()) {
+        box->SetEnabled(!MoleIsDown());
         platform::Sprite s = mole->sprite;
         float w = s->unitWidth(), h = s->unitHeight();
         box->size = {w, h, 0};
