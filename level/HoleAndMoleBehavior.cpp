@@ -85,8 +85,13 @@ void HoleAndMoleBehavior::Update() {
 platform::Routine HoleAndMoleBehavior::MoleAppears() {
     co_await WaitForSeconds(Random::Range(minFirstMoleAppear, maxFirstMoleAppear));
     for (;;) {
-        // Appearance step.
-        if (IsPaused()) co_return;
+        // Appearance step. Once the level has finished the hole stays empty; while the pause menu is open
+        // it waits for play to resume (a pause in the very frame the wait ended must not silence the hole).
+        if (IsPaused()) {
+            if (levelManager->LevelEnded()) co_return;
+            co_await platform::WaitUntil([this] { return !IsPaused() || levelManager->LevelEnded(); });
+            if (levelManager->LevelEnded()) co_return;
+        }
         hitted = false;
         currentMoleDefinition = &LevelDefinition::Choose(molesDefinitions);
         punchesReceived = 0;
