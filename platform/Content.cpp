@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/AudioDecode.h"
+#include "platform/ConfigError.h"
 #include "platform/GameObject.h"
 #include "platform/Registry.h"
 #include "platform/World.h"
@@ -25,6 +26,10 @@ std::string ShortTypeName(const std::type_info& t) {
     std::free(d);
     auto colon = name.rfind("::");
     return colon == std::string::npos ? name : name.substr(colon + 2);
+}
+
+void ThrowMissingReference(const std::type_info& target) {
+    throw ConfigError("a reference to " + ShortTypeName(target) + " is not set, or its object is gone");
 }
 
 std::string Describe(const json& j) {
