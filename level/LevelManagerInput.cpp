@@ -3,6 +3,7 @@
 #include "level/HoleAndMoleBehavior.h"
 #include "level/LevelManager.h"
 #include "level/PowerUpManager.h"
+#include "platform/Adverts.h"
 #include "platform/Animator.h"
 #include "platform/Camera.h"
 #include "platform/InputState.h"
@@ -25,6 +26,8 @@ platform::Animator* LevelManager::FirstAnimator(platform::GameObject* cursor) {
 
 void LevelManager::HandleTouches() {
     if (!inLevel || isPaused || IsPointerOverPauseButton()) return;
+    // A full-screen advert (the interstitial before this level) takes every tap meant for the lawn.
+    if (platform::Adverts::Service().IsShowing()) return;
     ShowHidePauseButton(true);
     if (gameSettings && gameSettings->foreverGoldenGlove && !powerUpManager->IsEnabled(PowerUpType::GoldenGlove) && goldenGlove) {
         goldenGlove->countdownStart = currentLevel->countdownStart;

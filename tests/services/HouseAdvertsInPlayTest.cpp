@@ -1,5 +1,6 @@
-// Tests of the house adverts over the real scenes: a full-screen advert takes the back key, the level
-// behind an interstitial is frozen from its first frame, and the play scene never shows the banner.
+// Tests of the house adverts over the real scenes: a full-screen advert takes the back key and the taps
+// meant for the level behind it, that level is frozen from its first frame, and the play scene never
+// shows the banner.
 #include <memory>
 #include <string>
 #include <vector>
@@ -143,6 +144,25 @@ TEST_F(HouseAdvertsInPlay, ThePlayScenesBannerStaysHiddenAfterARewardedAdvert) {
         StepSeconds(5);
         EXPECT_FALSE(house->bannerVisible()) << "not later in the level either";
     }
+}
+
+TEST_F(HouseAdvertsInPlay, ATapOnAnInterstitialIsNoPunchInTheLevelBehindIt) {
+    OpenResults(5, T1(5), 3, 0);
+    Tap("Canvas/WonPanel/NextButton");
+    ASSERT_TRUE(house->IsShowing());
+    LevelManager& lm = *world->FindObjectOfType<LevelManager>();
+    Step();
+    ASSERT_TRUE(lm.InLevel());
+    const int punches = lm.PunchesLeft();
+    const platform::Vec3 glove = Obj("LeftGlove").position();
+    Touch(kSky);
+    Step();
+    EXPECT_EQ(lm.PunchesLeft(), punches) << "the advert takes the touch";
+    EXPECT_EQ(Obj("LeftGlove").position(), glove);
+    house->Close();
+    Step(2);
+    Touch(kSky);
+    EXPECT_EQ(lm.PunchesLeft(), punches - 1) << "once the advert is gone a tap is a punch again";
 }
 
 }  // namespace
