@@ -1,6 +1,6 @@
 // Tests of the software mixer: summing, volume, the master bus's headroom and limiter, loops, ends, stop,
 // pause, resampling, the play log.
-#include "platform/Mixer.h"
+#include "platform/audio/Mixer.h"
 
 #include <gtest/gtest.h>
 

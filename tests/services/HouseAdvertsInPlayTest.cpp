@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/HouseAdverts.h"
-#include "platform/Time.h"
+#include "platform/services/HouseAdverts.h"
+#include "platform/core/Time.h"
 #include "progression/LevelEndsManager.h"
 #include "tests/level/PlayFixture.h"
 
