@@ -26,6 +26,15 @@ platform::Animator* HoleAndMoleBehavior::MoleAnimator() const {
     return mole ? mole->gameObject().GetComponent<platform::Animator>() : nullptr;
 }
 
+bool HoleAndMoleBehavior::MoleIsDown() const {
+    if (!currentMoleDefinition) return true;  // no mole has come up yet
+    // Back below the hole: its animator rests in the state it starts in.
+    const platform::Animator* a = MoleAnimator();
+    if (!a || !a->controller || a->controller->states.empty()) return false;
+    const auto rest = static_cast<std::size_t>(a->controller->defaultState);
+    return rest < a->controller->states.size() && a->currentStateName() == a->controller->states[rest].name;
+}
+
 void HoleAndMoleBehavior::SetAnim(const char* name, bool value) const {
     if (auto* a = MoleAnimator()) a->SetBool(name, value);
 }
@@ -62,9 +71,10 @@ void HoleAndMoleBehavior::Update() {
         start = false;
     }
     // The hit area follows the mole's current picture: its width and height, no depth, over the picture
-    // whatever the sprite's pivot.
+    // whatever the sprite's pivot. A mole that is down has none.
     if (!mole || !mole->sprite) return;
     if (auto* box = mole->gameObject().GetComponent<platform::BoxCollider>()) {
+        box->SetEnabled(!MoleIsDown());
         platform::Sprite s = mole->sprite;
         float w = s->unitWidth(), h = s->unitHeight();
         box->size = {w, h, 0};
@@ -75,8 +85,13 @@ void HoleAndMoleBehavior::Update() {
 platform::Routine HoleAndMoleBehavior::MoleAppears() {
     co_await WaitForSeconds(Random::Range(minFirstMoleAppear, maxFirstMoleAppear));
     for (;;) {
-        // Appearance step.
-        if (IsPaused()) co_return;
+        // Appearance step. Once the level has finished the hole stays empty; while the pause menu is open
+        // it waits for play to resume (a pause in the very frame the wait ended must not silence the hole).
+        if (IsPaused()) {
+            if (levelManager->LevelEnded()) co_return;
+            co_await platform::WaitUntil([this] { return !IsPaused() || levelManager->LevelEnded(); });
+            if (levelManager->LevelEnded()) co_return;
+        }
         hitted = false;
         currentMoleDefinition = &LevelDefinition::Choose(molesDefinitions);
         punchesReceived = 0;

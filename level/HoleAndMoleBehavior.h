@@ -88,6 +88,8 @@ private:
     void SetLootSprite(LootGroup& lootGroup, const LootDefinition& lootDefinition);
     void PlayClip(platform::AudioClip clip, float volume);
     platform::Animator* MoleAnimator() const;
+    // Before the hole's first mole, and once a mole has sunk back below the hole.
+    bool MoleIsDown() const;
     void SetAnim(const char* name, bool value) const;
 
     std::vector<MoleTypeSprites> moleSprites_;

@@ -79,15 +79,15 @@ public:
 
     template <class V>
     void Reflect(V& v) {
-        v("levelSettings", levelSettings);
-        v("molesSettings", molesSettings);
+        v("levelSettings", levelSettings, platform::kRequired);
+        v("molesSettings", molesSettings, platform::kRequired);
         v("molesScaleSettings", molesScaleSettings);
         v("lootSettings", lootSettings);
         v("soundManager", soundManager);
         v("commChannel", commChannel);
-        v("powerUpManager", powerUpManager);
-        v("holeAndMoleTemplate", holeAndMoleTemplate);
-        v("levelContainerTemplate", levelContainerTemplate);
+        v("powerUpManager", powerUpManager, platform::kRequired);
+        v("holeAndMoleTemplate", holeAndMoleTemplate, platform::kRequired);
+        v("levelContainerTemplate", levelContainerTemplate, platform::kRequired);
         v("grass1Template", grass1Template);
         v("grass2Template", grass2Template);
         v("grass3Template", grass3Template);
@@ -101,7 +101,7 @@ public:
         v("help", help);
         v("leftPunchCursor", leftPunchCursor);
         v("rightPunchCursor", rightPunchCursor);
-        v("gameSettings", gameSettings);
+        v("gameSettings", gameSettings, platform::kRequired);
         v("scoreStar1", scoreStar1);
         v("scoreStar2", scoreStar2);
         v("scoreStar3", scoreStar3);
@@ -183,7 +183,8 @@ private:
     platform::AnalyticsParams GetAnalyticsLevelDetails() const;
     void CannotStart(const std::string& why);
     // Punches and gloves (LevelManagerInput.cpp).
-    // A cursor's first sprite renderer and animator: on its object or below it, depth-first, its own first.
+    // A cursor's first sprite renderer and animator: on its object or below it, depth-first, its own first,
+    // whether the glove is shown or hidden.
     static platform::SpriteRenderer* FirstRenderer(platform::GameObject* cursor);
     static platform::Animator* FirstAnimator(platform::GameObject* cursor);
     void HandleTouches();

@@ -3,6 +3,7 @@
 #include "level/HoleAndMoleBehavior.h"
 #include "level/LevelManager.h"
 #include "level/PowerUpManager.h"
+#include "platform/services/Adverts.h"
 #include "platform/animation/Animator.h"
 #include "platform/render/Camera.h"
 #include "platform/core/InputState.h"
@@ -14,15 +15,19 @@ namespace thwackery {
 using platform::Input;
 using platform::Vec3;
 
+// Hidden or shown alike: a glove withdrawn between two punches still takes the power-up's picture and
+// has its jab reset.
 platform::SpriteRenderer* LevelManager::FirstRenderer(platform::GameObject* cursor) {
-    return cursor ? cursor->GetComponentInChildren<platform::SpriteRenderer>() : nullptr;
+    return cursor ? cursor->GetComponentInChildren<platform::SpriteRenderer>(true) : nullptr;
 }
 platform::Animator* LevelManager::FirstAnimator(platform::GameObject* cursor) {
-    return cursor ? cursor->GetComponentInChildren<platform::Animator>() : nullptr;
+    return cursor ? cursor->GetComponentInChildren<platform::Animator>(true) : nullptr;
 }
 
 void LevelManager::HandleTouches() {
     if (!inLevel || isPaused || IsPointerOverPauseButton()) return;
+    // A full-screen advert (the interstitial before this level) takes every tap meant for the lawn.
+    if (platform::Adverts::Service().IsShowing()) return;
     ShowHidePauseButton(true);
     if (gameSettings && gameSettings->foreverGoldenGlove && !powerUpManager->IsEnabled(PowerUpType::GoldenGlove) && goldenGlove) {
         goldenGlove->countdownStart = currentLevel->countdownStart;

@@ -31,6 +31,7 @@ void AdManager::Awake() {
     }
     live() = platform::Ref<AdManager>(this, lifeWatch());
     world().DontDestroyOnLoad(&gameObject());
+    world().activeSceneChanged.AddListener(lifeWatch(), [](const std::string&) { HoldFreezeOverNewScene(); });
     if (gameIds) {
         GooglePlayStore_ID = gameIds->adManagerGooglePlayStoreId;
         AppleAppStore_ID = gameIds->adManagerAppleAppStoreId;
@@ -80,14 +81,21 @@ void AdManager::DefaultAdCallBackHandler(AdResult result) {
     }
 }
 
+void AdManager::HoldFreezeOverNewScene() {
+    // A scene loaded behind the advert (the next level after an interstitial) sets the time scale back to 1
+    // while it is built; frozen again before its first frame, none of its frames runs behind the advert.
+    if (!Adverts::Service().IsShowing()) return;
+    Time::SetTimeScale(0);
+    platform::AudioSource::SetGlobalPause(true);
+}
+
 platform::Routine AdManager::WaitForAdEditor() {
     // Real frames, not game time: the time scale is 0 for as long as this waits.
     const float timeScale = Time::timeScale();
     Time::SetTimeScale(0);
     platform::AudioSource::SetGlobalPause(true);
     co_await platform::NextFrame();
-    // Held every frame: a scene loaded behind the advert (the next level after an interstitial) sets the
-    // time scale back to 1 when its level controller is created, and must not run behind the advert.
+    // Held every frame as well, whatever else changes the time scale meanwhile.
     while (Adverts::Service().IsShowing()) {
         Time::SetTimeScale(0);
         platform::AudioSource::SetGlobalPause(true);

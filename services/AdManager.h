@@ -56,6 +56,7 @@ protected:
 private:
     void ShowVideoAd(AdHandler handler, const std::string& zone);
     static void DefaultAdCallBackHandler(AdResult result);
+    static void HoldFreezeOverNewScene();
     platform::Routine WaitForAdEditor();
     bool duplicate_ = false;
 };

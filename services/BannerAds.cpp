@@ -54,7 +54,12 @@ platform::Routine BannerAds::ShowBannerWhenReady() {
 
 void BannerAds::OnActiveSceneChanged(const std::string& sceneName) {
     if (gameObject().destroying()) return;
-    if (Adverts::Service().IsReady(placementId)) ApplyBannerRule(sceneName);
+    // Hiding needs no readiness: the service reloads its placements after every video, and a banner shown
+    // before the video must not stay over an excluded scene loaded meanwhile (the lawn after a rewarded advert).
+    if (IsExcluded(sceneName))
+        Adverts::Service().HideBanner(false);
+    else if (Adverts::Service().IsReady(placementId))
+        ApplyBannerRule(sceneName);
 }
 
 void BannerAds::ApplyBannerRule(const std::string& sceneName) {

@@ -2,6 +2,7 @@
 #include "platform/audio/Mixer.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace platform {
 
@@ -62,7 +63,9 @@ bool Accumulate(const AudioClipData& clip, float volume, bool loop, Cursor c, fl
 
 }  // namespace
 
-Mixer::Mixer(int sampleRate) : sampleRate_(sampleRate > 0 ? sampleRate : 44100) {
+Mixer::Mixer(int sampleRate)
+    : sampleRate_(sampleRate > 0 ? sampleRate : 44100),
+      releaseKeep_(std::exp(-1.0f / (kReleaseSeconds * static_cast<float>(sampleRate_)))) {
     voices_.reserve(64);
     playLog_.reserve(64);
 }
@@ -160,7 +163,29 @@ void Mixer::Mix(float* out, std::size_t frames) {
     for (Voice& v : voices_) {
         if (v.playing) MixVoice(v, out, frames);
     }
-    for (std::size_t k = 0; k < 2 * frames; ++k) out[k] = std::clamp(out[k], -1.0f, 1.0f);
+    MasterBus(out, frames);
+}
+
+void Mixer::MasterBus(float* out, std::size_t frames) {
+    // Instant attack (no frame ever passes the ceiling), exponential release. The gain is kept as its cut
+    // below unity, which decays with full precision all the way back to exactly 1; below the ceiling with
+    // no cut the bus only applies the headroom, exactly.
+    float cut = limiterCut_;
+    for (std::size_t f = 0; f < frames; ++f) {
+        const float left = out[2 * f] * kHeadroom;
+        const float right = out[2 * f + 1] * kHeadroom;
+        const float peak = std::max(std::fabs(left), std::fabs(right));
+        cut *= releaseKeep_;
+        if (cut < 1e-6f) cut = 0;
+        float gain = 1.0f - cut;
+        if (peak * gain > kCeiling) {
+            gain = kCeiling / peak;
+            cut = 1.0f - gain;
+        }
+        out[2 * f] = left * gain;
+        out[2 * f + 1] = right * gain;
+    }
+    limiterCut_ = cut;
 }
 
 std::vector<Mixer::PlayRecord> Mixer::TakePlayLog() {

@@ -36,8 +36,16 @@ public:
     // Stops and frees the voice; later calls with its id are ignored.
     void DestroyVoice(VoiceId voice);
 
+    // The master bus: the voices' sum is taken down by the headroom (a power of two, so exactly), and a
+    // limiter holds what is left at or under the ceiling, so the output never reaches full scale. The
+    // limiter turns the whole mix down at once (both channels, every voice alike, so relative volumes
+    // stay) the moment a frame would pass the ceiling, and lets it back up over the release time.
+    static constexpr float kHeadroom = 0.5f;          // -6 dB
+    static constexpr float kCeiling = 0.8912509f;     // -1 dBFS
+    static constexpr float kReleaseSeconds = 0.15f;   // time constant of the way back to unity
+
     // Plays the clip from its beginning, replacing whatever the voice was playing.
-    // Volume may exceed 1 (the final mix is clamped). A null or empty clip only stops the voice.
+    // Volume may exceed 1 (the master bus keeps the sum under full scale). A null or empty clip only stops the voice.
     // The clip must outlive its playing.
     void Play(VoiceId voice, AudioClip clip, float volume, bool loop);
     void Stop(VoiceId voice);
@@ -55,8 +63,9 @@ public:
     bool paused() const { return paused_; }
 
     // Writes frames × 2 floats (left, right): the sum of the playing voices times their volumes,
-    // clamped to [-1, 1]. Mono clips go to both channels; clips at another rate are resampled
-    // linearly. Advances the voices; a non-looping voice stops at its clip's end. Does not allocate.
+    // through the master bus (headroom, then the limiter). Mono clips go to both channels; clips at
+    // another rate are resampled linearly. Advances the voices; a non-looping voice stops at its clip's
+    // end. Does not allocate.
     void Mix(float* outStereoInterleaved, std::size_t frames);
 
     // Every Play since the previous call, oldest first.
@@ -81,8 +90,11 @@ private:
     Voice* Find(VoiceId voice);
     const Voice* Find(VoiceId voice) const;
     void MixVoice(Voice& v, float* out, std::size_t frames);
+    void MasterBus(float* out, std::size_t frames);
 
     int sampleRate_;
+    float limiterCut_ = 0.0f;  // how far the limiter's gain is below 1 now; 0 while nothing needs limiting
+    float releaseKeep_;        // share of the cut left after each frame of release
     bool paused_ = false;
     VoiceId nextId_ = 1;
     std::vector<Voice> voices_;  // sorted by id: new voices always carry the largest id

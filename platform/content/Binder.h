@@ -1,6 +1,6 @@
 // Binder: reads JSON values into typed fields through their Reflect lists, for settings assets and
-// components alike. Unknown fields, wrong value types and references that resolve to nothing are
-// content errors naming the file and the JSON path.
+// components alike. Unknown fields, wrong value types, references that resolve to nothing and required
+// references left out are content errors naming the file and the JSON path.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -78,6 +78,8 @@ struct IsRef<Ref<T>> : std::true_type {
 struct ReflectProbe {
     template <class F>
     void operator()(const char*, F&) {}
+    template <class F>
+    void operator()(const char*, F&, RequiredField) {}
 };
 template <class T, class = void>
 struct HasReflect : std::false_type {};
@@ -220,6 +222,12 @@ struct FieldVisitor {
         known.insert(name);
         auto it = j.find(name);
         if (it != j.end()) ReadValue(*it, field, ctx, path + "/" + name);
+    }
+    template <class F>
+    void operator()(const char* name, F& field, RequiredField) {
+        auto it = j.find(name);
+        if (it == j.end() || it->is_null()) ctx.Fail(path + "/" + name, std::string("the required reference \"") + name + "\" is missing");
+        (*this)(name, field);
     }
 };
 }  // namespace detail

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "platform/core/Component.h"
+#include "platform/core/ConfigError.h"
 #include "platform/core/Context.h"
 
 namespace platform {
@@ -23,6 +24,10 @@ std::string ShortTypeName(const std::type_info& t) {
     std::free(d);
     auto colon = name.rfind("::");
     return colon == std::string::npos ? name : name.substr(colon + 2);
+}
+
+void ThrowMissingReference(const std::type_info& target) {
+    throw ConfigError("a reference to " + ShortTypeName(target) + " is not set, or its object is gone");
 }
 
 void ComponentNames::Add(const std::type_info& type, std::string name) { Names()[type.name()] = std::move(name); }

@@ -18,6 +18,9 @@ public:
     // The pointer: the first touch's position while there is one, else where the last touch was.
     Vec2 pointerPosition() const { return pointer_; }
     bool backKeyDown() const { return back_; }
+    // Something in front of the game (a full-screen advert) took this frame's back press: the game does
+    // not see it.
+    void TakeBackKey() { back_ = false; }
 
 private:
     std::vector<Touch> touches_;

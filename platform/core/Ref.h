@@ -1,8 +1,13 @@
 // Ref: a handle to a scene object or component that reads as null once the object is destroyed.
 #pragma once
 #include <memory>
+#include <typeinfo>
 
 namespace platform {
+
+// Raises the engine's configuration error (ConfigError) for a reference used while it is empty or its
+// object is gone, naming the type it refers to.
+[[noreturn]] void ThrowMissingReference(const std::type_info& target);
 
 // Every scene object owns a life token; handles keep a weak reference to it.
 using LifeToken = std::shared_ptr<const int>;
@@ -18,8 +23,13 @@ public:
     Ref(const Ref<U>& other) : ptr_(other.raw()), life_(other.life()) {}
 
     T* get() const { return ptr_ && !life_.expired() ? ptr_ : nullptr; }
-    T* operator->() const { return get(); }
-    T& operator*() const { return *get(); }
+    // Using an empty reference is a configuration error, never a null dereference.
+    T* operator->() const { return &Checked(); }
+    T& operator*() const { return Checked(); }
+    T& Checked() const {
+        if (T* p = get()) return *p;
+        ThrowMissingReference(typeid(T));
+    }
     explicit operator bool() const { return get() != nullptr; }
     bool operator==(const Ref& o) const { return get() == o.get(); }
 

@@ -5,12 +5,18 @@
 // Supported field types: bool, int32_t, float, std::string, Vec2, Vec3, Color, enums with EnumTraits,
 // std::vector of any supported type, nested records with Reflect, platform::Sprite, platform::AudioClip,
 // `const T*` to a settings asset T, and (components only) object, component, template and event references.
+// A reference the type cannot do without is marked required:
+//     v("powerUpManager", powerUpManager, platform::kRequired);
+// content that leaves it out, or sets it to null, fails to load, naming the file and the JSON path.
 #pragma once
 #include <array>
 #include <string_view>
 #include <utility>
 
 namespace platform {
+
+struct RequiredField {};
+inline constexpr RequiredField kRequired{};
 
 // Specialise for every enumeration read from content; values are written by name.
 //     template <> struct EnumTraits<MoleType> {

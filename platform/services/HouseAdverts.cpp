@@ -125,8 +125,20 @@ void HouseAdverts::BuildAdvert(const std::string& placement) {
     close->AddComponent<Image>()->sprite = FindSprite(world, "ui/button_close");
     close->AddComponent<Button>()->onClick.AddListener(close->life(), [this] { Close(); });
     close_ = close->ref();
+    // Before UI input and every component's update, so nothing behind the advert reads the key.
+    world.afterInput.AddListener(root->life(), [view = view_, &world] {
+        if (auto* v = view.get(); v && v->owner) v->owner->TakeBackKey(world);
+    });
     Tick();
 }
+
+void HouseAdverts::TakeBackKey(World& world) {
+    if (!showing_ || !world.input().backKeyDown()) return;
+    world.input().TakeBackKey();
+    if (closable()) Close();
+}
+
+bool HouseAdverts::closable() const { return showing_ && Now() - startedAt_ >= timings_.closableAfterSeconds; }
 
 float HouseAdverts::remaining() const {
     if (!showing_) return 0;
@@ -146,7 +158,7 @@ void HouseAdverts::Tick() {
         std::snprintf(seconds, sizeof seconds, "%d", static_cast<int>(left + 0.999f));
         t->text = seconds;
     }
-    if (auto* c = close_.get()) c->SetActive(Now() - startedAt_ >= timings_.closableAfterSeconds);
+    if (auto* c = close_.get()) c->SetActive(closable());
 }
 
 void HouseAdverts::Close() {

@@ -1,5 +1,7 @@
 // HouseAdverts: the game's own advert service: full-screen house adverts with a countdown and a close
 // button for the video placements, and a banner strip at the bottom centre, built as UI objects in the world.
+// As a phone's advert does, a full-screen advert takes the back key: it closes the advert once the close
+// button shows (skipped), and is swallowed before that; the game never sees it.
 #pragma once
 #include <optional>
 #include <string>
@@ -46,12 +48,16 @@ public:
 
     // Closes the advert on screen as the close button does: skipped before its end.
     void Close();
+    // Whether the advert on screen shows its close button yet.
+    bool closable() const;
     // The real seconds of the advert on screen still to run, or 0.
     float remaining() const;
     // Whether the banner strip is up.
     bool bannerVisible() const;
     // Advances the advert on screen; its view object calls it once a frame.
     void Tick();
+    // Takes this frame's back press while an advert shows; its view calls it right after input.
+    void TakeBackKey(World& world);
 
 private:
     void Finish(AdResult result);

@@ -53,6 +53,21 @@ TEST_F(RunnerTest, ContentErrorsAreOneLineWithFileAndPathAndExitTwo) {
     }
 }
 
+TEST_F(RunnerTest, ARequiredReferenceLeftOutOfASceneIsAContentError) {
+    std::string scene = ReadAll(fs::path(THWACKERY_CONTENT_DIR) / "scenes/Main_screen.json");
+    const std::string field = "\"powerUpManager\": \"PowerUps\",";
+    const std::size_t at = scene.find(field);
+    ASSERT_NE(at, std::string::npos);
+    scene.erase(at, field.size());
+    RunResult r = Thwackery("--check-content --content " + ContentWith("scenes/Main_screen.json", scene).string());
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find("scenes/Main_screen.json at /objects/"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("/powerUpManager: (object LevelManager, component LevelManager) the required reference \"powerUpManager\" is missing"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+}
+
 TEST_F(RunnerTest, SameSeedAndInputGiveByteIdenticalLogAndDump) {
     std::ofstream(dir_ / "input.txt") << "# start the level, then punch around\n"
                                          "100 tap Canvas/TutorialPanel/PlayButton\n"

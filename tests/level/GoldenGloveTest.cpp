@@ -107,6 +107,25 @@ TEST_F(GoldenGloveTest, TheLevelStartSwitchesBothPowerUpsOffRaisingTheirDisableE
     EXPECT_EQ(Cursor("LeftGlove"), "gloves/left");
 }
 
+TEST_F(GoldenGloveTest, BothGlovesChangePictureWhetherShownOrHidden) {
+    StartLevelTwo();
+    auto withdrawnLeft = [&] {
+        Touch(kSky);  // the left glove jabs and is withdrawn a tenth later
+        Step(8);
+        ASSERT_FALSE(Obj("LeftGlove").activeSelf());
+    };
+    withdrawnLeft();
+    glove->countdownStart = 20;
+    glove->EnablePowerUp();
+    EXPECT_EQ(Cursor("LeftGlove"), "gloves/left_golden") << "a hidden glove turns golden too";
+    EXPECT_EQ(Cursor("RightGlove"), "gloves/right_golden");
+    withdrawnLeft();
+    Step(10 * kFramesPerSecond);
+    ASSERT_FALSE(glove->IsEnabled);
+    EXPECT_EQ(Cursor("LeftGlove"), "gloves/left") << "a hidden glove gets its regular picture back";
+    EXPECT_EQ(Cursor("RightGlove"), "gloves/right");
+}
+
 TEST_F(GoldenGloveTest, TheLevelEndSwitchesItOff) {
     LevelManager& lm = StartLevelTwo();
     glove->countdownStart = 20;

@@ -251,6 +251,71 @@ TEST_F(HoleAndMoleBehaviorTest, AfterTheLevelHasFinishedNoThiefRobsAndNoNewMoleC
     EXPECT_EQ(requestedScene, "LevelEndsScene");
 }
 
+TEST_F(HoleAndMoleBehaviorTest, AMoleThatIsDownHasNoHitArea) {
+    difficulty.minSpawnRate = 3;
+    difficulty.maxSpawnRate = 4;
+    LevelManager& lm = StartHoles(MoleType::Dumb, 0.5f);
+    HoleAndMoleBehavior& hole = *lm.HoleAndMoles()[0];
+    const int punches = lm.PunchesLeft();
+    // Before the hole's first mole: a tap on the squashed mole below the hole is a miss like any other,
+    // and the next touch of the same frame is still handled.
+    const platform::Vec2 below = ScreenPointOf(hole);
+    Down(1, below.x, below.y);
+    Down(2, kSky.x, kSky.y);
+    Step();
+    Up(1, below.x, below.y);
+    Up(2, kSky.x, kSky.y);
+    Step();
+    EXPECT_EQ(lm.PunchesLeft(), punches - 2);
+    for (const std::string& line : log.lines()) EXPECT_EQ(line.find("no mole has come up"), std::string::npos) << line;
+    // After a mole went down unpunched: a tap there scores nothing on the invisible mole.
+    ASSERT_TRUE(WaitUntilUp(hole));
+    ASSERT_TRUE(StepUntil([&] { return !hole.isOutside; }, 2));
+    StepSeconds(0.5);  // it has sunk
+    Touch(ScreenPointOf(hole));
+    EXPECT_EQ(lm.Score(), 0);
+    EXPECT_FALSE(hole.hitted);
+    EXPECT_EQ(lm.PunchesLeft(), punches - 3) << "a miss";
+}
+
+TEST_F(HoleAndMoleBehaviorTest, APauseInTheFrameAWaitEndsHoldsTheHoleUntilPlayResumes) {
+    // Same seed, same frames: a first run finds the frames of the hole's appearance steps (its digging
+    // sound), the second opens the pause menu in exactly such a frame.
+    auto start = [&]() -> HoleAndMoleBehavior& {
+        difficulty.minSpawnRate = 1;
+        difficulty.maxSpawnRate = 3;
+        return *StartHoles(MoleType::Dumb, 0.5f).HoleAndMoles()[0];
+    };
+    std::vector<uint64_t> appearances;
+    start();
+    PlayLog();
+    for (int i = 0; i < 8 * kFramesPerSecond && appearances.size() < 2; ++i) {
+        Step();
+        for (auto& r : PlayLog())
+            if (r.clip == "dig") appearances.push_back(platform::Time::frameCount());
+    }
+    ASSERT_EQ(appearances.size(), 2u);
+    for (std::size_t which = 0; which < appearances.size(); ++which) {
+        SCOPED_TRACE(which == 0 ? "the first delay ends" : "a spawn wait ends");
+        Reset();
+        HoleAndMoleBehavior& hole = start();
+        LevelManager& lm = *world->FindObjectOfType<LevelManager>();
+        Step(static_cast<int>(appearances[which] - platform::Time::frameCount() - 1));
+        Back();
+        Step();
+        ASSERT_TRUE(lm.IsPaused());
+        StepSeconds(3);
+        EXPECT_FALSE(hole.isOutside) << "no mole comes up while paused";
+        PlayLog();
+        Back();
+        Step();
+        ASSERT_FALSE(lm.IsPaused());
+        EXPECT_TRUE(WaitUntilUp(hole, 1)) << "the hole carries on where it stood";
+        EXPECT_TRUE(WaitUntilUp(hole, 8) && StepUntil([&] { return !hole.isOutside; }, 2) && WaitUntilUp(hole, 8))
+            << "and keeps bringing moles up";
+    }
+}
+
 TEST_F(HoleAndMoleBehaviorTest, AMixThatCannotBeChosenLeavesItsHolesEmptyWhileTheLevelGoesOn) {
     // A mix weighing nothing also budgets no punches: the advert bonus keeps the level running.
     LevelManager& lm = StartCustomLevel(Level(3, 60, 1, {{MoleType::Dumb, 0}}, HoleRows(2)), {}, "rewardPunch");

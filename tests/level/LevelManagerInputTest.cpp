@@ -305,6 +305,16 @@ TEST_F(LevelManagerInput, AGloveUsedTwiceWithinATenthIsWithdrawnATenthAfterTheFi
     EXPECT_FALSE(glove.activeSelf()) << "the first punch's withdrawal is not cancelled";
 }
 
+TEST_F(LevelManagerInput, AWithdrawalThatFindsTheGloveHiddenStillEndsItsJab) {
+    StartLevelTwo();
+    Touch(kSky);
+    ASSERT_TRUE(Jabbing(false));
+    Glove(false).SetActive(false);  // hidden by someone else before its withdrawal
+    Step(7);
+    EXPECT_FALSE(Glove(false).activeSelf());
+    EXPECT_FALSE(Jabbing(false)) << "the next punch must start a new jab";
+}
+
 TEST_F(LevelManagerInput, ForeverGoldenGloveSwitchesTheGloveOnInEveryFrameOfPlayInWhichItIsOff) {
     settings.foreverGoldenGlove = true;
     LevelManager& lm = StartLevelTwo();

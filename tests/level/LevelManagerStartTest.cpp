@@ -55,6 +55,26 @@ protected:
     PlayerProgressionData stored;
 };
 
+TEST_F(LevelManagerStart, APowerUpManagerMissingAtRunTimeIsAConfigurationErrorNotACrash) {
+    const std::string error = "a reference to PowerUpManager is not set, or its object is gone";
+    for (bool beforeTheFirstFrame : {true, false}) {
+        SCOPED_TRACE(beforeTheFirstFrame ? "emptied before the first frame" : "its object destroyed in play");
+        Reset();
+        LevelManager& lm = LoadPlayScene("2");
+        if (beforeTheFirstFrame) lm.powerUpManager = {};
+        Step();
+        if (!beforeTheFirstFrame) {
+            world->Destroy(&Obj("PowerUps"));
+            Step();
+        }
+        StepSeconds(21);  // the countdown runs out: the level's end switches the power-ups off
+        bool reported = false;
+        for (const std::string& line : log.lines())
+            reported = reported || (line.rfind("LevelManager on LevelManager (", 0) == 0 && line.find(error) != std::string::npos);
+        EXPECT_TRUE(reported) << "the error boundary names the component, its object and the missing reference";
+    }
+}
+
 TEST_F(LevelManagerStart, NoOrEmptyLevelParameterStartsLevelOne) {
     for (bool setEmpty : {false, true}) {
         SCOPED_TRACE(setEmpty ? "empty \"level\"" : "no \"level\"");

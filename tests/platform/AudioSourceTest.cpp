@@ -1,4 +1,4 @@
-// Tests of audio sources on the headless mixer: play when enabled, volume above 1 with the mix clamped,
+// Tests of audio sources on the headless mixer: play when enabled, volume above 1 kept under full scale,
 // loop, stop, silence while disabled or inactive, the global pause and the voice freed with its source.
 #include "platform/audio/AudioSource.h"
 
@@ -77,7 +77,7 @@ TEST_F(AudioSourceTest, SilentSourceStaysSilentUntilPlayed) {
     EXPECT_FALSE(s->isPlaying());
 }
 
-TEST_F(AudioSourceTest, VolumeAboveOneIsKeptAndTheMixIsClamped) {
+TEST_F(AudioSourceTest, VolumeAboveOneIsKeptAndTheMasterBusTakesItUnderFullScale) {
     AudioSource* s = MakeSource(false);
     s->SetVolume(2.5f);
     EXPECT_EQ(s->volume(), 2.5f);
@@ -85,11 +85,12 @@ TEST_F(AudioSourceTest, VolumeAboveOneIsKeptAndTheMixIsClamped) {
     auto plays = mixer.TakePlayLog();
     ASSERT_EQ(plays.size(), 1u);
     EXPECT_EQ(plays[0].volume, 2.5f);
+    // Half scale at 2.5 sums to 1.25; the master bus's headroom brings that under full scale unclipped.
     auto out = Mix(4);
-    for (float v : out) EXPECT_EQ(v, 1.0f);
+    for (float v : out) EXPECT_EQ(v, 1.25f * Mixer::kHeadroom);
     s->SetVolume(0.5f);
     out = Mix(1);
-    EXPECT_FLOAT_EQ(out[0], 0.25f);
+    EXPECT_FLOAT_EQ(out[0], 0.25f * Mixer::kHeadroom);
     s->SetVolume(-1);
     EXPECT_EQ(s->volume(), 0) << "a negative volume is silence";
 }
@@ -112,7 +113,7 @@ TEST_F(AudioSourceTest, GlobalPauseSilencesWithoutStopping) {
     EXPECT_TRUE(s->isPlaying());
     for (float v : Mix(20)) EXPECT_EQ(v, 0.0f);
     AudioSource::SetGlobalPause(false);
-    EXPECT_FLOAT_EQ(Mix(1)[0], 0.5f) << "the clip resumes where it was";
+    EXPECT_FLOAT_EQ(Mix(1)[0], 0.5f * Mixer::kHeadroom) << "the clip resumes where it was";
     EXPECT_TRUE(s->isPlaying());
 }
 

@@ -93,6 +93,17 @@ struct Linker : Component {
     }
 };
 
+// A component that cannot do without its references.
+struct Needer : Component {
+    Ref<GameObject> target;
+    const Tuning* tuning = nullptr;
+    template <class V>
+    void Reflect(V& v) {
+        v("target", target, kRequired);
+        v("tuning", tuning, kRequired);
+    }
+};
+
 // A content folder in a fresh temporary directory, with the engine's types and the test's registered
 // and one sprite in its atlas (no atlas pages or font are needed, so Open is not called).
 class Folder {
@@ -103,6 +114,7 @@ public:
             RegisterEngineTypes();
             enginetest::RegisterProbe();
             Registry::Get().Add<Linker>("Linker").Method("Add", &Linker::Add).Method("Fire", &Linker::Fire);
+            Registry::Get().Add<Needer>("Needer");
             registered = true;
         }
         SpriteInfo pause;
@@ -362,6 +374,10 @@ const ErrorCase kErrorCases[] = {
     {"event call to a missing object",
      {Scene(R"({ "type": "Linker", "onFire": [ { "target": "B", "component": "Linker", "method": "Fire" } ] })")}, Load::Scene, "S",
      "scenes/S.json", "/objects/0/components/0/onFire/0/target", "no object at path \"B\""},
+    {"required reference left out", {Scene(R"({ "type": "Needer", "tuning": "T" })"), {"settings/T.json", "{}"}}, Load::Scene, "S",
+     "scenes/S.json", "/objects/0/components/0/target", "(object A, component Needer) the required reference \"target\" is missing"},
+    {"required reference set to null", {Scene(R"({ "type": "Needer", "target": "A", "tuning": null })")}, Load::Scene, "S",
+     "scenes/S.json", "/objects/0/components/0/tuning", "the required reference \"tuning\" is missing"},
     {"missing template", {Scene(R"({ "type": "Linker", "spawn": "Nope" })")}, Load::Scene, "S", "scenes/S.json",
      "/objects/0/components/0/spawn", "no object template Nope (templates/Nope.json is missing)"},
     {"missing settings asset", {Scene(R"({ "type": "Linker", "tuning": "Nope" })")}, Load::Scene, "S", "scenes/S.json",

@@ -1,8 +1,11 @@
-// Tests of the software mixer: summing, volume and clamping, loops, ends, stop, pause, resampling, the play log.
+// Tests of the software mixer: summing, volume, the master bus's headroom and limiter, loops, ends, stop,
+// pause, resampling, the play log.
 #include "platform/audio/Mixer.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace platform {
@@ -15,6 +18,13 @@ AudioClipData MonoClip(std::vector<float> samples, int rate = 44100, const char*
     c.channels = 1;
     c.samples = std::move(samples);
     return c;
+}
+
+// The voices' sum as it leaves the master bus while the limiter rests: taken down by the headroom, a power
+// of two, so exactly.
+std::vector<float> OnBus(std::vector<float> sum) {
+    for (float& x : sum) x *= Mixer::kHeadroom;
+    return sum;
 }
 
 // Mixes `frames` frames and returns the left channel (mono clips give both channels the same).
@@ -37,7 +47,7 @@ TEST(MixerTest, SumsVoicesAndSendsMonoToBothChannels) {
     const auto vb = mixer.CreateVoice();
     mixer.Play(va, &a, 1.0f, false);
     mixer.Play(vb, &b, 1.0f, false);
-    EXPECT_EQ(MixLeft(mixer, 3), (std::vector<float>{0.75f, -0.25f, 0.375f}));
+    EXPECT_EQ(MixLeft(mixer, 3), OnBus({0.75f, -0.25f, 0.375f}));
 }
 
 TEST(MixerTest, StereoClipKeepsItsChannels) {
@@ -49,27 +59,30 @@ TEST(MixerTest, StereoClipKeepsItsChannels) {
     mixer.Play(v, &s, 2.0f, false);
     float out[6];
     mixer.Mix(out, 3);
-    EXPECT_FLOAT_EQ(out[0], 0.2f);
-    EXPECT_FLOAT_EQ(out[1], -0.4f);
-    EXPECT_FLOAT_EQ(out[2], 0.6f);
-    EXPECT_FLOAT_EQ(out[3], -0.8f);
+    const float h = Mixer::kHeadroom;
+    EXPECT_FLOAT_EQ(out[0], 0.2f * h);
+    EXPECT_FLOAT_EQ(out[1], -0.4f * h);
+    EXPECT_FLOAT_EQ(out[2], 0.6f * h);
+    EXPECT_FLOAT_EQ(out[3], -0.8f * h);
     EXPECT_EQ(out[4], 0.0f);
     EXPECT_EQ(out[5], 0.0f);
 }
 
-TEST(MixerTest, VolumeAboveOneAmplifiesAndTheMixIsClamped) {
-    struct Case { float sample, volume, expected; };
+TEST(MixerTest, VolumeAboveOneAmplifiesAndTheHeadroomTakesSumsAboveFullScale) {
+    // What the voices sum to before the master bus: up to 1.2 fits under the ceiling after the headroom,
+    // so nothing is clamped or limited.
+    struct Case { float sample, volume, sum; };
     const Case cases[] = {
-        {0.4f, 2.0f, 0.8f}, {0.4f, 3.0f, 1.0f}, {-0.6f, 1.8f, -1.0f}, {0.5f, 0.5f, 0.25f}, {0.5f, 0.0f, 0.0f},
+        {0.4f, 2.0f, 0.8f}, {0.4f, 3.0f, 1.2f}, {-0.6f, 1.8f, -1.08f}, {0.5f, 0.5f, 0.25f}, {0.5f, 0.0f, 0.0f},
     };
     for (const Case& c : cases) {
         Mixer mixer;
         const AudioClipData clip = MonoClip({c.sample});
         const auto v = mixer.CreateVoice();
         mixer.Play(v, &clip, c.volume, false);
-        EXPECT_FLOAT_EQ(MixLeft(mixer, 1)[0], c.expected) << c.sample << " at volume " << c.volume;
+        EXPECT_FLOAT_EQ(MixLeft(mixer, 1)[0], c.sum * Mixer::kHeadroom) << c.sample << " at volume " << c.volume;
     }
-    // Two voices that each fit but together exceed full scale are clamped only in the sum.
+    // Two voices that together pass full scale keep their sum, as do two that cancel out.
     Mixer mixer;
     const AudioClipData loud = MonoClip({0.7f, 0.7f});
     const AudioClipData cancel = MonoClip({0.7f, -0.7f});
@@ -77,7 +90,52 @@ TEST(MixerTest, VolumeAboveOneAmplifiesAndTheMixIsClamped) {
     const auto v2 = mixer.CreateVoice();
     mixer.Play(v1, &loud, 1.0f, false);
     mixer.Play(v2, &cancel, 1.0f, false);
-    EXPECT_EQ(MixLeft(mixer, 2), (std::vector<float>{1.0f, 0.0f}));
+    EXPECT_EQ(MixLeft(mixer, 2), OnBus({1.4f, 0.0f}));
+}
+
+TEST(MixerTest, TheLimiterHoldsLoudMixesAtItsCeilingKeepingTheBalanceAndLetsGoOverTheRelease) {
+    Mixer mixer(44100);
+    // Four loud voices for a fifth of a second (a sum of 3.6 left and 3.15 right: 1.8 and 1.575 after the
+    // headroom), one of them stereo with its right channel at half its left; then a quiet tone alone.
+    const std::size_t loudFrames = 8820;
+    AudioClipData stereo;
+    stereo.channels = 2;
+    for (std::size_t k = 0; k < loudFrames; ++k) stereo.samples.insert(stereo.samples.end(), {0.9f, 0.45f});
+    const AudioClipData mono = MonoClip(std::vector<float>(loudFrames, 0.9f));
+    const AudioClipData quiet = MonoClip(std::vector<float>(3 * 44100, 0.2f));
+    mixer.Play(mixer.CreateVoice(), &stereo, 1.0f, false);
+    for (int k = 0; k < 3; ++k) mixer.Play(mixer.CreateVoice(), &mono, 1.0f, false);
+    std::vector<float> out(2 * loudFrames);
+    mixer.Mix(out.data(), loudFrames);
+    EXPECT_FLOAT_EQ(out[0], Mixer::kCeiling) << "the first loud frame is already held";
+    for (std::size_t f = 0; f < loudFrames; ++f) {
+        ASSERT_LE(std::fabs(out[2 * f]), Mixer::kCeiling) << "frame " << f;
+        ASSERT_FLOAT_EQ(out[2 * f + 1] / out[2 * f], 3.15f / 3.6f) << "one gain for both channels, frame " << f;
+    }
+    EXPECT_FLOAT_EQ(out[2 * (loudFrames - 1)], Mixer::kCeiling);
+
+    mixer.Play(mixer.CreateVoice(), &quiet, 1.0f, false);
+    const float level = 0.2f * Mixer::kHeadroom;
+    std::vector<float> after = MixLeft(mixer, 3 * 44100);
+    const float held = Mixer::kCeiling / 1.8f;  // the gain at the end of the loud part
+    EXPECT_LT(after[441], 0.6f * level) << "10 ms later the gain is still coming back";
+    EXPECT_GT(after[441], 0.5f * level);
+    EXPECT_NEAR(after[6615], level * (1 - (1 - held) * std::exp(-1.0f)), 0.001f * level) << "one release time after";
+    EXPECT_EQ(after.back(), level) << "three seconds later the bus is back at unity";
+}
+
+TEST(MixerTest, NoSumOfVoicesReachesFullScale) {
+    // Up to twenty voices of a full-scale square wave at the pain sounds' volume of 1.8.
+    std::vector<float> square(4410);
+    for (std::size_t k = 0; k < square.size(); ++k) square[k] = (k / 50) % 2 == 0 ? 1.0f : -1.0f;
+    const AudioClipData clip = MonoClip(square);
+    for (int voices : {1, 2, 5, 20}) {
+        Mixer mixer;
+        for (int k = 0; k < voices; ++k) mixer.Play(mixer.CreateVoice(), &clip, 1.8f, false);
+        float peak = 0;
+        for (float x : MixLeft(mixer, square.size())) peak = std::max(peak, std::fabs(x));
+        EXPECT_FLOAT_EQ(peak, Mixer::kCeiling) << voices << " voices";
+    }
 }
 
 TEST(MixerTest, LoopingVoiceWrapsAroundAcrossMixCalls) {
@@ -87,12 +145,12 @@ TEST(MixerTest, LoopingVoiceWrapsAroundAcrossMixCalls) {
     mixer.Play(v, &ramp, 1.0f, true);
     std::vector<float> heard = MixLeft(mixer, 3);
     for (float x : MixLeft(mixer, 7)) heard.push_back(x);
-    EXPECT_EQ(heard, (std::vector<float>{0.0f, 0.1f, 0.2f, 0.3f, 0.0f, 0.1f, 0.2f, 0.3f, 0.0f, 0.1f}));
+    EXPECT_EQ(heard, OnBus({0.0f, 0.1f, 0.2f, 0.3f, 0.0f, 0.1f, 0.2f, 0.3f, 0.0f, 0.1f}));
     EXPECT_TRUE(mixer.IsPlaying(v));
 
     // Turning the loop off lets the clip run to its end and stop there.
     mixer.SetLoop(v, false);
-    EXPECT_EQ(MixLeft(mixer, 4), (std::vector<float>{0.2f, 0.3f, 0.0f, 0.0f}));
+    EXPECT_EQ(MixLeft(mixer, 4), OnBus({0.2f, 0.3f, 0.0f, 0.0f}));
     EXPECT_FALSE(mixer.IsPlaying(v));
 }
 
@@ -104,9 +162,9 @@ TEST(MixerTest, NonLoopingVoiceStopsAtTheEndOfItsClip) {
     MixLeft(mixer, 3);
     EXPECT_TRUE(mixer.IsPlaying(v));
     // Exactly at the last frame the voice is done, without another Mix call.
-    EXPECT_EQ(MixLeft(mixer, 1), std::vector<float>{0.5f});
+    EXPECT_EQ(MixLeft(mixer, 1), OnBus({0.5f}));
     EXPECT_FALSE(mixer.IsPlaying(v));
-    EXPECT_EQ(MixLeft(mixer, 2), (std::vector<float>{0.0f, 0.0f}));
+    EXPECT_EQ(MixLeft(mixer, 2), OnBus({0.0f, 0.0f}));
 
     // A voice that ends in the middle of a block leaves the rest of the block to the others.
     Mixer other;
@@ -116,7 +174,7 @@ TEST(MixerTest, NonLoopingVoiceStopsAtTheEndOfItsClip) {
     const auto l = other.CreateVoice();
     other.Play(s, &shortClip, 1.0f, false);
     other.Play(l, &longClip, 1.0f, false);
-    EXPECT_EQ(MixLeft(other, 5), (std::vector<float>{0.75f, 0.75f, 0.5f, 0.5f, 0.0f}));
+    EXPECT_EQ(MixLeft(other, 5), OnBus({0.75f, 0.75f, 0.5f, 0.5f, 0.0f}));
     EXPECT_FALSE(other.IsPlaying(s));
     EXPECT_FALSE(other.IsPlaying(l));
 }
@@ -130,13 +188,13 @@ TEST(MixerTest, StopSilencesAndPlayRestartsFromTheBeginning) {
     MixLeft(mixer, 2);
     mixer.Stop(v);
     EXPECT_FALSE(mixer.IsPlaying(v));
-    EXPECT_EQ(MixLeft(mixer, 2), (std::vector<float>{0.0f, 0.0f}));
+    EXPECT_EQ(MixLeft(mixer, 2), OnBus({0.0f, 0.0f}));
 
     mixer.Play(v, &ramp, 1.0f, false);
-    EXPECT_EQ(MixLeft(mixer, 2), (std::vector<float>{0.1f, 0.2f}));
+    EXPECT_EQ(MixLeft(mixer, 2), OnBus({0.1f, 0.2f}));
     // A new Play on a busy voice replaces its clip and starts that one at its first frame.
     mixer.Play(v, &other, 1.0f, false);
-    EXPECT_EQ(MixLeft(mixer, 3), (std::vector<float>{-0.5f, -0.5f, 0.0f}));
+    EXPECT_EQ(MixLeft(mixer, 3), OnBus({-0.5f, -0.5f, 0.0f}));
     EXPECT_EQ(mixer.CurrentClip(v), &other);
     EXPECT_EQ(mixer.PlayCount(v), 3);
 }
@@ -148,7 +206,7 @@ TEST(MixerTest, SetVolumeActsOnAPlayingVoice) {
     mixer.Play(v, &clip, 1.0f, false);
     MixLeft(mixer, 1);
     mixer.SetVolume(v, 0.5f);
-    EXPECT_EQ(MixLeft(mixer, 1), std::vector<float>{0.25f});
+    EXPECT_EQ(MixLeft(mixer, 1), OnBus({0.25f}));
 }
 
 TEST(MixerTest, GlobalPauseSilencesAndKeepsEveryPosition) {
@@ -162,7 +220,7 @@ TEST(MixerTest, GlobalPauseSilencesAndKeepsEveryPosition) {
     EXPECT_EQ(MixLeft(mixer, 8), std::vector<float>(8, 0.0f));
     EXPECT_TRUE(mixer.IsPlaying(v));
     mixer.SetPaused(false);
-    EXPECT_EQ(MixLeft(mixer, 4), (std::vector<float>{0.2f, 0.3f, 0.4f, 0.5f}));
+    EXPECT_EQ(MixLeft(mixer, 4), OnBus({0.2f, 0.3f, 0.4f, 0.5f}));
     EXPECT_FALSE(mixer.IsPlaying(v));
 }
 
@@ -179,7 +237,7 @@ TEST(MixerTest, ResamplesLinearlyToTheOutputRate) {
         mixer.Play(v, &clip, 1.0f, false);
         std::size_t heard = 0;
         while (mixer.IsPlaying(v) && heard < 10 * c.expectedFrames) {
-            EXPECT_EQ(MixLeft(mixer, 1)[0], 0.5f);
+            EXPECT_EQ(MixLeft(mixer, 1)[0], 0.5f * Mixer::kHeadroom);
             ++heard;
         }
         EXPECT_EQ(heard, c.expectedFrames) << c.clipFrames << " frames at " << c.clipRate << " Hz into " << c.outputRate;
@@ -189,7 +247,7 @@ TEST(MixerTest, ResamplesLinearlyToTheOutputRate) {
     const AudioClipData ramp = MonoClip({0.0f, 0.4f, -0.4f}, 22050);
     const auto v = mixer.CreateVoice();
     mixer.Play(v, &ramp, 1.0f, false);
-    EXPECT_EQ(MixLeft(mixer, 7), (std::vector<float>{0.0f, 0.2f, 0.4f, 0.0f, -0.4f, -0.4f, 0.0f}));
+    EXPECT_EQ(MixLeft(mixer, 7), OnBus({0.0f, 0.2f, 0.4f, 0.0f, -0.4f, -0.4f, 0.0f}));
 }
 
 TEST(MixerTest, LoopingResampledClipInterpolatesAcrossTheSeam) {
@@ -197,7 +255,7 @@ TEST(MixerTest, LoopingResampledClipInterpolatesAcrossTheSeam) {
     const AudioClipData clip = MonoClip({0.4f, 0.0f}, 22050);
     const auto v = mixer.CreateVoice();
     mixer.Play(v, &clip, 1.0f, true);
-    EXPECT_EQ(MixLeft(mixer, 6), (std::vector<float>{0.4f, 0.2f, 0.0f, 0.2f, 0.4f, 0.2f}));
+    EXPECT_EQ(MixLeft(mixer, 6), OnBus({0.4f, 0.2f, 0.0f, 0.2f, 0.4f, 0.2f}));
 }
 
 TEST(MixerTest, PlayLogRecordsEveryPlaySinceTheLastTake) {
@@ -235,14 +293,14 @@ TEST(MixerTest, DestroyedVoicesAreSilentAndTheirIdsStayDead) {
     mixer.Play(b, &clip, 0.5f, true);
     mixer.DestroyVoice(a);
     EXPECT_FALSE(mixer.IsPlaying(a));
-    EXPECT_EQ(MixLeft(mixer, 1), std::vector<float>{0.25f});
+    EXPECT_EQ(MixLeft(mixer, 1), OnBus({0.25f}));
     const auto c = mixer.CreateVoice();
     EXPECT_NE(c, a);
     EXPECT_NE(c, 0);
     mixer.Play(a, &clip, 1.0f, false);  // ignored
     EXPECT_FALSE(mixer.IsPlaying(a));
     EXPECT_FALSE(mixer.IsPlaying(c));
-    EXPECT_EQ(MixLeft(mixer, 1), std::vector<float>{0.25f});
+    EXPECT_EQ(MixLeft(mixer, 1), OnBus({0.25f}));
 }
 
 TEST(MixerTest, SameCallsGiveTheSameSamples) {

@@ -88,14 +88,16 @@ TEST_F(BannerAdsTest, SceneChangesHideOnExcludedScenesWhateverTheirCaseAndShowEl
     EXPECT_EQ(BannerCalls(), std::vector<std::string>{"HideBanner:keep"});
 }
 
-TEST_F(BannerAdsTest, SceneChangesDoNothingWhileThePlacementIsNotReady) {
+TEST_F(BannerAdsTest, SceneChangesShowNothingWhileThePlacementIsNotReadyButStillHideOnExcludedScenes) {
     world->LoadSceneNow("Start");
     MakeBanner({"Main_screen"});
     Step(2);
-    world->LoadSceneNow("Main_screen");
+    BannerCalls();
     world->LoadSceneNow("LevelSelectionScene");
     Step(2);
     EXPECT_TRUE(BannerCalls().empty());
+    world->LoadSceneNow("Main_screen");
+    EXPECT_EQ(BannerCalls(), std::vector<std::string>{"HideBanner:keep"});
 }
 
 TEST_F(BannerAdsTest, DestroyedBannerIsNotCalledOnLaterSceneChanges) {
