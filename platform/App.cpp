@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <random>
+#include <vector>
 
 #include "platform/Debug.h"
 #include "platform/Storage.h"
@@ -23,6 +24,12 @@ AppState& state() {
     static AppState s;
     return s;
 }
+bool IsDeviceId(const std::vector<uint8_t>& bytes) {
+    if (bytes.size() != 32) return false;
+    for (uint8_t b : bytes)
+        if (!((b >= '0' && b <= '9') || (b >= 'a' && b <= 'f') || (b >= 'A' && b <= 'F'))) return false;
+    return true;
+}
 bool SafeUrl(const std::string& url) {
     if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0 && url.rfind("market://", 0) != 0) return false;
     for (char c : url)
@@ -40,10 +47,13 @@ std::string App::deviceUniqueIdentifier() {
     if (!s.deviceId.empty()) return s.deviceId;
     auto file = Storage::DataDir() / "device-id";
     std::string error;
-    if (auto bytes = Storage::ReadFile(file, 128, &error); bytes && bytes->size() == 32) {
+    auto bytes = Storage::ReadFile(file, 128, &error);
+    if (bytes && IsDeviceId(*bytes)) {
         s.deviceId.assign(bytes->begin(), bytes->end());
         return s.deviceId;
     }
+    // Anything else in the file (a damaged or foreign one) is replaced, since the id goes into every event.
+    if (bytes) Debug::LogWarning("device id in " + file.string() + " is not 32 hexadecimal digits; making a new one");
     // 128 random bits from the system's entropy source, as 32 hexadecimal digits.
     std::random_device rd;
     static const char* hex = "0123456789abcdef";

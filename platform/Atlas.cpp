@@ -4,6 +4,8 @@
 #include <nlohmann/json.hpp>
 #include <stb_image.h>
 
+#include <climits>
+#include <cstdint>
 #include <fstream>
 #include <stdexcept>
 
@@ -27,6 +29,10 @@ const json& Field(const json& object, const char* key, const std::string& where)
 int IntField(const json& object, const char* key, const std::string& where) {
     const json& value = Field(object, key, where);
     if (!value.is_number_integer()) throw ManifestError(where + "." + key + ": expected an integer, got " + value.dump());
+    // Pages and rectangles are far below 2^31; a number that does not fit an int is no atlas of ours.
+    const bool fits = value.is_number_unsigned() ? value.get<uint64_t>() <= static_cast<uint64_t>(INT_MAX)
+                                                 : value.get<int64_t>() >= INT_MIN && value.get<int64_t>() <= INT_MAX;
+    if (!fits) throw ManifestError(where + "." + key + ": " + value.dump() + " is out of range");
     return value.get<int>();
 }
 
@@ -74,7 +80,8 @@ SpriteInfo ReadSprite(const std::string& id, const json& entry, const std::vecto
     if (!(sprite.pixelsPerUnit > 0.0f))
         throw ManifestError(where + ".ppu: expected a positive number, got " + entry["ppu"].dump());
     const AtlasPage& page = pages[static_cast<size_t>(sprite.page)];
-    if (sprite.x < 0 || sprite.y < 0 || sprite.x + sprite.w > page.width || sprite.y + sprite.h > page.height)
+    // In 64 bits: x + w of two numbers near 2^31 would overflow an int.
+    if (sprite.x < 0 || sprite.y < 0 || int64_t{sprite.x} + sprite.w > page.width || int64_t{sprite.y} + sprite.h > page.height)
         throw ManifestError(where + ": rectangle " + std::to_string(sprite.x) + "," + std::to_string(sprite.y) + " " +
                             std::to_string(sprite.w) + "x" + std::to_string(sprite.h) + " lies outside page " +
                             std::to_string(sprite.page) + " (" + std::to_string(page.width) + "x" +

@@ -4,6 +4,7 @@
 
 namespace platform {
 bool SdlSetClipboardText(const std::string& text);
-// Opens an http(s) address with xdg-open, without a shell; false when it could not be started.
+// Opens an http(s) address with xdg-open from $PATH, without a shell and without leaving a child to reap;
+// false when it could not be started.
 bool OpenWithSystemOpener(const std::string& url);
 }  // namespace platform
