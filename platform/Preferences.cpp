@@ -56,7 +56,8 @@ Store& Loaded() {
     std::size_t foreign = 0;
     while (!text.empty()) {
         const auto nl = text.find('\n');
-        const std::string_view line = text.substr(0, nl);
+        std::string_view line = text.substr(0, nl);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);  // written on another system
         text = nl == std::string_view::npos ? std::string_view() : text.substr(nl + 1);
         if (!line.empty() && !ParseLine(line, s->values)) ++foreign;
     }

@@ -168,6 +168,8 @@ bool Storage::WriteFileAtomic(const fs::path& file, std::span<const uint8_t> byt
     fs::path tmp;
     int fd = CreateTemporary(*target, tmp, error);
     if (fd < 0) return false;
+    // The new file keeps the permissions of the one it replaces.
+    if (struct stat old {}; ::stat(target->c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 0777);
     const auto failed = [&](std::string reason) {
         if (error) *error = std::move(reason);
         ::unlink(tmp.c_str());

@@ -214,7 +214,10 @@ TEST_F(BadDataFilesTest, EachBadFileIsRefusedOrKeptAsideWithAMessageAndNothingBl
         Fresh();
         row.plant(Data(), Elsewhere());
         const RunResult r = Thwackery(row.run);
-        ASSERT_NE(r.code, 124) << "the run blocked until its time limit";
+        if (r.code == 124) {
+            ADD_FAILURE() << "the run blocked until its time limit";
+            continue;
+        }
         EXPECT_EQ(r.code, row.code) << r.err;
         for (const std::string& fragment : row.says) {
             const std::string expected = WithData(fragment, Data());

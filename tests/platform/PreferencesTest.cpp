@@ -133,6 +133,13 @@ TEST_F(PreferencesTest, DamagedFileKeepsItsReadableEntries) {
     EXPECT_EQ(Preferences::GetInt("stars"), -2);
     for (const char* key : {"no separator", "", "coins", "huge"}) EXPECT_FALSE(Preferences::HasKey(key)) << key;
     EXPECT_EQ(Read(dir / "preferences.txt.damaged-1"), std::string(damaged, sizeof damaged - 1));
+
+    // Line ends of another system are no damage.
+    Write(Preferences::File(), "music=0\r\nsfx=1\r\n");
+    Preferences::Reload();
+    EXPECT_EQ(Preferences::GetInt("music", 1), 0);
+    EXPECT_EQ(Preferences::GetInt("sfx", 0), 1);
+    EXPECT_FALSE(fs::exists(dir / "preferences.txt.damaged-2"));
 }
 
 // A file the store cannot take whole is never replaced by the defaults at exit: it is kept aside as it was,
