@@ -4,7 +4,9 @@
 #include <nlohmann/json.hpp>
 #include <stb_image.h>
 
+#include <cfloat>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <stdexcept>
@@ -39,6 +41,7 @@ int IntField(const json& object, const char* key, const std::string& where) {
 float NumberField(const json& object, const char* key, const std::string& where) {
     const json& value = Field(object, key, where);
     if (!value.is_number()) throw ManifestError(where + "." + key + ": expected a number, got " + value.dump());
+    if (!(std::fabs(value.get<double>()) <= FLT_MAX)) throw ManifestError(where + "." + key + ": " + value.dump() + " is out of range");
     return value.get<float>();
 }
 
@@ -67,7 +70,8 @@ SpriteInfo ReadSprite(const std::string& id, const json& entry, const std::vecto
     sprite.h = IntField(entry, "h", where);
     sprite.pixelsPerUnit = NumberField(entry, "ppu", where);
     const json& pivot = Field(entry, "pivot", where);
-    if (!pivot.is_array() || pivot.size() != 2 || !pivot[0].is_number() || !pivot[1].is_number())
+    const auto small = [](const json& v) { return v.is_number() && std::fabs(v.get<double>()) <= FLT_MAX; };
+    if (!pivot.is_array() || pivot.size() != 2 || !small(pivot[0]) || !small(pivot[1]))
         throw ManifestError(where + ".pivot: expected [x, y] numbers, got " + pivot.dump());
     sprite.pivotX = pivot[0].get<float>();
     sprite.pivotY = pivot[1].get<float>();
