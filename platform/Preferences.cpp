@@ -52,7 +52,7 @@ Store& Loaded() {
         return *s;
     }
     std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
-    if (cut) text = text.substr(0, text.rfind('\n') == std::string_view::npos ? 0 : text.rfind('\n') + 1);
+    if (cut) text = text.substr(0, text.rfind('\n') + 1);  // the last line is cut short: drop it (npos + 1 is 0)
     std::size_t foreign = 0;
     while (!text.empty()) {
         const auto nl = text.find('\n');

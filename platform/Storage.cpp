@@ -46,12 +46,11 @@ bool& diskFull() {
     }();
     return full;
 }
-bool DiskFullForTests() { return diskFull(); }
 
 bool WriteAll(int fd, std::span<const uint8_t> bytes, const fs::path& p, std::string* error) {
     std::size_t done = 0;
     while (done < bytes.size()) {
-        ssize_t w = DiskFullForTests() ? (errno = ENOSPC, -1) : ::write(fd, bytes.data() + done, bytes.size() - done);
+        ssize_t w = diskFull() ? (errno = ENOSPC, -1) : ::write(fd, bytes.data() + done, bytes.size() - done);
         if (w < 0) {
             if (errno == EINTR) continue;
             if (error) *error = errnoText("cannot write", p);
