@@ -1,6 +1,7 @@
 #include "platform/App.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <random>
 #include <vector>
 
@@ -53,7 +54,11 @@ std::string App::deviceUniqueIdentifier() {
         return s.deviceId;
     }
     // Anything else in the file (a damaged or foreign one) is replaced, since the id goes into every event.
-    if (bytes) Debug::LogWarning("device id in " + file.string() + " is not 32 hexadecimal digits; making a new one");
+    std::error_code ec;
+    if (bytes)
+        Debug::LogWarning("device id in " + file.string() + " is not 32 hexadecimal digits; making a new one");
+    else if (std::filesystem::symlink_status(file, ec).type() != std::filesystem::file_type::not_found)
+        Debug::LogWarning("device id not read: " + error + "; making a new one");
     // 128 random bits from the system's entropy source, as 32 hexadecimal digits.
     std::random_device rd;
     static const char* hex = "0123456789abcdef";

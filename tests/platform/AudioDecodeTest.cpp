@@ -428,7 +428,7 @@ public:
     Bits& Put(uint64_t value, unsigned n) {
         for (unsigned i = 0; i < n; ++i, ++bit_) {
             if (bit_ % 8 == 0) bytes_.push_back(0);
-            if ((value >> i) & 1u) bytes_.back() = static_cast<uint8_t>(bytes_.back() | (1u << (bit_ % 8)));
+            if (i < 64 && ((value >> i) & 1u)) bytes_.back() = static_cast<uint8_t>(bytes_.back() | (1u << (bit_ % 8)));
         }
         return *this;
     }

@@ -265,7 +265,7 @@ TEST_F(AnalyticsCatalogueTest, ADeviceIdThatIsNotThirtyTwoHexDigitsIsReplaced) {
         return id.size() == 32 && id.find_first_not_of("0123456789abcdefABCDEF") == std::string::npos;
     };
     for (const std::string& stored : {std::string(32, '\xff'), std::string(32, 'g'), std::string("0123456789abcdef"),
-                                      std::string(33, 'a'), std::string(31, 'a') + "\n"}) {
+                                      std::string(33, 'a'), std::string(31, 'a') + "\n", std::string(200, 'a')}) {
         SCOPED_TRACE(stored);
         std::ofstream(file, std::ios::binary | std::ios::trunc) << stored;
         App::ResetForTests();
