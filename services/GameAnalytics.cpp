@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "platform/Debug.h"
+#include "platform/core/Debug.h"
 
 namespace thwackery {
 using platform::Analytics;

@@ -1,6 +1,6 @@
 // Tests of the data folder's file operations: reads that refuse what is no regular file without blocking,
 // atomic writes that never follow a planted link, write through a link to the player's own file, and appends.
-#include "platform/Storage.h"
+#include "platform/core/Storage.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/App.h"
-#include "platform/Storage.h"
+#include "platform/services/App.h"
+#include "platform/core/Storage.h"
 #include "services/AnalyticsCatalogue.h"
 #include "services/GameAnalytics.h"
 #include "tests/audio/AudioFixture.h"

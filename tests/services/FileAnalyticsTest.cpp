@@ -11,8 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/Analytics.h"
-#include "platform/Debug.h"
+#include "platform/services/Analytics.h"
+#include "platform/core/Debug.h"
 
 namespace {
 

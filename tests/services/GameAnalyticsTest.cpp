@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/Ui.h"
+#include "platform/ui/Ui.h"
 #include "progression/Persistence.h"
 #include "tests/level/PlayFixture.h"
 

@@ -1,0 +1,499 @@
+// AudioDecode: a bounds-checked RIFF/WAVE reader, OGG Vorbis through stb_vorbis, and a 16-bit WAV writer.
+#include "platform/audio/AudioDecode.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <system_error>
+#include <vector>
+
+#define STB_VORBIS_HEADER_ONLY
+#include <stb_vorbis.h>
+
+namespace platform {
+
+namespace {
+
+constexpr int kMinSampleRate = 1000;
+constexpr int kMaxSampleRate = 384000;
+
+bool Fail(std::string* error, const std::string& source, const std::string& what) {
+    if (error) *error = source + ": " + what;
+    return false;
+}
+
+uint16_t ReadU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint32_t ReadU32(const uint8_t* p) {
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
+           (static_cast<uint32_t>(p[3]) << 24);
+}
+
+struct WavFormat {
+    uint16_t tag = 0;  // 1: integer PCM, 3: IEEE float
+    uint16_t channels = 0;
+    uint32_t sampleRate = 0;
+    uint16_t blockAlign = 0;
+    uint16_t bits = 0;
+};
+
+bool ParseFmt(const uint8_t* p, uint32_t size, WavFormat& fmt, const std::string& source, std::string* error) {
+    if (size < 16) return Fail(error, source, "fmt chunk is " + std::to_string(size) + " bytes, needs at least 16");
+    fmt.tag = ReadU16(p);
+    fmt.channels = ReadU16(p + 2);
+    fmt.sampleRate = ReadU32(p + 4);
+    fmt.blockAlign = ReadU16(p + 12);
+    fmt.bits = ReadU16(p + 14);
+    if (fmt.tag == 0xFFFE) {  // WAVE_FORMAT_EXTENSIBLE: the real tag opens the sub-format GUID
+        if (size < 40) return Fail(error, source, "extensible fmt chunk is " + std::to_string(size) + " bytes, needs 40");
+        fmt.tag = ReadU16(p + 24);
+    }
+    if (fmt.tag != 1 && fmt.tag != 3)
+        return Fail(error, source, "WAV encoding " + std::to_string(fmt.tag) + " is not supported (PCM or float only)");
+    if (fmt.channels == 0) return Fail(error, source, "fmt chunk says 0 channels");
+    if (fmt.channels > 2)
+        return Fail(error, source, std::to_string(fmt.channels) + " channels are not supported (mono or stereo only)");
+    if (fmt.sampleRate < kMinSampleRate || fmt.sampleRate > kMaxSampleRate)
+        return Fail(error, source, "sample rate " + std::to_string(fmt.sampleRate) + " Hz is out of range");
+    const bool pcmBits = fmt.tag == 1 && (fmt.bits == 8 || fmt.bits == 16 || fmt.bits == 24);
+    const bool floatBits = fmt.tag == 3 && fmt.bits == 32;
+    if (!pcmBits && !floatBits)
+        return Fail(error, source,
+                    std::to_string(fmt.bits) + "-bit " + (fmt.tag == 1 ? "PCM" : "float") + " samples are not supported");
+    if (fmt.blockAlign != fmt.channels * (fmt.bits / 8))
+        return Fail(error, source,
+                    "block size " + std::to_string(fmt.blockAlign) + " does not match " + std::to_string(fmt.channels) +
+                        " channels of " + std::to_string(fmt.bits) + " bits");
+    return true;
+}
+
+float ConvertSample(const uint8_t* p, const WavFormat& fmt) {
+    switch (fmt.bits) {
+        case 8: return (static_cast<float>(p[0]) - 128.0f) / 128.0f;
+        case 16: return static_cast<float>(static_cast<int16_t>(ReadU16(p))) / 32768.0f;
+        case 24: {
+            int32_t v = static_cast<int32_t>(p[0] | (p[1] << 8) | (p[2] << 16));
+            if (v & 0x800000) v -= 0x1000000;
+            return static_cast<float>(v) / 8388608.0f;
+        }
+        default: {
+            const uint32_t bits = ReadU32(p);
+            float f;
+            std::memcpy(&f, &bits, sizeof f);
+            return std::isfinite(f) ? std::clamp(f, -1.0f, 1.0f) : 0.0f;
+        }
+    }
+}
+
+std::optional<AudioClipData> DecodeWav(std::span<const uint8_t> bytes, const std::string& source,
+                                       std::string* error) {
+    if (bytes.size() < 12) {
+        Fail(error, source, "WAV header is truncated");
+        return std::nullopt;
+    }
+    const uint8_t* base = bytes.data();
+    const std::size_t total = bytes.size();
+    WavFormat fmt;
+    bool haveFmt = false;
+    const uint8_t* data = nullptr;
+    uint32_t dataSize = 0;
+
+    std::size_t at = 12;
+    while (at + 8 <= total) {
+        const std::string id(reinterpret_cast<const char*>(base + at), 4);
+        const uint32_t size = ReadU32(base + at + 4);
+        const std::size_t body = at + 8;
+        if (size > total - body) {
+            Fail(error, source,
+                 "chunk '" + id + "' at byte " + std::to_string(at) + " claims " + std::to_string(size) +
+                     " bytes but only " + std::to_string(total - body) + " remain");
+            return std::nullopt;
+        }
+        if (id == "fmt ") {
+            if (!ParseFmt(base + body, size, fmt, source, error)) return std::nullopt;
+            haveFmt = true;
+        } else if (id == "data") {
+            data = base + body;
+            dataSize = size;
+        }
+        at = body + size + (size & 1u);  // chunks are padded to an even length
+    }
+    if (!haveFmt) {
+        Fail(error, source, "WAV file has no fmt chunk");
+        return std::nullopt;
+    }
+    if (!data) {
+        Fail(error, source, "WAV file has no data chunk");
+        return std::nullopt;
+    }
+    const std::size_t frames = dataSize / fmt.blockAlign;
+    if (frames == 0) {
+        Fail(error, source, "WAV data chunk holds no complete sample frame");
+        return std::nullopt;
+    }
+    if (frames > kMaxAudioFrames) {
+        Fail(error, source, "WAV data holds " + std::to_string(frames) + " frames, more than the limit of " +
+                                std::to_string(kMaxAudioFrames));
+        return std::nullopt;
+    }
+
+    AudioClipData clip;
+    clip.sampleRate = static_cast<int>(fmt.sampleRate);
+    clip.channels = fmt.channels;
+    clip.samples.resize(frames * fmt.channels);
+    const std::size_t bytesPerSample = fmt.bits / 8;
+    for (std::size_t k = 0; k < clip.samples.size(); ++k) clip.samples[k] = ConvertSample(data + k * bytesPerSample, fmt);
+    return clip;
+}
+
+// The Vorbis headers are checked here before stb_vorbis sees them: it trusts the lengths and counts in
+// them, allocates by them before reading what they describe, leaks on some of its own error paths and
+// wraps a product of two of them into a small buffer that it then overruns. Everything it would size
+// from the headers is bounded here, far above what any encoder writes.
+constexpr std::size_t kMaxHeaderPages = 4096;
+constexpr uint32_t kMaxCodebookEntries = 1u << 16;           // per codebook (encoders stay below a few thousand)
+constexpr uint64_t kMaxCodebookValues = 1u << 20;            // entries x dimensions, per codebook
+constexpr uint64_t kMaxAllCodebookEntries = 1u << 20;        // all codebooks together
+constexpr uint64_t kMaxAllCodebookValues = 1u << 22;         // all codebooks together
+
+// The first three packets of the stream (identification, comments, setup), or an error text.
+std::string HeaderPackets(std::span<const uint8_t> bytes, std::vector<uint8_t> (&packets)[3]) {
+    std::size_t packetIndex = 0;
+    std::size_t at = 0;
+    for (std::size_t page = 0; page < kMaxHeaderPages && packetIndex < 3; ++page) {
+        if (at + 27 > bytes.size() || std::memcmp(bytes.data() + at, "OggS", 4) != 0)
+            return "not a readable OGG Vorbis stream: it ends or breaks off before its three headers";
+        const std::size_t segments = bytes[at + 26];
+        std::size_t body = at + 27 + segments;
+        if (body > bytes.size()) return "not a readable OGG Vorbis stream: the page at byte " + std::to_string(at) + " is cut short";
+        for (std::size_t k = 0; k < segments && packetIndex < 3; ++k) {
+            const std::size_t lace = bytes[at + 27 + k];
+            if (body + lace > bytes.size())
+                return "not a readable OGG Vorbis stream: the page at byte " + std::to_string(at) + " is cut short";
+            packets[packetIndex].insert(packets[packetIndex].end(), bytes.begin() + static_cast<std::ptrdiff_t>(body),
+                                        bytes.begin() + static_cast<std::ptrdiff_t>(body + lace));
+            body += lace;
+            if (lace < 255) ++packetIndex;
+        }
+        if (packetIndex < 3) at = body;
+    }
+    return packetIndex < 3 ? "not a readable OGG Vorbis stream: its headers span more than " + std::to_string(kMaxHeaderPages) + " pages"
+                           : "";
+}
+
+bool IsHeader(const std::vector<uint8_t>& packet, uint8_t type) {
+    return packet.size() >= 7 && packet[0] == type && std::memcmp(packet.data() + 1, "vorbis", 6) == 0;
+}
+
+std::string CheckIdentification(const std::vector<uint8_t>& packet) {
+    if (!IsHeader(packet, 1) || packet.size() < 30) return "OGG stream does not begin with a Vorbis identification header";
+    if (ReadU32(packet.data() + 7) != 0) return "Vorbis version " + std::to_string(ReadU32(packet.data() + 7)) + " is not supported";
+    const unsigned channels = packet[11];
+    if (channels < 1 || channels > 2) return std::to_string(channels) + " channels are not supported (mono or stereo only)";
+    const uint32_t rate = ReadU32(packet.data() + 12);
+    if (rate < static_cast<uint32_t>(kMinSampleRate) || rate > static_cast<uint32_t>(kMaxSampleRate))
+        return "sample rate " + std::to_string(rate) + " Hz is out of range";
+    const unsigned small = packet[28] & 15u, large = packet[28] >> 4;
+    if (small < 6 || large > 13 || small > large)
+        return "Vorbis block sizes 2^" + std::to_string(small) + " and 2^" + std::to_string(large) + " are out of range";
+    if ((packet[29] & 1u) == 0) return "Vorbis identification header has no framing bit";
+    return {};
+}
+
+// Checks that every length in the comment header stays inside it.
+std::string CheckComments(const std::vector<uint8_t>& packet) {
+    if (!IsHeader(packet, 3)) return "OGG stream has no Vorbis comment header in second place";
+    std::size_t p = 7;
+    auto field = [&](uint32_t& value) {
+        if (packet.size() - p < 4) return false;
+        value = ReadU32(packet.data() + p);
+        p += 4;
+        return true;
+    };
+    uint32_t length = 0, count = 0;
+    if (!field(length) || length > packet.size() - p) return "OGG comment header has a vendor string longer than itself";
+    p += length;
+    if (!field(count) || count > (packet.size() - p) / 4) return "OGG comment header claims more comments than it holds";
+    for (uint32_t c = 0; c < count; ++c) {
+        if (!field(length) || length > packet.size() - p)
+            return "OGG comment " + std::to_string(c + 1) + " is longer than its header";
+        p += length;
+    }
+    return {};
+}
+
+// Vorbis packs its header fields least significant bit first.
+class BitReader {
+public:
+    explicit BitReader(const std::vector<uint8_t>& bytes, std::size_t startByte) : bytes_(bytes), pos_(startByte * 8) {}
+    bool Read(unsigned n, uint32_t& value) {
+        if (n > Remaining()) return false;
+        value = 0;
+        for (unsigned i = 0; i < n; ++i, ++pos_) value |= static_cast<uint32_t>((bytes_[pos_ >> 3] >> (pos_ & 7)) & 1u) << i;
+        return true;
+    }
+    bool Skip(uint64_t n) {
+        if (n > Remaining()) return false;
+        pos_ += n;
+        return true;
+    }
+    uint64_t Remaining() const { return static_cast<uint64_t>(bytes_.size()) * 8 - pos_; }
+
+private:
+    const std::vector<uint8_t>& bytes_;
+    uint64_t pos_;
+};
+
+unsigned BitsToHold(uint32_t n) {  // Vorbis' ilog
+    unsigned bits = 0;
+    for (; n != 0; n >>= 1) ++bits;
+    return bits;
+}
+
+// The largest r with r^dimensions <= entries, exactly (lookup type 1).
+uint64_t Lookup1Values(uint32_t entries, uint32_t dimensions) {
+    const auto fits = [&](uint64_t r) {
+        uint64_t power = 1;
+        for (uint32_t d = 0; d < dimensions; ++d) {
+            power *= r;
+            if (power > entries) return false;
+            if (r <= 1) break;
+        }
+        return true;
+    };
+    uint64_t lo = 0, hi = entries;
+    while (lo < hi) {
+        const uint64_t mid = (lo + hi + 1) / 2;
+        if (fits(mid)) lo = mid;
+        else hi = mid - 1;
+    }
+    return lo;
+}
+
+// Walks the codebooks of the setup header as the decoder will, bounding their sizes, refusing code lengths
+// it cannot hold and Huffman trees with more codes than fit (both end in stb_vorbis leaking).
+std::string CheckSetup(const std::vector<uint8_t>& packet) {
+    if (!IsHeader(packet, 5)) return "OGG stream has no Vorbis setup header in third place";
+    BitReader in(packet, 7);
+    const std::string cut = "Vorbis setup header ends inside codebook ";
+    uint32_t count = 0;
+    if (!in.Read(8, count)) return "Vorbis setup header is empty";
+    uint64_t allEntries = 0, allValues = 0;
+    for (uint32_t book = 0; book <= count; ++book) {
+        const std::string which = "Vorbis codebook " + std::to_string(book);
+        uint32_t sync = 0, dimensions = 0, entries = 0, ordered = 0;
+        if (!in.Read(24, sync)) return cut + std::to_string(book);
+        if (sync != 0x564342) return which + " has no sync pattern";
+        if (!in.Read(16, dimensions) || !in.Read(24, entries) || !in.Read(1, ordered)) return cut + std::to_string(book);
+        if (dimensions == 0 && entries != 0) return which + " has entries but no dimensions";
+        if (entries > kMaxCodebookEntries)
+            return which + " claims " + std::to_string(entries) + " entries, more than the limit of " +
+                   std::to_string(kMaxCodebookEntries);
+        const uint64_t values = uint64_t{entries} * dimensions;
+        if (values > kMaxCodebookValues)
+            return which + " claims " + std::to_string(entries) + " entries of " + std::to_string(dimensions) +
+                   " dimensions, more than the limit of " + std::to_string(kMaxCodebookValues) + " values";
+        allEntries += entries;
+        allValues += values;
+        if (allEntries > kMaxAllCodebookEntries || allValues > kMaxAllCodebookValues)
+            return "Vorbis codebooks up to " + std::to_string(book) + " hold more entries than the decoder accepts";
+
+        // Code lengths, and the share of the code space they take: 2^(32 - length) of 2^32 each.
+        uint64_t space = 0;
+        if (ordered) {
+            uint32_t length = 0;
+            if (!in.Read(5, length)) return cut + std::to_string(book);
+            ++length;
+            for (uint32_t current = 0; current < entries; ++length) {
+                uint32_t n = 0;
+                if (!in.Read(BitsToHold(entries - current), n)) return cut + std::to_string(book);
+                if (length >= 32) return which + " has a code longer than 31 bits";
+                if (n > entries - current) return which + " assigns more lengths than it has entries";
+                space += uint64_t{n} << (32 - length);
+                current += n;
+            }
+        } else {
+            uint32_t sparse = 0;
+            if (!in.Read(1, sparse)) return cut + std::to_string(book);
+            for (uint32_t e = 0; e < entries; ++e) {
+                uint32_t present = 1, length = 0;
+                if (sparse && !in.Read(1, present)) return cut + std::to_string(book);
+                if (!present) continue;
+                if (!in.Read(5, length)) return cut + std::to_string(book);
+                if (++length == 32) return which + " has a code longer than 31 bits";
+                space += uint64_t{1} << (32 - length);
+            }
+        }
+        if (space > (uint64_t{1} << 32)) return which + " has more codes than its lengths allow";
+
+        uint32_t lookup = 0;
+        if (!in.Read(4, lookup)) return cut + std::to_string(book);
+        if (lookup > 2) return which + " has lookup type " + std::to_string(lookup);
+        if (lookup == 0) continue;
+        uint32_t valueBits = 0, ignored = 0;
+        if (!in.Read(32, ignored) || !in.Read(32, ignored) || !in.Read(4, valueBits) || !in.Read(1, ignored))
+            return cut + std::to_string(book);
+        const uint64_t lookupValues = lookup == 1 ? Lookup1Values(entries, dimensions) : values;
+        if (lookupValues == 0) return which + " has no lookup values";
+        if (!in.Skip(lookupValues * (valueBits + 1))) return cut + std::to_string(book);
+    }
+    return {};
+}
+
+// The three headers, or the first thing wrong with them.
+std::string CheckVorbisHeaders(std::span<const uint8_t> bytes) {
+    std::vector<uint8_t> packets[3];
+    if (std::string bad = HeaderPackets(bytes, packets); !bad.empty()) return bad;
+    if (std::string bad = CheckIdentification(packets[0]); !bad.empty()) return bad;
+    if (std::string bad = CheckComments(packets[1]); !bad.empty()) return bad;
+    return CheckSetup(packets[2]);
+}
+
+std::optional<AudioClipData> DecodeOgg(std::span<const uint8_t> bytes, const std::string& source,
+                                       std::string* error) {
+    if (bytes.size() > static_cast<std::size_t>(INT32_MAX)) {
+        Fail(error, source, "OGG file is too large");
+        return std::nullopt;
+    }
+    if (const std::string bad = CheckVorbisHeaders(bytes); !bad.empty()) {
+        Fail(error, source, bad);
+        return std::nullopt;
+    }
+    // No stb_vorbis_alloc arena: its size checks use signed ints that a hostile header can wrap,
+    // while malloc simply refuses such a size.
+    int vorbisError = 0;
+    std::unique_ptr<stb_vorbis, void (*)(stb_vorbis*)> vorbis(
+        stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &vorbisError, nullptr), stb_vorbis_close);
+    if (!vorbis) {
+        Fail(error, source, "not a readable OGG Vorbis stream (stb_vorbis error " + std::to_string(vorbisError) + ")");
+        return std::nullopt;
+    }
+    const stb_vorbis_info info = stb_vorbis_get_info(vorbis.get());
+    if (info.channels < 1 || info.channels > 2) {
+        Fail(error, source,
+             std::to_string(info.channels) + " channels are not supported (mono or stereo only)");
+        return std::nullopt;
+    }
+    if (info.sample_rate < static_cast<unsigned>(kMinSampleRate) || info.sample_rate > static_cast<unsigned>(kMaxSampleRate)) {
+        Fail(error, source, "sample rate " + std::to_string(info.sample_rate) + " Hz is out of range");
+        return std::nullopt;
+    }
+
+    AudioClipData clip;
+    clip.sampleRate = static_cast<int>(info.sample_rate);
+    clip.channels = info.channels;
+    // The stated length only sizes the first allocation, and no more than the file's size could hold
+    // (Vorbis never packs more than a few frames into a byte); decoding stops at the real end.
+    const std::size_t stated = std::min<std::size_t>({stb_vorbis_stream_length_in_samples(vorbis.get()),
+                                                      kMaxAudioFrames, bytes.size() * 16});
+    clip.samples.reserve(stated * static_cast<std::size_t>(info.channels));
+    std::vector<float> block(4096u * static_cast<std::size_t>(info.channels));
+    for (;;) {
+        const int got = stb_vorbis_get_samples_float_interleaved(vorbis.get(), info.channels, block.data(),
+                                                                 static_cast<int>(block.size()));
+        if (got <= 0) break;
+        if (clip.frames() + static_cast<std::size_t>(got) > kMaxAudioFrames) {
+            Fail(error, source, "OGG stream is longer than the limit of " + std::to_string(kMaxAudioFrames) + " frames");
+            return std::nullopt;
+        }
+        for (std::size_t k = 0; k < static_cast<std::size_t>(got) * static_cast<std::size_t>(info.channels); ++k)
+            clip.samples.push_back(std::clamp(block[k], -1.0f, 1.0f));
+    }
+    if (clip.samples.empty()) {
+        Fail(error, source, "OGG stream holds no samples");
+        return std::nullopt;
+    }
+    return clip;
+}
+
+void PutU16(std::vector<uint8_t>& out, uint16_t v) {
+    out.push_back(static_cast<uint8_t>(v));
+    out.push_back(static_cast<uint8_t>(v >> 8));
+}
+void PutU32(std::vector<uint8_t>& out, uint32_t v) {
+    for (int k = 0; k < 4; ++k) out.push_back(static_cast<uint8_t>(v >> (8 * k)));
+}
+void PutTag(std::vector<uint8_t>& out, const char* tag) {
+    for (int k = 0; k < 4; ++k) out.push_back(static_cast<uint8_t>(tag[k]));
+}
+
+}  // namespace
+
+std::optional<AudioClipData> DecodeAudioBytes(std::span<const uint8_t> bytes, const std::string& source,
+                                              std::string* error) {
+    if (bytes.size() >= 12 && std::memcmp(bytes.data(), "RIFF", 4) == 0 && std::memcmp(bytes.data() + 8, "WAVE", 4) == 0)
+        return DecodeWav(bytes, source, error);
+    if (bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0) return DecodeOgg(bytes, source, error);
+    if (bytes.size() >= 4 && std::memcmp(bytes.data(), "RIFF", 4) == 0)
+        Fail(error, source, "RIFF file is not a WAVE file or its header is truncated");
+    else
+        Fail(error, source, "not a WAV or OGG file (unknown first bytes)");
+    return std::nullopt;
+}
+
+std::optional<AudioClipData> DecodeAudioFile(const std::filesystem::path& path, std::string* error) {
+    const std::string source = path.string();
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec) {
+        Fail(error, source, "cannot read: " + ec.message());
+        return std::nullopt;
+    }
+    if (size > kMaxAudioFileBytes) {
+        Fail(error, source, "file is " + std::to_string(size) + " bytes, more than the limit of " +
+                                std::to_string(kMaxAudioFileBytes));
+        return std::nullopt;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::vector<uint8_t> bytes(static_cast<std::size_t>(size));
+    if (!in || !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
+        Fail(error, source, "cannot read the file");
+        return std::nullopt;
+    }
+    return DecodeAudioBytes(bytes, source, error);
+}
+
+bool WriteWav16(const std::filesystem::path& path, const AudioClipData& clip, std::string* error) {
+    const std::string source = path.string();
+    if (clip.channels < 1 || clip.channels > 2)
+        return Fail(error, source, "cannot write a clip of " + std::to_string(clip.channels) + " channels");
+    if (clip.sampleRate < kMinSampleRate || clip.sampleRate > kMaxSampleRate)
+        return Fail(error, source, "cannot write a clip at " + std::to_string(clip.sampleRate) + " Hz");
+    const std::size_t frames = clip.frames();
+    const uint64_t dataBytes = static_cast<uint64_t>(frames) * static_cast<uint64_t>(clip.channels) * 2u;
+    if (dataBytes > UINT32_MAX - 44u) return Fail(error, source, "clip is too long for a WAV file");
+
+    const auto channels = static_cast<uint16_t>(clip.channels);
+    const auto rate = static_cast<uint32_t>(clip.sampleRate);
+    std::vector<uint8_t> out;
+    out.reserve(44 + static_cast<std::size_t>(dataBytes));
+    PutTag(out, "RIFF");
+    PutU32(out, static_cast<uint32_t>(36 + dataBytes));
+    PutTag(out, "WAVE");
+    PutTag(out, "fmt ");
+    PutU32(out, 16);
+    PutU16(out, 1);
+    PutU16(out, channels);
+    PutU32(out, rate);
+    PutU32(out, rate * channels * 2u);
+    PutU16(out, static_cast<uint16_t>(channels * 2u));
+    PutU16(out, 16);
+    PutTag(out, "data");
+    PutU32(out, static_cast<uint32_t>(dataBytes));
+    for (std::size_t k = 0; k < frames * channels; ++k) {
+        // The decoder's scale (1/32768) inverted, so a round trip only rounds; +1 lands on 32767.
+        const float x = std::isfinite(clip.samples[k]) ? std::clamp(clip.samples[k], -1.0f, 1.0f) : 0.0f;
+        const long v = std::clamp(std::lround(x * 32768.0f), -32768L, 32767L);
+        PutU16(out, static_cast<uint16_t>(static_cast<int16_t>(v)));
+    }
+
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    if (!file) return Fail(error, source, "cannot open for writing");
+    file.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
+    file.close();
+    if (!file) return Fail(error, source, "write failed");
+    return true;
+}
+
+}  // namespace platform
