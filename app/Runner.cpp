@@ -8,6 +8,7 @@
 #include "app/HeadlessRun.h"
 #include "app/Options.h"
 #include "config/LevelSettings.h"
+#include "config/LevelSettingsCheck.h"
 #include "config/MolesSettings.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/App.h"
@@ -26,6 +27,7 @@ namespace {
 int CheckContent(GameSession& s) {
     const LevelSettings* levels = s.content.Asset<LevelSettings>("LevelSettings");
     const MolesSettings* moles = s.content.Asset<MolesSettings>("MolesSettings");
+    if (!LevelSettingsCheck::Report(*levels, "settings/LevelSettings.json", std::cerr)) return 2;
     for (const LevelDefinition& l : levels->levels) {
         std::cout << "level " << l.level << ": holes " << l.holes().size() << ", countdown " << l.countdownStart << ", targets "
                   << l.GetTargetScore() << "/" << l.GetTargetScore2() << "/" << l.GetTargetScore3() << ", punches "

@@ -26,18 +26,23 @@ void LevelSelectionManager::Start() {
 int32_t LevelSelectionManager::MaxLevel(const PlayerProgressionData& data, const LevelSettings& levels) {
     int32_t maxLevel = 0;
     if (!data.levelScore) return maxLevel;
+    // A stored level the settings no longer define (or define twice) cannot be judged; it neither
+    // unlocks nor blocks anything. One warning names the first and counts them all.
+    std::size_t ignored = 0;
+    std::string firstIgnored;
     for (const LevelScore& entry : *data.levelScore) {
         const LevelDefinition* definition = nullptr;
         try {
             definition = &levels.Single(entry.level);
         } catch (const platform::ConfigError& e) {
-            // A stored level the settings no longer define (or define twice) cannot be judged; it
-            // neither unlocks nor blocks anything.
-            platform::Debug::LogWarning("progress entry for level " + std::to_string(entry.level) + " ignored: " + e.what());
+            if (ignored++ == 0) firstIgnored = "level " + std::to_string(entry.level) + " ignored: " + e.what();
             continue;
         }
         if (definition->IsWon(entry.score)) maxLevel = std::max(maxLevel, entry.level);
     }
+    if (ignored == 1) platform::Debug::LogWarning("progress entry for " + firstIgnored);
+    if (ignored > 1)
+        platform::Debug::LogWarning(std::to_string(ignored) + " progress entries ignored; the first, for " + firstIgnored);
     return maxLevel;
 }
 

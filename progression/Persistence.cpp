@@ -23,32 +23,11 @@ namespace {
 // A progress file holds one small entry per level; anything larger is not one of ours, and
 // is never read into memory.
 constexpr std::uintmax_t kMaxFileBytes = 1u << 20;
-constexpr int kMaxKeptAside = 9999;
 
 struct LibraryName {
     std::string name{Persistence::kDefaultLibraryName};
 };
 std::string& libraryName() { return platform::Context::Current().Get<LibraryName>().name; }
-
-// Renames a damaged file to <file>.damaged-<n> with the first n not yet taken, so an earlier
-// kept file is never replaced. The game runs on one thread, so the test and the rename do not race.
-bool KeepAside(const fs::path& file, fs::path& keptAs, std::string& error) {
-    for (int n = 1; n <= kMaxKeptAside; ++n) {
-        fs::path candidate = file;
-        candidate += ".damaged-" + std::to_string(n);
-        std::error_code ec;
-        if (fs::symlink_status(candidate, ec).type() != fs::file_type::not_found) continue;
-        fs::rename(file, candidate, ec);
-        if (ec) {
-            error = "cannot rename it to " + candidate.string() + ": " + ec.message();
-            return false;
-        }
-        keptAs = candidate;
-        return true;
-    }
-    error = "every name up to " + file.string() + ".damaged-" + std::to_string(kMaxKeptAside) + " is taken";
-    return false;
-}
 
 PlayerProgressionData FromGraph(const nrbf::ProgressGraph& graph) {
     PlayerProgressionData data;
@@ -75,7 +54,7 @@ void MarkDamaged(Persistence::LoadOutcome& out, std::string reason) {
     out.status = Persistence::LoadOutcome::Status::NotAProgressRecord;
     out.problem = std::move(reason);
     std::string keepError;
-    if (KeepAside(out.file, out.keptAside, keepError)) {
+    if (Storage::KeepAside(out.file, out.keptAside, keepError)) {
         Debug::LogWarning("Progress file " + out.file.string() + " is not a progress record (" + out.problem +
                           "); kept it aside as " + out.keptAside.string());
     } else {

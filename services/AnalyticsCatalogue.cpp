@@ -58,10 +58,34 @@ std::string AnalyticsCatalogue::FormatTime(float seconds, const std::locale& loc
     auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, seconds, std::chars_format::general, 7);
     std::string text = ec == std::errc{} ? std::string(buffer, end) : std::string("0");
     // Only the decimal separator follows the locale: the general format has no digit grouping.
-    const char point = std::use_facet<std::numpunct<char>>(locale).decimal_point();
-    for (char& c : text)
-        if (c == '.') c = point;
+    const std::string point = DecimalPoint(locale);
+    if (const auto dot = text.find('.'); dot != std::string::npos) text.replace(dot, 1, point);
     return text;
+}
+
+std::string AnalyticsCatalogue::DecimalPoint(const std::locale& locale) {
+    const char narrow = std::use_facet<std::numpunct<char>>(locale).decimal_point();
+    if (static_cast<unsigned char>(narrow) < 0x80) return narrow == '\0' ? "." : std::string(1, narrow);
+    // A separator beyond ASCII (U+066B in ps_AF) has no one-byte form: the narrow facet holds only its
+    // first byte. The wide facet holds the whole character, written here as UTF-8.
+    const auto wide = static_cast<uint32_t>(std::use_facet<std::numpunct<wchar_t>>(locale).decimal_point());
+    std::string utf8;
+    if (wide < 0x80) {
+        utf8 += static_cast<char>(wide);
+    } else if (wide < 0x800) {
+        utf8 += static_cast<char>(0xC0 | (wide >> 6));
+        utf8 += static_cast<char>(0x80 | (wide & 0x3F));
+    } else if (wide < 0x10000 && (wide < 0xD800 || wide > 0xDFFF)) {
+        utf8 += static_cast<char>(0xE0 | (wide >> 12));
+        utf8 += static_cast<char>(0x80 | ((wide >> 6) & 0x3F));
+        utf8 += static_cast<char>(0x80 | (wide & 0x3F));
+    } else if (wide >= 0x10000 && wide < 0x110000) {
+        utf8 += static_cast<char>(0xF0 | (wide >> 18));
+        utf8 += static_cast<char>(0x80 | ((wide >> 12) & 0x3F));
+        utf8 += static_cast<char>(0x80 | ((wide >> 6) & 0x3F));
+        utf8 += static_cast<char>(0x80 | (wide & 0x3F));
+    }
+    return utf8.empty() || utf8 == std::string(1, '\0') ? "." : utf8;
 }
 
 const std::locale& AnalyticsCatalogue::DeviceLocale() {

@@ -29,6 +29,9 @@ public:
     // Seconds as a float in the general format with at most 7 significant digits and the locale's
     // decimal point, without digit grouping.
     static std::string FormatTime(float seconds, const std::locale& locale);
+    // The locale's decimal separator as UTF-8 text (one character, possibly of several bytes); "." when
+    // the locale has none that can be written.
+    static std::string DecimalPoint(const std::locale& locale);
     // The device's number format: the locale the environment names (LC_ALL, LC_NUMERIC, LANG), or the
     // classic one when that is unset or unknown to the system.
     static const std::locale& DeviceLocale();

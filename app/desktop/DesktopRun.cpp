@@ -10,6 +10,7 @@
 #include "platform/services/Share.h"
 #include "platform/sdl/SdlDesktop.h"
 #include "platform/sdl/SdlSystem.h"
+#include "platform/sdl/SystemOpener.h"
 
 namespace thwackery {
 

@@ -147,30 +147,63 @@ std::optional<AudioClipData> DecodeWav(std::span<const uint8_t> bytes, const std
     return clip;
 }
 
-// Reassembles the second Ogg packet (the Vorbis comment header) and checks that every length in it
-// stays inside it. stb_vorbis trusts those lengths, and a wrapped one makes it free garbage.
-// Returns an error text, or empty when the header is sound or cannot be found (stb_vorbis then decides).
-std::string CheckVorbisComments(std::span<const uint8_t> bytes) {
-    std::vector<uint8_t> packet;
-    int packetIndex = 0;
+// The Vorbis headers are checked here before stb_vorbis sees them: it trusts the lengths and counts in
+// them, allocates by them before reading what they describe, leaks on some of its own error paths and
+// wraps a product of two of them into a small buffer that it then overruns. Everything it would size
+// from the headers is bounded here, far above what any encoder writes.
+constexpr std::size_t kMaxHeaderPages = 4096;
+constexpr uint32_t kMaxCodebookEntries = 1u << 16;           // per codebook (encoders stay below a few thousand)
+constexpr uint64_t kMaxCodebookValues = 1u << 20;            // entries x dimensions, per codebook
+constexpr uint64_t kMaxAllCodebookEntries = 1u << 20;        // all codebooks together
+constexpr uint64_t kMaxAllCodebookValues = 1u << 22;         // all codebooks together
+
+// The first three packets of the stream (identification, comments, setup), or an error text.
+std::string HeaderPackets(std::span<const uint8_t> bytes, std::vector<uint8_t> (&packets)[3]) {
+    std::size_t packetIndex = 0;
     std::size_t at = 0;
-    bool complete = false;
-    for (int page = 0; page < 64 && !complete && at + 27 <= bytes.size(); ++page) {
-        if (std::memcmp(bytes.data() + at, "OggS", 4) != 0) return {};
+    for (std::size_t page = 0; page < kMaxHeaderPages && packetIndex < 3; ++page) {
+        if (at + 27 > bytes.size() || std::memcmp(bytes.data() + at, "OggS", 4) != 0)
+            return "not a readable OGG Vorbis stream: it ends or breaks off before its three headers";
         const std::size_t segments = bytes[at + 26];
         std::size_t body = at + 27 + segments;
-        if (body > bytes.size()) return {};
-        for (std::size_t k = 0; k < segments && !complete; ++k) {
+        if (body > bytes.size()) return "not a readable OGG Vorbis stream: the page at byte " + std::to_string(at) + " is cut short";
+        for (std::size_t k = 0; k < segments && packetIndex < 3; ++k) {
             const std::size_t lace = bytes[at + 27 + k];
-            if (body + lace > bytes.size()) return {};
-            if (packetIndex == 1) packet.insert(packet.end(), bytes.begin() + static_cast<std::ptrdiff_t>(body),
-                                                bytes.begin() + static_cast<std::ptrdiff_t>(body + lace));
+            if (body + lace > bytes.size())
+                return "not a readable OGG Vorbis stream: the page at byte " + std::to_string(at) + " is cut short";
+            packets[packetIndex].insert(packets[packetIndex].end(), bytes.begin() + static_cast<std::ptrdiff_t>(body),
+                                        bytes.begin() + static_cast<std::ptrdiff_t>(body + lace));
             body += lace;
-            if (lace < 255) complete = ++packetIndex > 1;
+            if (lace < 255) ++packetIndex;
         }
-        at = body;
+        if (packetIndex < 3) at = body;
     }
-    if (!complete || packet.size() < 7 || packet[0] != 3 || std::memcmp(packet.data() + 1, "vorbis", 6) != 0) return {};
+    return packetIndex < 3 ? "not a readable OGG Vorbis stream: its headers span more than " + std::to_string(kMaxHeaderPages) + " pages"
+                           : "";
+}
+
+bool IsHeader(const std::vector<uint8_t>& packet, uint8_t type) {
+    return packet.size() >= 7 && packet[0] == type && std::memcmp(packet.data() + 1, "vorbis", 6) == 0;
+}
+
+std::string CheckIdentification(const std::vector<uint8_t>& packet) {
+    if (!IsHeader(packet, 1) || packet.size() < 30) return "OGG stream does not begin with a Vorbis identification header";
+    if (ReadU32(packet.data() + 7) != 0) return "Vorbis version " + std::to_string(ReadU32(packet.data() + 7)) + " is not supported";
+    const unsigned channels = packet[11];
+    if (channels < 1 || channels > 2) return std::to_string(channels) + " channels are not supported (mono or stereo only)";
+    const uint32_t rate = ReadU32(packet.data() + 12);
+    if (rate < static_cast<uint32_t>(kMinSampleRate) || rate > static_cast<uint32_t>(kMaxSampleRate))
+        return "sample rate " + std::to_string(rate) + " Hz is out of range";
+    const unsigned small = packet[28] & 15u, large = packet[28] >> 4;
+    if (small < 6 || large > 13 || small > large)
+        return "Vorbis block sizes 2^" + std::to_string(small) + " and 2^" + std::to_string(large) + " are out of range";
+    if ((packet[29] & 1u) == 0) return "Vorbis identification header has no framing bit";
+    return {};
+}
+
+// Checks that every length in the comment header stays inside it.
+std::string CheckComments(const std::vector<uint8_t>& packet) {
+    if (!IsHeader(packet, 3)) return "OGG stream has no Vorbis comment header in second place";
     std::size_t p = 7;
     auto field = [&](uint32_t& value) {
         if (packet.size() - p < 4) return false;
@@ -190,13 +223,140 @@ std::string CheckVorbisComments(std::span<const uint8_t> bytes) {
     return {};
 }
 
+// Vorbis packs its header fields least significant bit first.
+class BitReader {
+public:
+    explicit BitReader(const std::vector<uint8_t>& bytes, std::size_t startByte) : bytes_(bytes), pos_(startByte * 8) {}
+    bool Read(unsigned n, uint32_t& value) {
+        if (n > Remaining()) return false;
+        value = 0;
+        for (unsigned i = 0; i < n; ++i, ++pos_) value |= static_cast<uint32_t>((bytes_[pos_ >> 3] >> (pos_ & 7)) & 1u) << i;
+        return true;
+    }
+    bool Skip(uint64_t n) {
+        if (n > Remaining()) return false;
+        pos_ += n;
+        return true;
+    }
+    uint64_t Remaining() const { return static_cast<uint64_t>(bytes_.size()) * 8 - pos_; }
+
+private:
+    const std::vector<uint8_t>& bytes_;
+    uint64_t pos_;
+};
+
+unsigned BitsToHold(uint32_t n) {  // Vorbis' ilog
+    unsigned bits = 0;
+    for (; n != 0; n >>= 1) ++bits;
+    return bits;
+}
+
+// The largest r with r^dimensions <= entries, exactly (lookup type 1).
+uint64_t Lookup1Values(uint32_t entries, uint32_t dimensions) {
+    const auto fits = [&](uint64_t r) {
+        uint64_t power = 1;
+        for (uint32_t d = 0; d < dimensions; ++d) {
+            power *= r;
+            if (power > entries) return false;
+            if (r <= 1) break;
+        }
+        return true;
+    };
+    uint64_t lo = 0, hi = entries;
+    while (lo < hi) {
+        const uint64_t mid = (lo + hi + 1) / 2;
+        if (fits(mid)) lo = mid;
+        else hi = mid - 1;
+    }
+    return lo;
+}
+
+// Walks the codebooks of the setup header as the decoder will, bounding their sizes, refusing code lengths
+// it cannot hold and Huffman trees with more codes than fit (both end in stb_vorbis leaking).
+std::string CheckSetup(const std::vector<uint8_t>& packet) {
+    if (!IsHeader(packet, 5)) return "OGG stream has no Vorbis setup header in third place";
+    BitReader in(packet, 7);
+    const std::string cut = "Vorbis setup header ends inside codebook ";
+    uint32_t count = 0;
+    if (!in.Read(8, count)) return "Vorbis setup header is empty";
+    uint64_t allEntries = 0, allValues = 0;
+    for (uint32_t book = 0; book <= count; ++book) {
+        const std::string which = "Vorbis codebook " + std::to_string(book);
+        uint32_t sync = 0, dimensions = 0, entries = 0, ordered = 0;
+        if (!in.Read(24, sync)) return cut + std::to_string(book);
+        if (sync != 0x564342) return which + " has no sync pattern";
+        if (!in.Read(16, dimensions) || !in.Read(24, entries) || !in.Read(1, ordered)) return cut + std::to_string(book);
+        if (dimensions == 0 && entries != 0) return which + " has entries but no dimensions";
+        if (entries > kMaxCodebookEntries)
+            return which + " claims " + std::to_string(entries) + " entries, more than the limit of " +
+                   std::to_string(kMaxCodebookEntries);
+        const uint64_t values = uint64_t{entries} * dimensions;
+        if (values > kMaxCodebookValues)
+            return which + " claims " + std::to_string(entries) + " entries of " + std::to_string(dimensions) +
+                   " dimensions, more than the limit of " + std::to_string(kMaxCodebookValues) + " values";
+        allEntries += entries;
+        allValues += values;
+        if (allEntries > kMaxAllCodebookEntries || allValues > kMaxAllCodebookValues)
+            return "Vorbis codebooks up to " + std::to_string(book) + " hold more entries than the decoder accepts";
+
+        // Code lengths, and the share of the code space they take: 2^(32 - length) of 2^32 each.
+        uint64_t space = 0;
+        if (ordered) {
+            uint32_t length = 0;
+            if (!in.Read(5, length)) return cut + std::to_string(book);
+            ++length;
+            for (uint32_t current = 0; current < entries; ++length) {
+                uint32_t n = 0;
+                if (!in.Read(BitsToHold(entries - current), n)) return cut + std::to_string(book);
+                if (length >= 32) return which + " has a code longer than 31 bits";
+                if (n > entries - current) return which + " assigns more lengths than it has entries";
+                space += uint64_t{n} << (32 - length);
+                current += n;
+            }
+        } else {
+            uint32_t sparse = 0;
+            if (!in.Read(1, sparse)) return cut + std::to_string(book);
+            for (uint32_t e = 0; e < entries; ++e) {
+                uint32_t present = 1, length = 0;
+                if (sparse && !in.Read(1, present)) return cut + std::to_string(book);
+                if (!present) continue;
+                if (!in.Read(5, length)) return cut + std::to_string(book);
+                if (++length == 32) return which + " has a code longer than 31 bits";
+                space += uint64_t{1} << (32 - length);
+            }
+        }
+        if (space > (uint64_t{1} << 32)) return which + " has more codes than its lengths allow";
+
+        uint32_t lookup = 0;
+        if (!in.Read(4, lookup)) return cut + std::to_string(book);
+        if (lookup > 2) return which + " has lookup type " + std::to_string(lookup);
+        if (lookup == 0) continue;
+        uint32_t valueBits = 0, ignored = 0;
+        if (!in.Read(32, ignored) || !in.Read(32, ignored) || !in.Read(4, valueBits) || !in.Read(1, ignored))
+            return cut + std::to_string(book);
+        const uint64_t lookupValues = lookup == 1 ? Lookup1Values(entries, dimensions) : values;
+        if (lookupValues == 0) return which + " has no lookup values";
+        if (!in.Skip(lookupValues * (valueBits + 1))) return cut + std::to_string(book);
+    }
+    return {};
+}
+
+// The three headers, or the first thing wrong with them.
+std::string CheckVorbisHeaders(std::span<const uint8_t> bytes) {
+    std::vector<uint8_t> packets[3];
+    if (std::string bad = HeaderPackets(bytes, packets); !bad.empty()) return bad;
+    if (std::string bad = CheckIdentification(packets[0]); !bad.empty()) return bad;
+    if (std::string bad = CheckComments(packets[1]); !bad.empty()) return bad;
+    return CheckSetup(packets[2]);
+}
+
 std::optional<AudioClipData> DecodeOgg(std::span<const uint8_t> bytes, const std::string& source,
                                        std::string* error) {
     if (bytes.size() > static_cast<std::size_t>(INT32_MAX)) {
         Fail(error, source, "OGG file is too large");
         return std::nullopt;
     }
-    if (const std::string bad = CheckVorbisComments(bytes); !bad.empty()) {
+    if (const std::string bad = CheckVorbisHeaders(bytes); !bad.empty()) {
         Fail(error, source, bad);
         return std::nullopt;
     }

@@ -1,5 +1,6 @@
 // Event: a multicast event. Listeners run synchronously in the order they were added; a listener
-// tied to an owner (a scene object's life token) is skipped and dropped once that owner is destroyed.
+// tied to an owner (a scene object's life token) is skipped once that owner is destroyed, and dropped
+// at the next raise, add or remove, so an event that lives for the app does not keep every scene's listeners.
 #pragma once
 #include <functional>
 #include <vector>
@@ -32,6 +33,8 @@ public:
             if (Alive(l)) ++n;
         return n;
     }
+    // Listeners still held, including ones whose owner is gone but that have not been dropped yet.
+    std::size_t HeldCount() const { return listeners_.size(); }
 
     // Calls the listeners present when the raise began; ones removed meanwhile are skipped.
     void Invoke(Args... args) {
@@ -62,6 +65,7 @@ private:
     };
     static bool Alive(const Listener& l) { return !l.removed && !(l.owned && l.owner.expired()); }
     int Add(Fn fn, LifeWatch owner, bool owned) {
+        Compact();
         int token = ++nextToken_;
         listeners_.push_back({token, std::move(fn), std::move(owner), owned});
         return token;

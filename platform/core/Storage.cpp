@@ -1,10 +1,13 @@
 #include "platform/core/Storage.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <random>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/core/Context.h"
@@ -22,8 +25,88 @@ fs::path defaultDir() {
     if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local/share/thwackery";
     return fs::current_path() / "thwackery-data";
 }
-std::string errnoText(const std::string& what, const fs::path& p) {
-    return what + " " + p.string() + ": " + std::strerror(errno);
+std::string errnoText(const std::string& what, const fs::path& p, int err) {
+    return what + " " + p.string() + ": " + std::strerror(err);
+}
+std::string errnoText(const std::string& what, const fs::path& p) { return errnoText(what, p, errno); }
+
+// What a file that is not a regular one is, for messages.
+const char* Kind(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISSOCK(mode)) return "a socket";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    if (S_ISLNK(mode)) return "a symbolic link";
+    return "not a regular file";
+}
+std::string NotRegular(const fs::path& p, mode_t mode) { return p.string() + " is " + Kind(mode) + ", not a regular file"; }
+
+bool& diskFull() {
+    static bool full = [] {
+        const char* v = std::getenv("THWACKERY_TEST_DISK_FULL");
+        return v != nullptr && *v != '\0';
+    }();
+    return full;
+}
+
+bool WriteAll(int fd, std::span<const uint8_t> bytes, const fs::path& p, std::string* error) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t w = diskFull() ? (errno = ENOSPC, -1) : ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (w < 0) {
+            if (errno == EINTR) continue;
+            if (error) *error = errnoText("cannot write", p);
+            return false;
+        }
+        done += static_cast<std::size_t>(w);
+    }
+    return true;
+}
+
+// The file a save replaces: the file itself, or the final target of a link that is ours and regular.
+std::optional<fs::path> WriteTarget(const fs::path& file, std::string* error) {
+    struct stat st {};
+    if (::lstat(file.c_str(), &st) != 0) return file;  // missing; creating the temporary file says what else is wrong
+    if (S_ISREG(st.st_mode)) return file;
+    if (!S_ISLNK(st.st_mode)) {
+        if (error) *error = NotRegular(file, st.st_mode) + "; not replacing it";
+        return std::nullopt;
+    }
+    char resolved[PATH_MAX];
+    if (::realpath(file.c_str(), resolved) == nullptr) {
+        if (error) *error = errnoText("not writing through the symbolic link", file) + " (its target cannot be resolved)";
+        return std::nullopt;
+    }
+    struct stat target {};
+    if (::stat(resolved, &target) != 0 || !S_ISREG(target.st_mode)) {
+        if (error) *error = "not writing through the symbolic link " + file.string() + ": its target " + resolved +
+                            " is not a regular file";
+        return std::nullopt;
+    }
+    if (target.st_uid != ::geteuid()) {
+        if (error) *error = "not writing through the symbolic link " + file.string() + ": its target " + resolved +
+                            " belongs to another user";
+        return std::nullopt;
+    }
+    return fs::path(resolved);
+}
+
+// Creates a temporary file beside `target` with a name nobody holds: exclusively, never through a link.
+int CreateTemporary(const fs::path& target, fs::path& tmp, std::string* error) {
+    static std::mt19937 rng{std::random_device{}()};
+    static const char* hex = "0123456789abcdef";
+    for (int attempt = 0; attempt < 32; ++attempt) {
+        std::string suffix = ".tmp-";
+        const uint32_t r = static_cast<uint32_t>(rng());
+        for (int k = 0; k < 8; ++k) suffix += hex[(r >> (4 * k)) & 15u];
+        tmp = target;
+        tmp += suffix;
+        int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd >= 0) return fd;
+        if (errno != EEXIST) break;
+    }
+    if (error) *error = errnoText("cannot create", tmp);
+    return -1;
 }
 }  // namespace
 
@@ -37,71 +120,129 @@ fs::path Storage::DataDir() {
 void Storage::SetDataDir(const fs::path& dir) { overrideDir() = dir; }
 void Storage::ResetDataDir() { overrideDir().reset(); }
 
-std::optional<std::vector<uint8_t>> Storage::ReadFile(const fs::path& file, std::size_t maxBytes, std::string* error) {
-    std::FILE* f = std::fopen(file.c_str(), "rb");
-    if (!f) {
+std::optional<std::vector<uint8_t>> Storage::ReadFile(const fs::path& file, std::size_t maxBytes, std::string* error,
+                                                      bool* cut) {
+    // Non-blocking, so a FIFO in the file's place cannot stall the open; fstat then refuses it.
+    int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
         if (error) *error = errnoText("cannot open", file);
         return std::nullopt;
     }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        if (error) *error = S_ISREG(st.st_mode) ? errnoText("cannot read", file) : NotRegular(file, st.st_mode);
+        ::close(fd);
+        return std::nullopt;
+    }
+    if (cut) *cut = false;
     std::vector<uint8_t> data;
     uint8_t buf[4096];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
-        if (data.size() + n > maxBytes) {
-            std::fclose(f);
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            if (error) *error = errnoText("cannot read", file);
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        const auto got = static_cast<std::size_t>(n);
+        if (data.size() + got > maxBytes) {
+            if (cut) {
+                data.insert(data.end(), buf, buf + (maxBytes - data.size()));
+                *cut = true;
+                break;
+            }
+            ::close(fd);
             if (error) *error = "file " + file.string() + " is larger than " + std::to_string(maxBytes) + " bytes";
             return std::nullopt;
         }
-        data.insert(data.end(), buf, buf + n);
+        data.insert(data.end(), buf, buf + got);
     }
-    bool failed = std::ferror(f) != 0;
-    std::fclose(f);
-    if (failed) {
-        if (error) *error = errnoText("cannot read", file);
-        return std::nullopt;
-    }
+    ::close(fd);
     return data;
 }
 
 bool Storage::WriteFileAtomic(const fs::path& file, std::span<const uint8_t> bytes, std::string* error) {
-    fs::path tmp = file;
-    tmp += ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        if (error) *error = errnoText("cannot create", tmp);
+    const std::optional<fs::path> target = WriteTarget(file, error);
+    if (!target) return false;
+    fs::path tmp;
+    int fd = CreateTemporary(*target, tmp, error);
+    if (fd < 0) return false;
+    // The new file keeps the permissions of the one it replaces.
+    if (struct stat old {}; ::stat(target->c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 0777);
+    const auto failed = [&](std::string reason) {
+        if (error) *error = std::move(reason);
+        ::unlink(tmp.c_str());
         return false;
-    }
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t w = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (w < 0) {
-            if (errno == EINTR) continue;
-            if (error) *error = errnoText("cannot write", tmp);
-            ::close(fd);
-            ::unlink(tmp.c_str());
-            return false;
-        }
-        done += static_cast<std::size_t>(w);
+    };
+    if (!WriteAll(fd, bytes, tmp, error)) {
+        ::close(fd);
+        return failed(error ? *error : std::string());
     }
     if (::fsync(fd) != 0) {
-        if (error) *error = errnoText("cannot flush", tmp);
+        std::string reason = errnoText("cannot flush", tmp);
         ::close(fd);
-        ::unlink(tmp.c_str());
-        return false;
+        return failed(reason);
     }
-    ::close(fd);
-    if (std::rename(tmp.c_str(), file.c_str()) != 0) {
-        if (error) *error = errnoText("cannot rename over", file);
-        ::unlink(tmp.c_str());
-        return false;
-    }
+    if (::close(fd) != 0) return failed(errnoText("cannot close", tmp));
+    if (std::rename(tmp.c_str(), target->c_str()) != 0) return failed(errnoText("cannot rename over", *target));
     // Flush the folder entry so the rename itself survives a power loss.
-    int dfd = ::open(file.parent_path().empty() ? "." : file.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int dfd = ::open(target->parent_path().empty() ? "." : target->parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {
         ::fsync(dfd);
         ::close(dfd);
     }
     return true;
+}
+
+bool Storage::AppendFile(const fs::path& file, std::span<const uint8_t> bytes, std::string* error) {
+    int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        if (errno == ELOOP) {
+            if (error) *error = "not appending to " + file.string() + ": it is a symbolic link";
+        } else if (error) {
+            struct stat st {};
+            const int err = errno;
+            *error = ::lstat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode) ? NotRegular(file, st.st_mode)
+                                                                             : errnoText("cannot open", file, err);
+        }
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        if (error) *error = S_ISREG(st.st_mode) ? errnoText("cannot look at", file) : NotRegular(file, st.st_mode);
+        ::close(fd);
+        return false;
+    }
+    bool ok = WriteAll(fd, bytes, file, error);
+    if (::close(fd) != 0 && ok) {
+        if (error) *error = errnoText("cannot close", file);
+        ok = false;
+    }
+    return ok;
+}
+
+void Storage::SetDiskFullForTests(bool full) { diskFull() = full; }
+
+bool Storage::KeepAside(const fs::path& file, fs::path& keptAs, std::string& error) {
+    // The game runs on one thread, so the test and the rename do not race with ourselves.
+    constexpr int kMaxKeptAside = 9999;
+    for (int n = 1; n <= kMaxKeptAside; ++n) {
+        fs::path candidate = file;
+        candidate += ".damaged-" + std::to_string(n);
+        std::error_code ec;
+        if (fs::symlink_status(candidate, ec).type() != fs::file_type::not_found) continue;
+        fs::rename(file, candidate, ec);
+        if (ec) {
+            error = "cannot rename it to " + candidate.string() + ": " + ec.message();
+            return false;
+        }
+        keptAs = candidate;
+        return true;
+    }
+    error = "every name up to " + file.string() + ".damaged-" + std::to_string(kMaxKeptAside) + " is taken";
+    return false;
 }
 
 }  // namespace platform

@@ -1,4 +1,4 @@
-// Storage: the app's persistent data folder and whole-file reads and atomic writes in it.
+// Storage: the app's persistent data folder and whole-file reads, atomic writes and appends in it.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -18,12 +18,30 @@ public:
     static void SetDataDir(const std::filesystem::path& dir);
     static void ResetDataDir();
 
-    // Reads a whole file of at most maxBytes. Empty optional and a reason when it cannot.
+    // Reads a whole regular file of at most maxBytes. Anything else (a folder, a FIFO, a device) is
+    // refused without blocking. Empty optional and a reason when it cannot. With `cut` given, a larger
+    // file gives its first maxBytes instead and *cut says whether bytes were left unread.
     static std::optional<std::vector<uint8_t>> ReadFile(const std::filesystem::path& file, std::size_t maxBytes,
-                                                        std::string* error);
-    // Writes the bytes to a temporary file beside the target, flushes it to disk and renames it
-    // over the target, so a crash or a full disk never leaves a half-written file. False and a reason on failure.
+                                                        std::string* error, bool* cut = nullptr);
+    // Writes the bytes to a new temporary file beside the target (a unique name, created exclusively,
+    // never through a link), flushes it to disk and renames it over the target, so a crash or a full disk
+    // never leaves a half-written file. A target that is a symbolic link is written through: the temporary
+    // file goes beside the link's final target, which it replaces, and the link stays. A link whose target
+    // is missing, is no regular file or belongs to another user is refused, and so is a target that is no
+    // regular file. False and a reason on failure.
     static bool WriteFileAtomic(const std::filesystem::path& file, std::span<const uint8_t> bytes, std::string* error);
+    // Appends the bytes to a regular file, creating it when missing. A symbolic link or anything that
+    // is no regular file is refused without blocking. False and a reason on failure.
+    static bool AppendFile(const std::filesystem::path& file, std::span<const uint8_t> bytes, std::string* error);
+
+    // Moves a file that is not what it should be out of the way: renames it to <file>.damaged-<n> beside
+    // it with the first n not yet taken, so an earlier kept file is never replaced. False and a reason
+    // when it cannot.
+    static bool KeepAside(const std::filesystem::path& file, std::filesystem::path& keptAs, std::string& error);
+
+    // Test hook: every write fails as on a full disk while set; set at start when $THWACKERY_TEST_DISK_FULL
+    // is non-empty (for checks through the real binary where no small file system can be mounted).
+    static void SetDiskFullForTests(bool full);
 };
 
 }  // namespace platform

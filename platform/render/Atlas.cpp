@@ -4,6 +4,10 @@
 #include <nlohmann/json.hpp>
 #include <stb_image.h>
 
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <stdexcept>
 
@@ -27,12 +31,17 @@ const json& Field(const json& object, const char* key, const std::string& where)
 int IntField(const json& object, const char* key, const std::string& where) {
     const json& value = Field(object, key, where);
     if (!value.is_number_integer()) throw ManifestError(where + "." + key + ": expected an integer, got " + value.dump());
+    // Pages and rectangles are far below 2^31; a number that does not fit an int is no atlas of ours.
+    const bool fits = value.is_number_unsigned() ? value.get<uint64_t>() <= static_cast<uint64_t>(INT_MAX)
+                                                 : value.get<int64_t>() >= INT_MIN && value.get<int64_t>() <= INT_MAX;
+    if (!fits) throw ManifestError(where + "." + key + ": " + value.dump() + " is out of range");
     return value.get<int>();
 }
 
 float NumberField(const json& object, const char* key, const std::string& where) {
     const json& value = Field(object, key, where);
     if (!value.is_number()) throw ManifestError(where + "." + key + ": expected a number, got " + value.dump());
+    if (!(std::fabs(value.get<double>()) <= FLT_MAX)) throw ManifestError(where + "." + key + ": " + value.dump() + " is out of range");
     return value.get<float>();
 }
 
@@ -61,7 +70,8 @@ SpriteInfo ReadSprite(const std::string& id, const json& entry, const std::vecto
     sprite.h = IntField(entry, "h", where);
     sprite.pixelsPerUnit = NumberField(entry, "ppu", where);
     const json& pivot = Field(entry, "pivot", where);
-    if (!pivot.is_array() || pivot.size() != 2 || !pivot[0].is_number() || !pivot[1].is_number())
+    const auto small = [](const json& v) { return v.is_number() && std::fabs(v.get<double>()) <= FLT_MAX; };
+    if (!pivot.is_array() || pivot.size() != 2 || !small(pivot[0]) || !small(pivot[1]))
         throw ManifestError(where + ".pivot: expected [x, y] numbers, got " + pivot.dump());
     sprite.pivotX = pivot[0].get<float>();
     sprite.pivotY = pivot[1].get<float>();
@@ -74,7 +84,8 @@ SpriteInfo ReadSprite(const std::string& id, const json& entry, const std::vecto
     if (!(sprite.pixelsPerUnit > 0.0f))
         throw ManifestError(where + ".ppu: expected a positive number, got " + entry["ppu"].dump());
     const AtlasPage& page = pages[static_cast<size_t>(sprite.page)];
-    if (sprite.x < 0 || sprite.y < 0 || sprite.x + sprite.w > page.width || sprite.y + sprite.h > page.height)
+    // In 64 bits: x + w of two numbers near 2^31 would overflow an int.
+    if (sprite.x < 0 || sprite.y < 0 || int64_t{sprite.x} + sprite.w > page.width || int64_t{sprite.y} + sprite.h > page.height)
         throw ManifestError(where + ": rectangle " + std::to_string(sprite.x) + "," + std::to_string(sprite.y) + " " +
                             std::to_string(sprite.w) + "x" + std::to_string(sprite.h) + " lies outside page " +
                             std::to_string(sprite.page) + " (" + std::to_string(page.width) + "x" +

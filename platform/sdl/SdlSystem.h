@@ -1,9 +1,7 @@
-// SdlSystem: the desktop's system services: the clipboard, and opening an address with the system's opener.
+// SdlSystem: the desktop's clipboard through SDL (the system opener is in SystemOpener.h).
 #pragma once
 #include <string>
 
 namespace platform {
 bool SdlSetClipboardText(const std::string& text);
-// Opens an http(s) address with xdg-open, without a shell; false when it could not be started.
-bool OpenWithSystemOpener(const std::string& url);
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 
 #include <nlohmann/json.hpp>
 
@@ -55,7 +56,8 @@ void Analytics::SetService(std::unique_ptr<AnalyticsService> s) {
     service() = std::move(s);
 }
 
-FileAnalytics::FileAnalytics(std::string file) : clock(WallClock), file_(std::move(file)) {}
+FileAnalytics::FileAnalytics(std::string file, std::size_t maxFileBytes)
+    : clock(WallClock), file_(std::move(file)), maxFileBytes_(maxFileBytes) {}
 FileAnalytics::~FileAnalytics() { Flush(); }
 
 AnalyticsResult FileAnalytics::Standard(StandardEvent kind, const std::string& argument, const AnalyticsParams& params) {
@@ -89,21 +91,33 @@ AnalyticsResult FileAnalytics::Append(const std::string& kind, const std::string
     }
     line["params"] = std::move(ps);
     line["time"] = clock ? clock() : 0.0;
-    buffer_ += line.dump() + "\n";
+    buffer_ += line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
     if (buffer_.size() >= kFlushAt) Flush();
     return AnalyticsResult::Ok;
 }
 
 void FileAnalytics::Flush() {
     if (buffer_.empty()) return;
-    std::FILE* f = std::fopen(file_.c_str(), "ab");
-    if (!f || std::fwrite(buffer_.data(), 1, buffer_.size(), f) != buffer_.size()) {
-        Debug::LogWarning("analytics: cannot append to " + file_);
-        if (f) std::fclose(f);
-        buffer_.clear();
-        return;
+    // Rotate before the file would pass its limit; a file that is no regular one is left to AppendFile to refuse.
+    std::error_code ec;
+    const std::filesystem::path file(file_);
+    if (std::filesystem::symlink_status(file, ec).type() == std::filesystem::file_type::regular) {
+        const std::uintmax_t size = std::filesystem::file_size(file, ec);
+        if (!ec && size > 0 && size + buffer_.size() > maxFileBytes_) {
+            std::filesystem::rename(file, file_ + ".1", ec);
+            if (ec && !warned_) {
+                warned_ = true;
+                Debug::LogWarning("analytics: cannot rotate " + file_ + ": " + ec.message() +
+                                  "; events are still appended (further failures are not reported)");
+            }
+        }
     }
-    std::fclose(f);
+    std::string error;
+    if (!Storage::AppendFile(file, {reinterpret_cast<const uint8_t*>(buffer_.data()), buffer_.size()}, &error) &&
+        !warned_) {
+        warned_ = true;
+        Debug::LogWarning("analytics: events lost: " + error + " (further failures are not reported)");
+    }
     buffer_.clear();
 }
 

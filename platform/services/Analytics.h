@@ -1,6 +1,7 @@
 // Analytics: the analytics service the game reports to: standard level and screen events and named
 // custom events with an ordered parameter dictionary. Every send returns a result code.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -38,9 +39,14 @@ public:
 
 // Appends one JSON line per event to a file (kind, name or argument, typed parameters, a timestamp).
 // Lines are buffered and written at Flush, when the buffer grows large, and when the service goes away.
+// Texts that are not UTF-8 are written with U+FFFD in place of their bad bytes. When the file would grow
+// past maxFileBytes it is renamed to <file>.1 (replacing an older one) and a new file is begun, so the
+// two never hold much more than twice the limit. A file that cannot be appended to (a symbolic link,
+// a folder, a full disk) loses the buffered lines, with one warning for the life of the service.
 class FileAnalytics : public AnalyticsService {
 public:
-    explicit FileAnalytics(std::string file);
+    static constexpr std::size_t kDefaultMaxFileBytes = 4u * 1024u * 1024u;
+    explicit FileAnalytics(std::string file, std::size_t maxFileBytes = kDefaultMaxFileBytes);
     ~FileAnalytics() override;
     AnalyticsResult Standard(StandardEvent kind, const std::string& argument, const AnalyticsParams& params) override;
     AnalyticsResult Custom(const std::string& name, const AnalyticsParams& params) override;
@@ -52,7 +58,9 @@ private:
     AnalyticsResult Append(const std::string& kind, const std::string& nameKey, const std::string& name,
                            const AnalyticsParams& params);
     std::string file_;
+    std::size_t maxFileBytes_;
     std::string buffer_;
+    bool warned_ = false;
 };
 
 }  // namespace platform

@@ -1,7 +1,9 @@
 #include "platform/services/App.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <random>
+#include <vector>
 
 #include "platform/core/Context.h"
 #include "platform/core/Debug.h"
@@ -21,6 +23,12 @@ struct AppState {
     Event<> quitting;
 };
 AppState& state() { return Context::Current().Get<AppState>(); }
+bool IsDeviceId(const std::vector<uint8_t>& bytes) {
+    if (bytes.size() != 32) return false;
+    for (uint8_t b : bytes)
+        if (!((b >= '0' && b <= '9') || (b >= 'a' && b <= 'f') || (b >= 'A' && b <= 'F'))) return false;
+    return true;
+}
 bool SafeUrl(const std::string& url) {
     if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0 && url.rfind("market://", 0) != 0) return false;
     for (char c : url)
@@ -38,10 +46,17 @@ std::string App::deviceUniqueIdentifier() {
     if (!s.deviceId.empty()) return s.deviceId;
     auto file = Storage::DataDir() / "device-id";
     std::string error;
-    if (auto bytes = Storage::ReadFile(file, 128, &error); bytes && bytes->size() == 32) {
+    auto bytes = Storage::ReadFile(file, 128, &error);
+    if (bytes && IsDeviceId(*bytes)) {
         s.deviceId.assign(bytes->begin(), bytes->end());
         return s.deviceId;
     }
+    // Anything else in the file (a damaged or foreign one) is replaced, since the id goes into every event.
+    std::error_code ec;
+    if (bytes)
+        Debug::LogWarning("device id in " + file.string() + " is not 32 hexadecimal digits; making a new one");
+    else if (std::filesystem::symlink_status(file, ec).type() != std::filesystem::file_type::not_found)
+        Debug::LogWarning("device id not read: " + error + "; making a new one");
     // 128 random bits from the system's entropy source, as 32 hexadecimal digits.
     std::random_device rd;
     static const char* hex = "0123456789abcdef";

@@ -2,7 +2,7 @@
 
 #include <charconv>
 #include <optional>
-#include <sstream>
+#include <string_view>
 
 #include "platform/core/Context.h"
 #include "platform/core/Debug.h"
@@ -11,54 +11,99 @@
 namespace platform {
 namespace {
 constexpr std::size_t kMaxFile = 64 * 1024;
-struct Store {
-    std::optional<std::map<std::string, int>> values;  // loaded on first use
-};
-std::optional<std::map<std::string, int>>& store() { return Context::Current().Get<Store>().values; }
 
-// File format: one "key=value" line per entry, keys without '=' or newlines.
-std::map<std::string, int>& Loaded() {
+struct Store {
+    std::map<std::string, int> values;
+    // The file is there but could not be read (a folder, a FIFO, an I/O error): writing would replace
+    // what was not read, so Save leaves it alone.
+    bool keepFile = false;
+};
+struct LoadedStore {
+    std::optional<Store> store;  // loaded on first use
+};
+std::optional<Store>& store() { return Context::Current().Get<LoadedStore>().store; }
+
+// One "key=value" line: a key without '=' and a whole decimal int. Anything else is foreign.
+bool ParseLine(std::string_view line, std::map<std::string, int>& into) {
+    auto eq = line.find('=');
+    if (eq == std::string_view::npos || eq == 0) return false;
+    int value = 0;
+    const char* end = line.data() + line.size();
+    auto [p, ec] = std::from_chars(line.data() + eq + 1, end, value);
+    if (ec != std::errc() || p != end) return false;
+    into[std::string(line.substr(0, eq))] = value;
+    return true;
+}
+
+// Reads the file. One that is too large or holds foreign lines is kept aside as preferences.txt.damaged-<n>
+// (the player's file is never silently replaced), and the keys it holds are kept.
+Store& Loaded() {
     auto& s = store();
     if (s) return *s;
     s.emplace();
-    std::filesystem::path f = Preferences::File();
-    if (!std::filesystem::exists(f)) return *s;
+    const std::filesystem::path f = Preferences::File();
+    std::error_code ec;
+    if (std::filesystem::symlink_status(f, ec).type() == std::filesystem::file_type::not_found) return *s;
     std::string error;
-    auto bytes = Storage::ReadFile(f, kMaxFile, &error);
+    bool cut = false;
+    auto bytes = Storage::ReadFile(f, kMaxFile, &error, &cut);
     if (!bytes) {
-        Debug::LogWarning("preferences: " + error);
+        s->keepFile = true;
+        Debug::LogWarning("preferences: " + error + "; the file is left as it is and not written this run");
         return *s;
     }
-    std::istringstream in(std::string(bytes->begin(), bytes->end()));
-    std::string line;
-    while (std::getline(in, line)) {
-        auto eq = line.find('=');
-        if (eq == std::string::npos || eq == 0) continue;
-        int value = 0;
-        auto [p, ec] = std::from_chars(line.data() + eq + 1, line.data() + line.size(), value);
-        if (ec == std::errc()) (*s)[line.substr(0, eq)] = value;
+    std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+    if (cut) text = text.substr(0, text.rfind('\n') + 1);  // the last line is cut short: drop it (npos + 1 is 0)
+    std::size_t foreign = 0;
+    while (!text.empty()) {
+        const auto nl = text.find('\n');
+        std::string_view line = text.substr(0, nl);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);  // written on another system
+        text = nl == std::string_view::npos ? std::string_view() : text.substr(nl + 1);
+        if (!line.empty() && !ParseLine(line, s->values)) ++foreign;
+    }
+    if (!cut && foreign == 0) return *s;
+
+    const std::string reason = cut ? "it is larger than " + std::to_string(kMaxFile) + " bytes"
+                                   : std::to_string(foreign) + " line(s) are not key=value";
+    const std::string kept = std::to_string(s->values.size()) + " key(s) read from it are kept";
+    std::filesystem::path aside;
+    std::string keepError;
+    if (Storage::KeepAside(f, aside, keepError)) {
+        Debug::LogWarning("preferences: " + f.string() + " is not a preferences file (" + reason + "); kept it aside as " +
+                          aside.string() + "; " + kept);
+    } else {
+        s->keepFile = true;
+        Debug::LogWarning("preferences: " + f.string() + " is not a preferences file (" + reason +
+                          ") and could not be kept aside (" + keepError + "); " + kept +
+                          ", and the file is not written this run");
     }
     return *s;
 }
 }  // namespace
 
 std::filesystem::path Preferences::File() { return Storage::DataDir() / "preferences.txt"; }
-bool Preferences::HasKey(const std::string& key) { return Loaded().count(key) > 0; }
+bool Preferences::HasKey(const std::string& key) { return Loaded().values.count(key) > 0; }
 int Preferences::GetInt(const std::string& key, int defaultValue) {
-    auto& s = Loaded();
+    auto& s = Loaded().values;
     auto it = s.find(key);
     return it == s.end() ? defaultValue : it->second;
 }
 void Preferences::SetInt(const std::string& key, int value) {
     if (key.empty() || key.find_first_of("=\n") != std::string::npos) return;
-    Loaded()[key] = value;
+    Loaded().values[key] = value;
 }
-void Preferences::DeleteKey(const std::string& key) { Loaded().erase(key); }
+void Preferences::DeleteKey(const std::string& key) { Loaded().values.erase(key); }
 void Preferences::Reload() { store().reset(); }
 
 bool Preferences::Save() {
+    const Store& s = Loaded();
+    if (s.keepFile) {
+        Debug::LogWarning("preferences not saved: " + File().string() + " could not be read, so it is left as it is");
+        return false;
+    }
     std::string text;
-    for (auto& [k, v] : Loaded()) text += k + "=" + std::to_string(v) + "\n";
+    for (auto& [k, v] : s.values) text += k + "=" + std::to_string(v) + "\n";
     std::string error;
     if (!Storage::WriteFileAtomic(File(), {reinterpret_cast<const uint8_t*>(text.data()), text.size()}, &error)) {
         Debug::LogWarning("preferences not saved: " + error);

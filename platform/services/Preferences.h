@@ -1,4 +1,5 @@
 // Preferences: the key-value store of integers (has/get/set/save), kept in a small file in the data folder.
+// A file over 64 KiB or with foreign lines is kept aside as preferences.txt.damaged-<n>, keeping its keys.
 #pragma once
 #include <filesystem>
 #include <map>
@@ -12,7 +13,8 @@ public:
     static int GetInt(const std::string& key, int defaultValue = 0);
     static void SetInt(const std::string& key, int value);
     static void DeleteKey(const std::string& key);
-    // Writes the store to disk atomically; also done at app pause and quit. False and a warning on failure.
+    // Writes the store to disk atomically; also done at app pause and quit. False and a warning on failure,
+    // and when the file found at start could not be read (it is then left as it is).
     static bool Save();
     // Re-reads the store from the data folder (the data folder may have changed, as in tests).
     static void Reload();

@@ -146,5 +146,22 @@ TEST_F(AudioListeners, DestroyedSfxListenerIsNoLongerCalled) {
     EXPECT_FALSE(Source(b).enabled());
 }
 
+// The channel lives for the app and every level brings a sound-effects listener; the channel holds the
+// live ones only, whether or not the switch is flipped in between.
+TEST_F(AudioListeners, ChannelDoesNotKeepTheListenersOfEndedScenes) {
+    for (int level = 0; level < 50; ++level) {
+        GameObject* sfx = MakeSfx("Sfx" + std::to_string(level));
+        Step();
+        world->Destroy(sfx);
+        Step();
+    }
+    GameObject* last = MakeSfx("Last");
+    Step();
+    EXPECT_EQ(channel.OnToggleSfx.ListenerCount(), 1u);
+    EXPECT_LE(channel.OnToggleSfx.HeldCount(), 2u);
+    sound.ToggleSFX();
+    EXPECT_FALSE(Source(last).enabled());
+}
+
 }  // namespace
 }  // namespace thwackery::audiotest

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -419,6 +420,120 @@ TEST(AudioDecodeTest, DecodesOggVorbis) {
     const auto partial = DecodeAudioBytes(cut, "cut.ogg", &error);
     if (partial) EXPECT_LT(partial->frames(), 400u);
     else EXPECT_EQ(error.rfind("cut.ogg: ", 0), 0u) << error;
+}
+
+// Vorbis headers built field by field, least significant bit first, as the format packs them.
+class Bits {
+public:
+    Bits& Put(uint64_t value, unsigned n) {
+        for (unsigned i = 0; i < n; ++i, ++bit_) {
+            if (bit_ % 8 == 0) bytes_.push_back(0);
+            if (i < 64 && ((value >> i) & 1u)) bytes_.back() = static_cast<uint8_t>(bytes_.back() | (1u << (bit_ % 8)));
+        }
+        return *this;
+    }
+    Bits& Text(const char* text) {
+        for (; *text; ++text) Put(static_cast<uint8_t>(*text), 8);
+        return *this;
+    }
+    std::vector<uint8_t> bytes() const { return bytes_; }
+
+private:
+    std::vector<uint8_t> bytes_;
+    unsigned long bit_ = 0;
+};
+
+std::vector<uint8_t> Identification(unsigned channels, uint32_t rate, unsigned small, unsigned large) {
+    return Bits().Put(1, 8).Text("vorbis").Put(0, 32).Put(channels, 8).Put(rate, 32).Put(0, 96).Put(small, 4).Put(large, 4).Put(1, 1).bytes();
+}
+std::vector<uint8_t> Comments() { return Bits().Put(3, 8).Text("vorbis").Put(0, 32).Put(0, 32).Put(1, 1).bytes(); }
+
+// One Ogg page per packet; the checksum is left 0 (neither our checks nor the decoder's header reading use it).
+std::vector<uint8_t> Ogg(const std::vector<std::vector<uint8_t>>& packets) {
+    std::vector<uint8_t> out;
+    uint32_t sequence = 0;
+    for (const auto& packet : packets) {
+        std::vector<uint8_t> lacing(packet.size() / 255, 255);
+        lacing.push_back(static_cast<uint8_t>(packet.size() % 255));
+        Bits page;
+        page.Text("OggS").Put(0, 8).Put(sequence == 0 ? 2 : 0, 8).Put(0, 64).Put(0x7c6d68f8, 32).Put(sequence, 32).Put(0, 32);
+        page.Put(lacing.size(), 8);
+        for (uint8_t l : lacing) page.Put(l, 8);
+        auto header = page.bytes();
+        out.insert(out.end(), header.begin(), header.end());
+        out.insert(out.end(), packet.begin(), packet.end());
+        ++sequence;
+    }
+    return out;
+}
+
+// A setup header holding the given codebooks (each already packed, bits after the sync pattern).
+std::vector<uint8_t> SetupHeader(const std::function<void(Bits&)>& codebooks, unsigned count) {
+    Bits b;
+    b.Put(5, 8).Text("vorbis").Put(count - 1, 8);
+    codebooks(b);
+    return b.bytes();
+}
+// Codebook fields up to its lengths: sync, dimensions, entries, ordered.
+Bits& Book(Bits& b, uint32_t dimensions, uint32_t entries, bool ordered) {
+    return b.Put(0x564342, 24).Put(dimensions, 16).Put(entries, 24).Put(ordered ? 1 : 0, 1);
+}
+
+// What the decoder would size, allocate or trust from the headers is checked before it sees them.
+TEST(AudioDecodeTest, VorbisHeadersItCannotBoundAreRefusedBeforeDecoding) {
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> id;
+        std::function<void(Bits&)> books;
+        unsigned count;
+        const char* reason;
+    };
+    const auto id = Identification(2, 8000, 8, 11);
+    // Three codes of one bit each cannot all exist.
+    const auto oversubscribed = [](Bits& b) { Book(b, 1, 3, false).Put(0, 1).Put(0, 5).Put(0, 5).Put(0, 5).Put(0, 4); };
+    const std::vector<Case> cases = {
+        {"200 channels", Identification(200, 8000, 8, 11), oversubscribed, 1, "200 channels are not supported (mono or stereo only)"},
+        {"tiny blocks", Identification(1, 8000, 5, 11), oversubscribed, 1, "Vorbis block sizes 2^5 and 2^11 are out of range"},
+        {"blocks the wrong way round", Identification(1, 8000, 11, 8), oversubscribed, 1, "Vorbis block sizes 2^11 and 2^8 are out of range"},
+        {"sixteen million entries", id, [](Bits& b) { Book(b, 1, 0xFFFFFF, true).Put(0, 5).Put(0xFFFFFF, 24).Put(0, 4); }, 1,
+         "Vorbis codebook 0 claims 16777215 entries, more than the limit of 65536"},
+        {"entries times dimensions", id,
+         [](Bits& b) { Book(b, 0xFFFF, 0xFFFF, true).Put(15, 5).Put(0xFFFF, 16).Put(2, 4); }, 1,
+         "Vorbis codebook 0 claims 65535 entries of 65535 dimensions, more than the limit of 1048576 values"},
+        {"too many codes", id, oversubscribed, 1, "Vorbis codebook 0 has more codes than its lengths allow"},
+        {"32-bit code", id, [](Bits& b) { Book(b, 1, 2, false).Put(0, 1).Put(31, 5).Put(31, 5).Put(0, 4); }, 1,
+         "Vorbis codebook 0 has a code longer than 31 bits"},
+        {"ordered lengths past 31 bits", id,
+         [](Bits& b) {
+             Book(b, 1, 4, true).Put(30, 5);  // lengths start at 31
+             b.Put(1, 3).Put(1, 2).Put(2, 2);
+         },
+         1, "Vorbis codebook 0 has a code longer than 31 bits"},
+        {"ordered lengths past the entries", id, [](Bits& b) { Book(b, 1, 4, true).Put(1, 5).Put(7, 3); }, 1,
+         "Vorbis codebook 0 assigns more lengths than it has entries"},
+        {"a second codebook cut off", id, [](Bits& b) { Book(b, 1, 2, false).Put(0, 1).Put(0, 5).Put(0, 5).Put(0, 4).Put(0x4342, 16); },
+         2, "Vorbis setup header ends inside codebook 1"},
+        {"lookup values past the header", id,
+         [](Bits& b) { Book(b, 2, 2, false).Put(0, 1).Put(0, 5).Put(0, 5).Put(2, 4).Put(0, 32).Put(0, 32).Put(15, 4).Put(0, 1); }, 1,
+         "Vorbis setup header ends inside codebook 0"},
+        {"no sync", id, [](Bits& b) { b.Put(0x564343, 24).Put(1, 16).Put(1, 24); }, 1, "Vorbis codebook 0 has no sync pattern"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto ogg = Ogg({c.id, Comments(), SetupHeader(c.books, c.count)});
+        std::string error;
+        EXPECT_FALSE(DecodeAudioBytes(ogg, "bad.ogg", &error));
+        EXPECT_EQ(error, std::string("bad.ogg: ") + c.reason);
+    }
+
+    // Sound codebooks pass the checks and reach the decoder, which refuses the rest of this setup header itself.
+    const auto sound = Ogg({id, Comments(), SetupHeader([](Bits& b) { Book(b, 1, 2, false).Put(0, 1).Put(0, 5).Put(0, 5).Put(0, 4); }, 1)});
+    std::string error;
+    EXPECT_FALSE(DecodeAudioBytes(sound, "sound.ogg", &error));
+    EXPECT_EQ(error.rfind("sound.ogg: not a readable OGG Vorbis stream (stb_vorbis error", 0), 0u) << error;
+    // A stream that stops before its setup header is refused as unreadable.
+    EXPECT_FALSE(DecodeAudioBytes(Ogg({id, Comments()}), "short.ogg", &error));
+    EXPECT_EQ(error.rfind("short.ogg: not a readable OGG Vorbis stream", 0), 0u) << error;
 }
 
 }  // namespace

@@ -92,6 +92,23 @@ TEST(EventTest, OwnedListenerEndsWithItsOwner) {
     EXPECT_EQ(unowned, 2);
 }
 
+// An event that lives for the app (the audio channel) gets a listener from every scene: one whose owner
+// is gone is dropped when the next is added, not kept until the event is raised, which may be never.
+TEST(EventTest, ListenersOfEndedOwnersAreDroppedWhenTheNextIsAdded) {
+    Event<bool> e;
+    std::vector<std::weak_ptr<int>> held;
+    for (int scene = 0; scene < 100; ++scene) {
+        auto owner = std::make_shared<const int>(0);
+        auto state = std::make_shared<int>(scene);
+        held.push_back(state);
+        e.AddListener(LifeWatch(owner), [state](bool) { ++*state; });
+        // the scene ends: its owner goes, and the next scene subscribes
+    }
+    e.AddListener([](bool) {});
+    for (std::size_t i = 0; i < held.size(); ++i) EXPECT_TRUE(held[i].expired()) << "listener of scene " << i;
+    EXPECT_EQ(e.HeldCount(), 1u);
+}
+
 TEST(EventTest, OwnerEndingDuringARaiseIsNotCalledAfterwards) {
     Event<> e;
     auto owner = std::make_shared<const int>(0);

@@ -3,6 +3,7 @@
 #include "platform/services/Preferences.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
@@ -11,6 +12,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/core/Debug.h"
 #include "platform/core/Storage.h"
@@ -105,15 +107,15 @@ TEST_F(PreferencesTest, FailedSaveKeepsTheOldFileAndSaysWhy) {
     Preferences::SetInt("stars", 3);
     ASSERT_TRUE(Preferences::Save());
     const std::string before = Read(Preferences::File());
-    fs::path blocker = Preferences::File();
-    blocker += ".tmp";
-    fs::create_directory(blocker);  // the temporary file cannot be created
+    Storage::SetDiskFullForTests(true);  // the temporary file cannot be written
 
     Preferences::SetInt("stars", 0);
     EXPECT_FALSE(Preferences::Save());
+    Storage::SetDiskFullForTests(false);
     EXPECT_EQ(Read(Preferences::File()), before);
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_NE(log.lines()[0].find("preferences"), std::string::npos) << log.lines()[0];
+    EXPECT_NE(log.lines()[0].find("No space left on device"), std::string::npos) << log.lines()[0];
 }
 
 TEST_F(PreferencesTest, DamagedFileKeepsItsReadableEntries) {
@@ -130,16 +132,74 @@ TEST_F(PreferencesTest, DamagedFileKeepsItsReadableEntries) {
     EXPECT_EQ(Preferences::GetInt("level"), 3);
     EXPECT_EQ(Preferences::GetInt("stars"), -2);
     for (const char* key : {"no separator", "", "coins", "huge"}) EXPECT_FALSE(Preferences::HasKey(key)) << key;
+    EXPECT_EQ(Read(dir / "preferences.txt.damaged-1"), std::string(damaged, sizeof damaged - 1));
+
+    // Line ends of another system are no damage.
+    Write(Preferences::File(), "music=0\r\nsfx=1\r\n");
+    Preferences::Reload();
+    EXPECT_EQ(Preferences::GetInt("music", 1), 0);
+    EXPECT_EQ(Preferences::GetInt("sfx", 0), 1);
+    EXPECT_FALSE(fs::exists(dir / "preferences.txt.damaged-2"));
 }
 
-TEST_F(PreferencesTest, OversizedFileIsIgnoredWithAWarning) {
-    Write(Preferences::File(), "level=3\n" + std::string(70 * 1024, 'x'));
-    EXPECT_FALSE(Preferences::HasKey("level"));
-    EXPECT_EQ(log.lines().size(), 1u);
-    Preferences::SetInt("level", 1);
-    EXPECT_TRUE(Preferences::Save()) << "a fresh store replaces the unreadable file";
-    Preferences::Reload();
-    EXPECT_EQ(Preferences::GetInt("level"), 1);
+// A file the store cannot take whole is never replaced by the defaults at exit: it is kept aside as it was,
+// and the keys it holds (the player's music-off choice among them) are kept and saved.
+TEST_F(PreferencesTest, OversizedOrForeignFileIsKeptAsideAndItsKeysKept) {
+    struct Case {
+        const char* name;
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        {"over 64 KiB", "music=0\nsfx=1\n" + std::string(70 * 1024, 'x')},
+        {"over 64 KiB of good lines", "music=0\n" + [] {
+             std::string lines;
+             for (int i = 0; lines.size() < 70 * 1024; ++i) lines += "k" + std::to_string(i) + "=1\n";
+             return lines;
+         }()},
+        {"foreign lines", "music=0\n[settings]\nvolume = 3\n"},
+        {"a value with trailing text", "music=0\nsfx=1x\n"},
+        {"binary", std::string("music=0\n\x00\xff\xfe garbage\x01\n", 21)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        Preferences::Reload();
+        log.clear();
+        Write(Preferences::File(), c.text);
+        EXPECT_EQ(Preferences::GetInt("music", 1), 0);
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_NE(log.lines()[0].find("kept it aside as " + (dir / "preferences.txt.damaged-1").string()), std::string::npos)
+            << log.lines()[0];
+        EXPECT_EQ(Read(dir / "preferences.txt.damaged-1"), c.text);
+        ASSERT_TRUE(Preferences::Save());
+        Preferences::Reload();
+        EXPECT_EQ(Preferences::GetInt("music", 1), 0) << "the choice survives the save at exit";
+        EXPECT_EQ(log.lines().size(), 1u) << "the rewritten file reads cleanly";
+    }
+}
+
+// A file that cannot be read at all (a folder, a FIFO) is left where it is and never replaced; no read blocks.
+TEST_F(PreferencesTest, UnreadableFileIsLeftAloneAndNotWritten) {
+    for (const char* kind : {"folder", "fifo"}) {
+        SCOPED_TRACE(kind);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        Preferences::Reload();
+        log.clear();
+        if (std::string(kind) == "folder")
+            fs::create_directory(Preferences::File());
+        else
+            ASSERT_EQ(::mkfifo(Preferences::File().c_str(), 0600), 0);
+        const auto type = fs::symlink_status(Preferences::File()).type();
+        EXPECT_EQ(Preferences::GetInt("music", 1), 1);
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_NE(log.lines()[0].find("not a regular file"), std::string::npos) << log.lines()[0];
+        Preferences::SetInt("music", 0);
+        EXPECT_FALSE(Preferences::Save());
+        EXPECT_EQ(fs::symlink_status(Preferences::File()).type(), type);
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator{}), 1);
+    }
 }
 
 TEST_F(PreferencesTest, KeysThatWouldBreakTheFileAreRefused) {

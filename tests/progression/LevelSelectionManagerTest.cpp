@@ -61,6 +61,21 @@ TEST_F(LevelSelectionManagerTest, StoredEntryOfAnUndefinedLevelIsIgnored) {
                             [](const std::string& l) { return l.find("level 99 ignored") != std::string::npos; }));
 }
 
+// A stored record naming thousands of levels that do not exist gives one warning with the count, not one each.
+TEST_F(LevelSelectionManagerTest, ManyStoredEntriesOfUndefinedLevelsGiveOneWarningWithTheCount) {
+    std::vector<LevelScore> stored;
+    for (int32_t n = 1000; n < 6000; ++n) stored.push_back({n, 5});
+    stored.push_back({1, T1(1)});
+    LoadSelection(stored);
+    EXPECT_EQ(UnlockedAmongFirst(3), (std::vector<int>{1, 2}));
+    std::vector<std::string> warnings;
+    for (const std::string& l : log.lines())
+        if (l.find("ignored") != std::string::npos) warnings.push_back(l);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("5000 progress entries ignored"), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[0].find("level 1000 ignored"), std::string::npos) << warnings[0];
+}
+
 TEST_F(LevelSelectionManagerTest, GridHoldsOneBlockPerLevelInRowsLeftToRightTopToBottom) {
     LevelSelectionManager& m = LoadSelection({});
     ASSERT_EQ(Container().children().size(), levels.levels.size());

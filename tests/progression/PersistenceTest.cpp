@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -261,6 +262,31 @@ TEST_F(PersistenceTest, AFailedWriteIsAWarning) {
     log_.clear();
     Persistence::Save(PlayerProgressionData{});
     EXPECT_TRUE(Warned("Progress not saved: cannot create "));
+}
+
+// A progress file the player linked elsewhere stays linked: saves replace the link's target, beside it.
+// A planted link at the old temporary name receives nothing.
+TEST_F(PersistenceTest, ALinkedProgressFileIsWrittenThroughToItsTarget) {
+    const fs::path elsewhere = dir_ / "synced";
+    fs::create_directory(elsewhere);
+    nrbf_test::WriteBytes(elsewhere / "progress.dat", Encode(Entries{{{1, 10}}}, "Other"));
+    fs::create_symlink(elsewhere / "progress.dat", File());
+    nrbf_test::WriteBytes(dir_ / "victim", {7});
+    fs::create_symlink(dir_ / "victim", dir_ / "progression.dat.tmp");
+
+    Persistence::Save(LevelScore{2, 20});
+    EXPECT_TRUE(fs::is_symlink(File()));
+    EXPECT_EQ(nrbf_test::ReadBytes(elsewhere / "progress.dat"), Encode(Entries{{{1, 10}, {2, 20}}}, "Thwackery"));
+    EXPECT_EQ(Persistence::Load().levelScore, (std::vector<LevelScore>{{1, 10}, {2, 20}}));
+    EXPECT_EQ(nrbf_test::ReadBytes(dir_ / "victim"), Bytes{7});
+    EXPECT_EQ(std::distance(fs::directory_iterator(elsewhere), fs::directory_iterator{}), 1);
+
+    // A link to nowhere is not followed into creating a file there.
+    fs::remove(File());
+    fs::create_symlink(dir_ / "nowhere" / "progress.dat", File());
+    Persistence::Save(LevelScore{3, 30});
+    EXPECT_TRUE(Warned("Progress not saved: not writing through the symbolic link " + File().string()));
+    EXPECT_FALSE(fs::exists(dir_ / "nowhere"));
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 // Tests of the analytics catalogue: every event's kind, name, parameter keys and types in order, its log
 // line, the authoring flag, the star rule, the advert outcome texts and the app details' time format.
+#include <fstream>
 #include <functional>
 #include <locale>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -194,6 +197,84 @@ TEST_F(AnalyticsCatalogueTest, DeviceIdIsMadeOnceAndKept) {
     platform::Context nextRun;  // a new run reads it back from the data folder
     platform::Storage::SetDataDir(dataDir);
     EXPECT_EQ(App::deviceUniqueIdentifier(), id);
+}
+
+// A locale whose decimal point lies beyond ASCII, as ps_AF's U+066B: the narrow facet can hold only the
+// first of its two UTF-8 bytes, the wide one holds the character.
+struct ArabicPoint : std::numpunct<char> {
+    char do_decimal_point() const override { return '\xd9'; }
+};
+struct ArabicPointWide : std::numpunct<wchar_t> {
+    wchar_t do_decimal_point() const override { return L'\u066b'; }
+};
+
+TEST_F(AnalyticsCatalogueTest, AppTimeWithADecimalPointBeyondAsciiIsValidUtf8) {
+    const std::locale arabic(std::locale(std::locale::classic(), new ArabicPoint), new ArabicPointWide);
+    EXPECT_EQ(C::FormatTime(12.5f, arabic), "12\xd9\xab" "5");
+    EXPECT_EQ(C::FormatTime(3.0f, arabic), "3");
+    EXPECT_EQ(C::DecimalPoint(arabic), "\xd9\xab");
+    EXPECT_EQ(C::DecimalPoint(std::locale::classic()), ".");
+    // The system's own locale, where it is installed.
+    try {
+        const std::locale pashto("ps_AF.UTF-8");
+        EXPECT_EQ(C::FormatTime(12.5f, pashto), "12\xd9\xab" "5");
+    } catch (const std::runtime_error&) {
+    }
+}
+
+// A service that fails inside every send.
+struct Failing : platform::AnalyticsService {
+    AnalyticsResult Standard(platform::StandardEvent, const std::string&, const AnalyticsParams&) override {
+        throw std::runtime_error("type_error: invalid UTF-8 byte");
+    }
+    AnalyticsResult Custom(const std::string&, const AnalyticsParams&) override { throw std::runtime_error("disk on fire"); }
+};
+
+// Sends are fire-and-forget: a failure inside one is logged at the send and never reaches the caller.
+TEST_F(AnalyticsCatalogueTest, AFailureInsideASendIsLoggedAndGoesNoFurther) {
+    platform::Analytics::SetService(std::make_unique<Failing>());
+    for (const auto& e : Catalogue()) {
+        log.clear();
+        EXPECT_NO_THROW(e.send()) << "event " << e.number;
+        ASSERT_FALSE(log.lines().empty()) << "event " << e.number;
+        const std::string name = e.logLine.empty() ? e.name : e.logLine.substr(0, e.logLine.find(':'));
+        EXPECT_TRUE(log.contains("analytics: " + name + " not sent: disk on fire") ||
+                    log.contains("analytics: " + name + " not sent: type_error: invalid UTF-8 byte"))
+            << "event " << e.number;
+        if (!e.logLine.empty()) {
+            EXPECT_EQ(log.lines().back(), e.logLine.substr(0, e.logLine.size() - 2) + "InvalidData") << "event " << e.number;
+        }
+    }
+}
+
+// A device id that is not 32 hexadecimal digits goes into every event; it is replaced by a new one.
+TEST_F(AnalyticsCatalogueTest, ADeviceIdThatIsNotThirtyTwoHexDigitsIsReplaced) {
+    const auto file = platform::Storage::DataDir() / "device-id";
+    const auto isId = [](const std::string& id) {
+        return id.size() == 32 && id.find_first_not_of("0123456789abcdefABCDEF") == std::string::npos;
+    };
+    // The device id a new run of the app on the same data folder reads, with the warnings it wrote.
+    const auto dataDir = platform::Storage::DataDir();
+    const auto newRun = [&](std::vector<std::string>* warnings = nullptr) {
+        platform::Context run;
+        platform::Storage::SetDataDir(dataDir);
+        platform::MemoryLog runLog;
+        std::string id = App::deviceUniqueIdentifier();
+        if (warnings) *warnings = runLog.lines();
+        return id;
+    };
+    for (const std::string& stored : {std::string(32, '\xff'), std::string(32, 'g'), std::string("0123456789abcdef"),
+                                      std::string(33, 'a'), std::string(31, 'a') + "\n", std::string(200, 'a')}) {
+        SCOPED_TRACE(stored);
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << stored;
+        std::vector<std::string> warnings;
+        const std::string id = newRun(&warnings);
+        EXPECT_TRUE(isId(id)) << id;
+        EXPECT_EQ(warnings.size(), 1u);
+        EXPECT_EQ(newRun(), id) << "the new id is kept";
+    }
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << "0123456789ABCDEF0123456789abcdef";
+    EXPECT_EQ(newRun(), "0123456789ABCDEF0123456789abcdef");
 }
 
 }  // namespace

@@ -5,12 +5,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/services/Analytics.h"
+#include "platform/core/Debug.h"
 
 namespace {
 
@@ -24,7 +26,12 @@ protected:
         file = std::filesystem::temp_directory_path() / ("thwackery-analytics-" + std::to_string(::getpid()) + ".jsonl");
         std::filesystem::remove(file);
     }
-    void TearDown() override { std::filesystem::remove(file); }
+    void TearDown() override {
+        std::error_code ec;
+        std::filesystem::remove_all(file, ec);
+        std::filesystem::remove(file.string() + ".1", ec);
+        std::filesystem::remove(file.string() + ".victim", ec);
+    }
     std::vector<nlohmann::ordered_json> Lines() const {
         std::vector<nlohmann::ordered_json> out;
         std::ifstream in(file);
@@ -65,6 +72,82 @@ TEST_F(FileAnalyticsTest, LaterFlushesAppendAndTheServiceFlushesWhenItGoes) {
     EXPECT_EQ(lines[0]["kind"], "level_fail");
     EXPECT_EQ(lines[1]["kind"], "level_complete");
     EXPECT_EQ(lines[1]["level"], "3");
+}
+
+// Texts that are not UTF-8 (a damaged device id, a parameter value) never stop a send: their bad bytes
+// become U+FFFD and the line is valid JSON.
+TEST_F(FileAnalyticsTest, TextsThatAreNotUtf8AreWrittenAsValidUtf8) {
+    FileAnalytics service(file.string());
+    const std::string bad(32, '\xff');
+    EXPECT_EQ(service.Custom("Quit", {{"time", std::string("12\xd9" "5")}, {"deviceId", bad}}), AnalyticsResult::Ok);
+    EXPECT_EQ(service.Standard(StandardEvent::ScreenVisit, "caf\xe9", {}), AnalyticsResult::Ok);
+    service.Flush();
+    auto lines = Lines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]["params"][0]["text"], "12\xef\xbf\xbd" "5");
+    std::string replaced;
+    for (int i = 0; i < 32; ++i) replaced += "\xef\xbf\xbd";
+    EXPECT_EQ(lines[0]["params"][1]["text"], replaced);
+    EXPECT_EQ(lines[1]["screen"], "caf\xef\xbf\xbd");
+}
+
+// At its size limit the file is renamed to <file>.1 (an older one replaced) and a new one begun.
+TEST_F(FileAnalyticsTest, TheFileIsRotatedAtItsSizeLimit) {
+    FileAnalytics service(file.string(), 1000);
+    service.clock = nullptr;
+    std::size_t lineBytes = 0;
+    for (int i = 0; i < 40; ++i) {
+        service.Custom("Pause", {{"n", int32_t{i}}});
+        service.Flush();
+        if (i == 0) lineBytes = std::filesystem::file_size(file);
+        EXPECT_LE(std::filesystem::file_size(file), 1000u) << "after event " << i;
+    }
+    ASSERT_TRUE(std::filesystem::exists(file.string() + ".1"));
+    EXPECT_LE(std::filesystem::file_size(file.string() + ".1"), 1000u);
+    // The newest events are in the file, the ones before them in the older file, none lost at the seam.
+    auto lines = Lines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back()["params"][0]["int"], 39);
+    std::ifstream older(file.string() + ".1");
+    std::string last;
+    for (std::string line; std::getline(older, line);) last = line;
+    EXPECT_EQ(nlohmann::json::parse(last)["params"][0]["int"], lines.front()["params"][0]["int"].get<int>() - 1);
+    EXPECT_GT(lineBytes, 0u);
+}
+
+// A file that cannot be appended to loses its events with one warning, not one per flush and not silently;
+// a planted link is refused and its target left alone.
+TEST_F(FileAnalyticsTest, AppendFailuresAreOneWarningAndLinksAreRefused) {
+    struct Case {
+        const char* name;
+        void (*make)(const std::filesystem::path& file);
+        const char* says;
+    };
+    const Case cases[] = {
+        {"a folder", [](const std::filesystem::path& f) { std::filesystem::create_directory(f); }, "is a folder"},
+        {"a link",
+         [](const std::filesystem::path& f) {
+             std::ofstream(f.string() + ".victim") << "precious";
+             std::filesystem::create_symlink(f.string() + ".victim", f);
+         },
+         "symbolic link"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        c.make(file);
+        platform::MemoryLog log;
+        FileAnalytics service(file.string());
+        for (int i = 0; i < 3; ++i) {
+            service.Custom("Pause", {});
+            service.Flush();
+        }
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_NE(log.lines()[0].find(c.says), std::string::npos) << log.lines()[0];
+        EXPECT_NE(log.lines()[0].find(file.string()), std::string::npos) << log.lines()[0];
+    }
+    std::ifstream victim(file.string() + ".victim");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(victim), {}), "precious");
 }
 
 }  // namespace

@@ -1,0 +1,181 @@
+// Tests of the data folder's file operations: reads that refuse what is no regular file without blocking,
+// atomic writes that never follow a planted link, write through a link to the player's own file, and appends.
+#include "platform/core/Storage.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+namespace fs = std::filesystem;
+using platform::Storage;
+
+class StorageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "thwackery-storage-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override {
+        Storage::SetDiskFullForTests(false);
+        fs::remove_all(dir_);
+    }
+    static std::string Read(const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    static void Write(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
+    static bool Save(const fs::path& file, const std::string& text, std::string* error) {
+        return Storage::WriteFileAtomic(file, {reinterpret_cast<const uint8_t*>(text.data()), text.size()}, error);
+    }
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    fs::path dir_;
+};
+
+// Whatever sits at the old fixed temporary name (a link to another file, a folder) neither receives the
+// bytes nor stops the save: the temporary file has a fresh name and is created exclusively.
+TEST_F(StorageTest, APlantedTemporaryNameIsNeitherFollowedNorInTheWay) {
+    struct Case {
+        const char* name;
+        void (*plant)(const fs::path& tmp, const fs::path& victim);
+    };
+    const Case cases[] = {
+        {"a link to another file", [](const fs::path& tmp, const fs::path& victim) { fs::create_symlink(victim, tmp); }},
+        {"a link to nowhere", [](const fs::path& tmp, const fs::path& victim) { fs::create_symlink(victim.string() + ".new", tmp); }},
+        {"a folder", [](const fs::path& tmp, const fs::path&) { fs::create_directory(tmp); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        const fs::path file = dir_ / "progression.dat", victim = dir_ / "victim";
+        Write(victim, "precious");
+        c.plant(dir_ / "progression.dat.tmp", victim);
+        std::string error;
+        ASSERT_TRUE(Save(file, "saved", &error)) << error;
+        EXPECT_EQ(Read(file), "saved");
+        EXPECT_EQ(Read(victim), "precious");
+        EXPECT_FALSE(fs::exists(victim.string() + ".new"));
+        EXPECT_EQ(Names().size(), 3u) << "no temporary file is left behind";
+    }
+}
+
+// A link the player made (to a file of their own) is written through: the target gets the bytes and
+// the link stays a link. Links that cannot be written through safely are refused with the reason.
+TEST_F(StorageTest, ALinkedFileIsWrittenThroughOrRefused) {
+    const fs::path file = dir_ / "progression.dat", elsewhere = dir_ / "synced";
+    fs::create_directory(elsewhere);
+    Write(elsewhere / "progress", "old");
+    fs::create_symlink(elsewhere / "progress", file);
+    std::string error;
+    ASSERT_TRUE(Save(file, "new", &error)) << error;
+    EXPECT_TRUE(fs::is_symlink(file));
+    EXPECT_EQ(Read(elsewhere / "progress"), "new");
+    EXPECT_EQ(std::distance(fs::directory_iterator(elsewhere), fs::directory_iterator{}), 1);
+
+    struct Case {
+        const char* name;
+        void (*make)(const fs::path& file, const fs::path& dir);
+        const char* says;
+    };
+    const Case refused[] = {
+        {"a link to nowhere", [](const fs::path& f, const fs::path& d) { fs::create_symlink(d / "missing", f); },
+         "cannot be resolved"},
+        {"a link to a folder", [](const fs::path& f, const fs::path& d) { fs::create_symlink(d, f); }, "is not a regular file"},
+        {"a link to a FIFO",
+         [](const fs::path& f, const fs::path& d) {
+             ASSERT_EQ(::mkfifo((d / "fifo").c_str(), 0600), 0);
+             fs::create_symlink(d / "fifo", f);
+         },
+         "is not a regular file"},
+        {"a FIFO", [](const fs::path& f, const fs::path&) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); }, "is a FIFO"},
+        {"a folder", [](const fs::path& f, const fs::path&) { fs::create_directory(f); }, "is a folder"},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        const fs::path target = dir_ / "preferences.txt";
+        c.make(target, dir_);
+        const auto before = fs::symlink_status(target).type();
+        EXPECT_FALSE(Save(target, "new", &error));
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+        EXPECT_NE(error.find(target.string()), std::string::npos) << error;
+        EXPECT_EQ(fs::symlink_status(target).type(), before) << "left as it was";
+    }
+}
+
+// Files that are no regular file are refused at once, a FIFO included (an ordinary open would wait for a writer).
+TEST_F(StorageTest, ReadingRefusesWhatIsNoRegularFileWithoutBlocking) {
+    ASSERT_EQ(::mkfifo((dir_ / "fifo").c_str(), 0600), 0);
+    fs::create_directory(dir_ / "folder");
+    for (const char* name : {"fifo", "folder"}) {
+        SCOPED_TRACE(name);
+        std::string error;
+        EXPECT_FALSE(Storage::ReadFile(dir_ / name, 1024, &error));
+        EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+    }
+    Write(dir_ / "big", std::string(100, 'x'));
+    std::string error;
+    EXPECT_FALSE(Storage::ReadFile(dir_ / "big", 64, &error));
+    bool cut = false;
+    auto head = Storage::ReadFile(dir_ / "big", 64, &error, &cut);
+    ASSERT_TRUE(head);
+    EXPECT_EQ(head->size(), 64u);
+    EXPECT_TRUE(cut);
+    head = Storage::ReadFile(dir_ / "big", 100, &error, &cut);
+    ASSERT_TRUE(head);
+    EXPECT_EQ(head->size(), 100u);
+    EXPECT_FALSE(cut);
+}
+
+TEST_F(StorageTest, AppendingRefusesLinksAndWhatIsNoRegularFile) {
+    const auto append = [](const fs::path& f, std::string* error) {
+        const std::string line = "{}\n";
+        return Storage::AppendFile(f, {reinterpret_cast<const uint8_t*>(line.data()), line.size()}, error);
+    };
+    std::string error;
+    ASSERT_TRUE(append(dir_ / "events", &error)) << error;
+    ASSERT_TRUE(append(dir_ / "events", &error)) << error;
+    EXPECT_EQ(Read(dir_ / "events"), "{}\n{}\n");
+
+    Write(dir_ / "victim", "precious");
+    fs::create_symlink(dir_ / "victim", dir_ / "linked");
+    EXPECT_FALSE(append(dir_ / "linked", &error));
+    EXPECT_NE(error.find("symbolic link"), std::string::npos) << error;
+    EXPECT_EQ(Read(dir_ / "victim"), "precious");
+
+    ASSERT_EQ(::mkfifo((dir_ / "fifo").c_str(), 0600), 0);
+    EXPECT_FALSE(append(dir_ / "fifo", &error)) << "no reader: refused at once, not waited for";
+    fs::create_directory(dir_ / "folder");
+    EXPECT_FALSE(append(dir_ / "folder", &error));
+    EXPECT_NE(error.find("folder"), std::string::npos) << error;
+}
+
+TEST_F(StorageTest, AFullDiskFailsTheWriteAndKeepsTheOldFile) {
+    const fs::path file = dir_ / "device-id";
+    Write(file, "old");
+    Storage::SetDiskFullForTests(true);
+    std::string error;
+    EXPECT_FALSE(Save(file, "new", &error));
+    EXPECT_NE(error.find("No space left on device"), std::string::npos) << error;
+    EXPECT_EQ(Read(file), "old");
+    EXPECT_EQ(Names(), std::vector<std::string>{"device-id"}) << "the temporary file is removed";
+    const std::string line = "{}\n";
+    EXPECT_FALSE(Storage::AppendFile(dir_ / "events", {reinterpret_cast<const uint8_t*>(line.data()), line.size()}, &error));
+}
+
+}  // namespace
