@@ -11,6 +11,7 @@
 #include "app/Options.h"
 #include "config/LevelSettings.h"
 #include "config/MolesSettings.h"
+#include "level/PlayAreaCheck.h"
 #include "platform/Analytics.h"
 #include "platform/App.h"
 #include "platform/ContentError.h"
@@ -28,6 +29,7 @@ namespace {
 int CheckContent(GameSession& s) {
     const LevelSettings* levels = s.content.Asset<LevelSettings>("LevelSettings");
     const MolesSettings* moles = s.content.Asset<MolesSettings>("MolesSettings");
+    CheckPlayArea(s.content);
     for (const LevelDefinition& l : levels->levels) {
         std::cout << "level " << l.level << ": holes " << l.holes().size() << ", countdown " << l.countdownStart << ", targets "
                   << l.GetTargetScore() << "/" << l.GetTargetScore2() << "/" << l.GetTargetScore3() << ", punches "

@@ -195,17 +195,37 @@ void DrawCanvasTree(GameObject* o, const Font* font, float scale, DrawList& out)
             Rect r = Ui::ScreenRect(*o);
             Text::LayoutCache& cache = text->layoutCache;
             float size = text->fontSize * scale;
+            float minSize = text->minFontSize * scale, outline = text->outlineWidth * scale;
             if (!cache.valid || cache.text != text->text || cache.size != size || !(cache.box == r) ||
-                !(cache.color == text->color) || cache.alignment != text->alignment || cache.wrap != text->wrap) {
+                !(cache.color == text->color) || cache.alignment != text->alignment || cache.wrap != text->wrap ||
+                cache.shrinkToFit != text->shrinkToFit || cache.minSize != minSize ||
+                !(cache.outlineColor == text->outlineColor) || cache.outline != outline) {
                 cache.quads.clear();
-                font->Layout(text->text, size, r, HorizontalOf(text->alignment), VerticalOf(text->alignment), text->color,
-                             text->wrap ? r.w : 0, cache.quads, text);
+                // The outline keeps inside the box too.
+                const Rect inner{r.x + outline, r.y + outline, std::max(r.w - 2 * outline, 1.0f),
+                                 std::max(r.h - 2 * outline, 1.0f)};
+                const float fitted = text->shrinkToFit
+                                         ? font->FitSize(text->text, size, {inner.w, inner.h}, text->wrap, minSize)
+                                         : size;
+                auto layout = [&](Color color, std::vector<DrawQuad>& quads) {
+                    font->Layout(text->text, fitted, inner, HorizontalOf(text->alignment), VerticalOf(text->alignment),
+                                 color, text->wrap ? inner.w : 0, quads, text);
+                };
+                if (outline > 0 && text->outlineColor.a > 0) {
+                    layout(text->outlineColor, cache.quads);
+                    for (DrawQuad& q : cache.quads) q.outline = outline;
+                }
+                layout(text->color, cache.quads);
                 cache.text = text->text;
                 cache.size = size;
                 cache.box = r;
                 cache.color = text->color;
                 cache.alignment = text->alignment;
                 cache.wrap = text->wrap;
+                cache.shrinkToFit = text->shrinkToFit;
+                cache.minSize = minSize;
+                cache.outlineColor = text->outlineColor;
+                cache.outline = outline;
                 cache.valid = true;
             }
             out.quads.insert(out.quads.end(), cache.quads.begin(), cache.quads.end());

@@ -68,6 +68,10 @@ public:
     float fontSize = 48;  // reference pixels, the font's em size
     TextAlign alignment = TextAlign::MiddleCenter;
     bool wrap = true;
+    bool shrinkToFit = true;   // a text too big for its box is drawn smaller, down to minFontSize
+    float minFontSize = 16;    // reference pixels
+    Color outlineColor{0, 0, 0, 0};
+    float outlineWidth = 0;    // reference pixels around every glyph, drawn under the text; 0 for none
     Text() { raycastTarget = false; }
     template <class V>
     void Reflect(V& v) {
@@ -77,6 +81,10 @@ public:
         v("alignment", alignment);
         v("wrap", wrap);
         v("raycastTarget", raycastTarget);
+        v("shrinkToFit", shrinkToFit);
+        v("minFontSize", minFontSize);
+        v("outlineColor", outlineColor);
+        v("outlineWidth", outlineWidth);
     }
     // The renderer's glyph quads of the last layout, reused while nothing that shapes them changes.
     struct LayoutCache {
@@ -87,6 +95,10 @@ public:
         Color color;
         TextAlign alignment = TextAlign::MiddleCenter;
         bool wrap = true;
+        bool shrinkToFit = true;
+        float minSize = 0;
+        Color outlineColor;
+        float outline = 0;
         std::vector<DrawQuad> quads;
     } layoutCache;
 };

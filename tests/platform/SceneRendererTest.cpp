@@ -213,7 +213,7 @@ TEST_F(SceneRendererUiTest, ImageFillAndAspectShapeItsQuad) {
 }
 
 
-// The text font the content ships, from the system's DejaVu package.
+// A text font from the system's DejaVu package (the tests measure against its metrics).
 const Font* SharedFont() {
     static Font font;
     static bool loaded = font.Load("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", nullptr);
