@@ -121,4 +121,22 @@ std::vector<Graphic*> Ui::RaycastAll(Vec2 p) {
 GameObject* Ui::selected() { return World::Current().ui.selected.get(); }
 void Ui::SetSelected(GameObject* object) { World::Current().ui.selected = object ? object->ref() : Ref<GameObject>{}; }
 
+void HorizontalLayout::Arrange() {
+    float total = 0;
+    int shown = 0;
+    for (const GameObject* child : gameObject().children())
+        if (child->activeSelf() && !child->destroying() && child->isUI()) {
+            total += child->rect.size.x;
+            ++shown;
+        }
+    if (shown == 0) return;
+    float left = -(total + spacing * static_cast<float>(shown - 1)) * 0.5f;
+    for (GameObject* child : gameObject().children()) {
+        if (!child->activeSelf() || child->destroying() || !child->isUI()) continue;
+        RectTransform& r = child->rect;
+        r.anchoredPosition.x = left + r.size.x * r.pivot.x;
+        left += r.size.x + spacing;
+    }
+}
+
 }  // namespace platform

@@ -115,6 +115,22 @@ public:
     }
 };
 
+// Lays its active children out in a row centred on its own rectangle, spacing apart, every frame: a row of
+// buttons some of which may be hidden stays centred. The children are anchored at the middle of its width.
+class HorizontalLayout : public Component {
+public:
+    float spacing = 0;  // canvas units between neighbours
+    template <class V>
+    void Reflect(V& v) {
+        v("spacing", spacing);
+    }
+    // Places the children now (Update calls it).
+    void Arrange();
+
+protected:
+    void Update() override { Arrange(); }
+};
+
 class Ui {
 public:
     // The object's rectangle in screen pixels (origin bottom-left), laid out from its canvas down.

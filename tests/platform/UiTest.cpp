@@ -100,6 +100,34 @@ TEST_F(UiTest, ChildrenLayOutInTheirParentsRectangleAndScaleAboutTheirPivot) {
     ExpectRect(Ui::ScreenRect(*inBig), {1710 + 20, 870 + 20, 40, 40});  // a parent's scale carries down
 }
 
+// A row keeps its shown children side by side, spacing apart, the whole row centred: hiding one re-centres the rest.
+TEST_F(UiTest, HorizontalLayoutCentresTheChildrenItShows) {
+    GameObject* row = Widget("Row", canvasObject, Layout({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {900, 100}));
+    auto* layout = row->AddComponent<HorizontalLayout>();
+    layout->spacing = 20;
+    GameObject* a = Widget("A", row, Layout({0.5f, 0.5f}, {0.5f, 0.5f}, {-300, 0}, {200, 80}));
+    GameObject* b = Widget("B", row, Layout({0.5f, 0.5f}, {0.5f, 0.5f}, {300, 0}, {300, 80}, {0, 0.5f}));
+    struct Case {
+        bool showA, showB;
+        float aLeft, bLeft;  // screen x of the left edges, when shown
+    } cases[] = {
+        {true, true, 960 - 260, 960 - 260 + 220},
+        {false, true, 0, 960 - 150},
+        {true, false, 960 - 100, 0},
+    };
+    for (const Case& c : cases) {
+        a->SetActive(c.showA);
+        b->SetActive(c.showB);
+        Step();
+        if (c.showA) {
+            EXPECT_NEAR(Ui::ScreenRect(*a).x, c.aLeft, 0.01f);
+        }
+        if (c.showB) {
+            EXPECT_NEAR(Ui::ScreenRect(*b).x, c.bLeft, 0.01f);
+        }
+    }
+}
+
 TEST_F(UiTest, CanvasScalesTheReferenceResolutionMatchingWidthAndHeightHalfway) {
     struct Case {
         int w, h;
