@@ -4,11 +4,13 @@
 #include "frontend/FrontendTypes.h"
 #include "level/CameraShake.h"
 #include "level/Dynamite.h"
+#include "level/GloveAfterimage.h"
 #include "level/GoldenGlove.h"
 #include "level/Grass.h"
 #include "level/HoleAndMoleBehavior.h"
 #include "level/LevelManager.h"
 #include "level/LootGroup.h"
+#include "level/MoleHitFlash.h"
 #include "level/PowerUpManager.h"
 #include "platform/EngineTypes.h"
 #include "platform/Registry.h"
@@ -35,6 +37,8 @@ void RegisterGameTypes() {
         .Method("GoldenGloveDisableAction", &LevelManager::GoldenGloveDisableAction);
     r.Add<HoleAndMoleBehavior>("HoleAndMoleBehavior");
     r.Add<LootGroup>("LootGroup");
+    r.Add<MoleHitFlash>("MoleHitFlash");
+    r.Add<GloveAfterimage>("GloveAfterimage");
     r.Add<PowerUpManager>("PowerUpManager");
     r.Add<GoldenGlove>("GoldenGlove").Method("EnablePowerUp", &GoldenGlove::EnablePowerUp).Method("DisablePowerUp", &GoldenGlove::DisablePowerUp);
     r.Add<Dynamite>("Dynamite").Method("OnPowerUp", &Dynamite::OnPowerUp);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/GameObject.h"
+#include "platform/Time.h"
 #include "platform/World.h"
 
 namespace platform {
@@ -137,6 +138,30 @@ void HorizontalLayout::Arrange() {
         r.anchoredPosition.x = left + r.size.x * r.pivot.x;
         left += r.size.x + spacing;
     }
+}
+
+void PopIn::Awake() { rest_ = gameObject().localScale; }
+
+void PopIn::OnEnable() {
+    startedAt_ = Time::realtimeSinceStartup();
+    running_ = true;
+    gameObject().localScale = {rest_.x * from, rest_.y * from, rest_.z};
+}
+
+void PopIn::Update() {
+    if (!running_) return;
+    const float t = duration > 0 ? static_cast<float>(Time::realtimeSinceStartup() - startedAt_) / duration : 1.0f;
+    if (t >= 1) {
+        gameObject().localScale = rest_;
+        running_ = false;
+        return;
+    }
+    // Ease out with a little overshoot ("back" easing), from `from` to 1.
+    constexpr float kOvershoot = 1.6f;
+    const float u = t - 1;
+    const float eased = 1 + (kOvershoot + 1) * u * u * u + kOvershoot * u * u;
+    const float k = from + (1 - from) * eased;
+    gameObject().localScale = {rest_.x * k, rest_.y * k, rest_.z};
 }
 
 }  // namespace platform

@@ -131,6 +131,29 @@ protected:
     void Update() override { Arrange(); }
 };
 
+// Grows its object from a little smaller to its own scale, with a slight overshoot, each time it is shown: a
+// dialog or panel popping in. Runs on real time, so it pops in while the game is paused too.
+class PopIn : public Component {
+public:
+    float duration = 0.2f;  // seconds of real time
+    float from = 0.8f;      // starting scale, a fraction of the object's own
+    template <class V>
+    void Reflect(V& v) {
+        v("duration", duration);
+        v("from", from);
+    }
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void Update() override;
+
+private:
+    Vec3 rest_{1, 1, 1};
+    double startedAt_ = 0;
+    bool running_ = false;
+};
+
 class Ui {
 public:
     // The object's rectangle in screen pixels (origin bottom-left), laid out from its canvas down.
