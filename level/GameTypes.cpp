@@ -4,6 +4,8 @@
 #include "frontend/FrontendTypes.h"
 #include "level/CameraShake.h"
 #include "level/Dynamite.h"
+#include "level/FirstLevelHints.h"
+#include "level/FirstTimeTip.h"
 #include "level/GloveAfterimage.h"
 #include "level/GoldenGlove.h"
 #include "level/Grass.h"
@@ -39,6 +41,8 @@ void RegisterGameTypes() {
     r.Add<LootGroup>("LootGroup");
     r.Add<MoleHitFlash>("MoleHitFlash");
     r.Add<GloveAfterimage>("GloveAfterimage");
+    r.Add<FirstLevelHints>("FirstLevelHints");
+    r.Add<FirstTimeTip>("FirstTimeTip");
     r.Add<PowerUpManager>("PowerUpManager");
     r.Add<GoldenGlove>("GoldenGlove").Method("EnablePowerUp", &GoldenGlove::EnablePowerUp).Method("DisablePowerUp", &GoldenGlove::DisablePowerUp);
     r.Add<Dynamite>("Dynamite").Method("OnPowerUp", &Dynamite::OnPowerUp);

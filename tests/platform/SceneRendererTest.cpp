@@ -316,3 +316,38 @@ TEST_F(SceneRendererUiTest, TextsShrinkIntoTheirBoxAndDrawTheirOutlineUnderneath
 
 }  // namespace
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+// A button held down draws smaller and darker, with what is on it; released it draws as before.
+TEST_F(SceneRendererUiTest, AButtonHeldDownDrawsSmallerAndDarkerWithItsChildren) {
+    Image* button = ImageAt("Button", canvasObject, {200, 100});
+    button->gameObject().AddComponent<Button>();
+    Image* icon = ImageAt("Icon", &button->gameObject(), {50, 50});
+    Image* other = ImageAt("Other", canvasObject, {10, 10});
+    other->gameObject().rect.anchoredPosition = {500, 0};
+    auto quadOf = [&](const void* source) {
+        for (const DrawQuad& q : world.drawList().quads)
+            if (q.source == source) return q;
+        return DrawQuad{};
+    };
+    auto width = [](const DrawQuad& q) { return q.v[1].x - q.v[0].x; };
+    Step();
+    const DrawQuad up = quadOf(button), iconUp = quadOf(icon), otherUp = quadOf(other);
+    Down(960, 540);
+    Step();
+    const DrawQuad down = quadOf(button);
+    EXPECT_LT(width(down), width(up));
+    EXPECT_NEAR((down.v[0].x + down.v[1].x) / 2, (up.v[0].x + up.v[1].x) / 2, 0.01f) << "about its middle";
+    EXPECT_LT(down.color.r, up.color.r);
+    EXPECT_LT(width(quadOf(icon)), width(iconUp)) << "what is on the button goes with it";
+    EXPECT_EQ(width(quadOf(other)), width(otherUp)) << "nothing else changes";
+    Up(960, 540);
+    Step();
+    EXPECT_EQ(width(quadOf(button)), width(up));
+    EXPECT_EQ(quadOf(button).color, up.color);
+}
+
+}  // namespace
+}  // namespace platform

@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "platform/ConfigError.h"
 #include "platform/EngineTypes.h"
+#include "platform/Time.h"
 #include "tests/platform/EngineFixture.h"
 
 namespace {
@@ -126,6 +128,30 @@ TEST_F(UiTest, HorizontalLayoutCentresTheChildrenItShows) {
             EXPECT_NEAR(Ui::ScreenRect(*b).x, c.bLeft, 0.01f);
         }
     }
+}
+
+// A panel pops in each time it is shown: smaller at first, then a little past its own scale, then exactly it,
+// on real time, so a paused game (time scale 0) still sees it.
+TEST_F(UiTest, PopInGrowsAPanelToItsOwnScaleOnRealTimeEachTimeItIsShown) {
+    GameObject* panel = Widget("Panel", canvasObject, Layout({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 200}));
+    panel->localScale = {2, 2, 1};
+    auto* pop = panel->AddComponent<PopIn>();
+    Time::SetTimeScale(0);
+    for (int shown = 0; shown < 2; ++shown) {
+        SCOPED_TRACE(shown);
+        panel->SetActive(false);
+        Step();
+        panel->SetActive(true);
+        EXPECT_FLOAT_EQ(panel->localScale.x, 2 * pop->from);
+        float peak = 0;
+        for (int frame = 0; frame < 30; ++frame) {
+            Step();
+            peak = std::max(peak, panel->localScale.x);
+        }
+        EXPECT_GT(peak, 2.0f) << "a little overshoot";
+        EXPECT_EQ(panel->localScale, (Vec3{2, 2, 1})) << "and it rests at its own scale";
+    }
+    Time::SetTimeScale(1);
 }
 
 TEST_F(UiTest, CanvasScalesTheReferenceResolutionMatchingWidthAndHeightHalfway) {
