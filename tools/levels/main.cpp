@@ -404,7 +404,11 @@ int main(int argc, char** argv) {
               "player really sees: the one-star target asks for well under half of them.\n"
               "- Kinds: a new kind of mole comes every three levels, each with its tutorial balloon: "
               "Dumb (1), Quaterback (4), Revezaz (7), Prussian (10), Thief (13), Rocker (16). "
-              "Stay times fall from 1.6 s to 0.8 s; holes grow from 3 to 9.\n\n";
+              "Stay times fall from 1.6 s to 0.8 s; holes grow from 3 to 9.\n"
+              "- Lawn: every hole, with its POW and its mole at its highest, lies inside the play area of "
+              "`content/settings/PlayArea.json` (below the HUD, inside the screen at 16:9), which "
+              "`thwackery --check-content` checks; rows sit at three heights (two or one on the smaller lawns), "
+              "the front row clear of the dynamite button, and grass tufts stay out of the holes and under the HUD.\n\n";
         md << "## Difficulties\n\n| Asset | spawn pause (s) | max (divisor) | feint | Revezaz good / bad |\n"
               "|---|---|---|---|---|\n";
         for (const char* name : {"DifficultyEasy", "DifficultyNormal", "DifficultyHard"}) {
