@@ -8,7 +8,7 @@ namespace thwackery {
 
 std::string FirstLevelHints::Explanation(const LevelDefinition& level, int32_t seconds, int32_t punches) {
     return std::to_string(seconds) + " seconds and " + std::to_string(punches) +
-           " punches: every tap costs a punch, hit or miss. Stars at " + std::to_string(level.GetTargetScore()) + ", " +
+           " punches: every tap costs a punch, hit or miss.\nStars at " + std::to_string(level.GetTargetScore()) + ", " +
            std::to_string(level.GetTargetScore2()) + " and " + std::to_string(level.GetTargetScore3()) + " points!";
 }
 

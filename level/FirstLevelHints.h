@@ -23,7 +23,8 @@ public:
         v("text", text);
     }
 
-    // "20 seconds and 15 punches: every tap costs a punch, hit or miss. Stars at 7, 10 and 15 points!"
+    // "20 seconds and 15 punches: every tap costs a punch, hit or miss." and, on a second line,
+    // "Stars at 7, 10 and 15 points!"
     static std::string Explanation(const LevelDefinition& level, int32_t seconds, int32_t punches);
 
 protected:

@@ -22,6 +22,7 @@ void FirstTimeTip::Update() {
 }
 
 platform::Routine FirstTimeTip::ShowTip() {
+    if (delay > 0) co_await platform::WaitForSeconds(delay);
     if (auto* t = tip.get()) t->SetActive(true);
     co_await platform::WaitForSeconds(seconds);
     if (auto* t = tip.get()) t->SetActive(false);

@@ -15,6 +15,7 @@ public:
     std::string preferenceKey;                  // set to 1 once the tip has been shown
     platform::Ref<platform::GameObject> watched;  // the tip shows when this becomes active
     platform::Ref<platform::GameObject> tip;      // what is shown
+    float delay = 0;                            // seconds of game time before it shows (after an announcement)
     float seconds = 4;                          // seconds of game time the tip stays
 
     template <class V>
@@ -22,6 +23,7 @@ public:
         v("preferenceKey", preferenceKey);
         v("watched", watched);
         v("tip", tip);
+        v("delay", delay);
         v("seconds", seconds);
     }
 

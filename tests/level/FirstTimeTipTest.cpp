@@ -24,7 +24,7 @@ TEST_F(FirstTimeTipTest, TheFirstLevelExplainsItsBudgetsAndTargetsWithItsOwnNumb
     ASSERT_TRUE(Obj("Canvas/TutorialPanel/Hints").activeSelf());
     EXPECT_EQ(Get<platform::Text>("Canvas/TutorialPanel/Hints").text,
               std::to_string(one.countdownStart) + " seconds and " + std::to_string(lm.PunchesLeft()) +
-                  " punches: every tap costs a punch, hit or miss. Stars at " + std::to_string(one.GetTargetScore()) + ", " +
+                  " punches: every tap costs a punch, hit or miss.\nStars at " + std::to_string(one.GetTargetScore()) + ", " +
                   std::to_string(one.GetTargetScore2()) + " and " + std::to_string(one.GetTargetScore3()) + " points!");
     EXPECT_EQ(Get<platform::Text>("Canvas/TutorialPanel/Ribbon/Text").text, "NEW MOLE!") << "beside the balloon, not instead";
 
@@ -35,14 +35,15 @@ TEST_F(FirstTimeTipTest, TheFirstLevelExplainsItsBudgetsAndTargetsWithItsOwnNumb
     EXPECT_FALSE(Obj("Canvas/TutorialPanel/Hints").activeSelf());
 }
 
-TEST_F(FirstTimeTipTest, EachPowerUpTipShowsTheFirstTimeOnlyAndGoesAfterFourSeconds) {
+TEST_F(FirstTimeTipTest, EachPowerUpTipShowsTheFirstTimeOnlyForItsSeconds) {
     struct Case {
         const char* key;
         const char* tip;
+        const char* owner;
         bool glove;
     } cases[] = {
-        {"goldenGloveTipShown", "Canvas/GoldenGloveTip", true},
-        {"dynamiteTipShown", "Canvas/DynamiteTip", false},
+        {"goldenGloveTipShown", "Canvas/GoldenGloveTip", "FirstTimeTips/GoldenGlove", true},
+        {"dynamiteTipShown", "Canvas/DynamiteTip", "FirstTimeTips/Dynamite", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
@@ -59,13 +60,15 @@ TEST_F(FirstTimeTipTest, EachPowerUpTipShowsTheFirstTimeOnlyAndGoesAfterFourSeco
                 glove->EnablePowerUp();
             } else
                 lm.powerUpManager->GetPowerUp<Dynamite>(PowerUpType::Dynamite)->EnablePowerUp();
+            const FirstTimeTip& tip = Get<FirstTimeTip>(c.owner);
             Step(2);
-            EXPECT_EQ(Obj(c.tip).activeSelf(), round == 0) << "round " << round;
             EXPECT_EQ(platform::Preferences::GetInt(c.key, 0), 1);
+            StepSeconds(tip.delay);
+            EXPECT_EQ(Obj(c.tip).activeSelf(), round == 0) << "round " << round;
             if (round == 0) {
                 EXPECT_TRUE(log.contains(std::string("First-time tip: ") + c.key));
-                Step(4 * kFramesPerSecond + 2);
-                EXPECT_FALSE(Obj(c.tip).activeSelf()) << "gone after its four seconds";
+                StepSeconds(tip.seconds + 0.05);
+                EXPECT_FALSE(Obj(c.tip).activeSelf()) << "gone after its seconds";
             }
         }
         platform::Preferences::DeleteKey(c.key);
