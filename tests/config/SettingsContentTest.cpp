@@ -124,8 +124,9 @@ TEST_F(SettingsContent, LayoutsFitTheLawn) {
             EXPECT_TRUE(g.x >= -3.5f && g.x <= 3.5f && g.y >= -2.12f && g.y <= 0.85f) << "grass off the lawn or under the HUD";
             for (const LevelObjectPosition& hole : holes) {
                 const float dy = g.y - hole.position.y;
-                // Clear of the hole (1.3 x 0.55, the tuft 0.6 wide) and of the 0.95 units its mole rises into.
-                EXPECT_FALSE(std::fabs(g.x - hole.position.x) < 0.95f - 1e-4f && dy > -0.45f && dy < 1.25f)
+                // Clear of the hole (1.3 wide, the tuft 0.6 wide and 0.4 tall above its foot), of the rim 0.38
+                // below its centre and of the 0.95 units its mole rises into.
+                EXPECT_FALSE(std::fabs(g.x - hole.position.x) < 0.95f - 1e-4f && dy > -0.8f + 1e-4f && dy < 1.25f)
                     << "grass at (" << g.x << ", " << g.y << ") covers the hole at (" << hole.position.x << ", "
                     << hole.position.y << ")";
             }

@@ -47,8 +47,9 @@ constexpr float kHoleMinX = -3.15f, kHoleMaxX = 3.15f, kHoleMinY = -1.75f, kHole
 constexpr float kFrontRowY = -1.2f, kFrontRowMaxX = 2.25f;  // holes below kFrontRowY stay within +-kFrontRowMaxX
 constexpr float kLawnMinX = -3.5f, kLawnMaxX = 3.5f, kLawnMinY = -2.12f, kLawnMaxY = 0.85f;  // grass, under the HUD
 constexpr float kHoleSpacingX = 1.5f, kHoleSpacingY = 0.9f;
-// A grass tuft stays out of the hole (1.3 x 0.55) and of the space its mole rises into (0.95 above centre).
-constexpr float kGrassClearX = 0.95f, kGrassClearBelow = 0.45f, kGrassClearAbove = 1.25f;
+// A grass tuft (0.6 x 0.4 above its foot) stays clear of the hole, its rim (0.38 below centre) and the space
+// its mole rises into (0.95 above centre).
+constexpr float kGrassClearX = 0.95f, kGrassClearBelow = 0.8f, kGrassClearAbove = 1.25f;
 
 // Rows: three rows fill the play area from top to bottom; two rows and one row sit a little in from its edges.
 constexpr float kTop = 0.05f, kMiddle = -0.85f, kBottom = -1.75f;
@@ -109,7 +110,8 @@ const std::vector<Vec2>& GrassSpots() {
     static const std::vector<Vec2> spots = {
         {-3.35f, 0.5f},  {3.35f, 0.5f},   {0.0f, 0.7f},    {-3.35f, -2.05f}, {3.35f, -0.55f}, {-1.1f, 0.75f},
         {1.1f, 0.75f},   {-3.4f, -0.7f},  {-1.1f, -2.1f},  {1.1f, -2.1f},   {0.0f, -2.1f},   {-1.0f, -0.5f},
-        {1.0f, -0.5f},   {0.0f, -0.45f},  {-2.0f, 0.75f},  {2.0f, 0.75f},   {-3.4f, -1.5f},
+        {1.0f, -0.5f},   {0.0f, -0.45f},  {-2.0f, 0.75f},  {2.0f, 0.75f},   {-3.4f, -1.5f},  {3.45f, 0.0f},
+        {-3.45f, -0.05f}, {-2.1f, -2.1f},  {2.1f, -2.1f},   {-1.65f, 0.72f}, {1.65f, 0.72f},
     };
     return spots;
 }
