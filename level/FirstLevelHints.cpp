@@ -2,7 +2,7 @@
 
 #include "config/LevelDefinition.h"
 #include "level/LevelManager.h"
-#include "platform/World.h"
+#include "platform/core/World.h"
 
 namespace thwackery {
 

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/Reflect.h"
-#include "platform/Ui.h"
+#include "platform/core/Component.h"
+#include "platform/core/Reflect.h"
+#include "platform/ui/Ui.h"
 
 namespace thwackery {
 

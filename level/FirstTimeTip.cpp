@@ -1,7 +1,7 @@
 #include "level/FirstTimeTip.h"
 
-#include "platform/Debug.h"
-#include "platform/Preferences.h"
+#include "platform/core/Debug.h"
+#include "platform/services/Preferences.h"
 
 namespace thwackery {
 

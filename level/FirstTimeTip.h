@@ -3,10 +3,10 @@
 #pragma once
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/Reflect.h"
-#include "platform/Routine.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Reflect.h"
+#include "platform/core/Routine.h"
 
 namespace thwackery {
 

@@ -1,7 +1,7 @@
 #include "level/GloveAfterimage.h"
 
-#include "platform/SpriteRenderer.h"
-#include "platform/Time.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/core/Time.h"
 
 namespace thwackery {
 

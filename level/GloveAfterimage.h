@@ -1,9 +1,9 @@
 // GloveAfterimage: a copy of a glove cursor's picture that stays where the glove withdrew and fades out, so a
 // quick jab is seen; the glove's own timing is untouched.
 #pragma once
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/Reflect.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Reflect.h"
 
 namespace platform {
 class SpriteRenderer;

@@ -1,7 +1,7 @@
 #include "level/MoleHitFlash.h"
 
-#include "platform/GameObject.h"
-#include "platform/SpriteRenderer.h"
+#include "platform/core/GameObject.h"
+#include "platform/render/SpriteRenderer.h"
 
 namespace thwackery {
 namespace {

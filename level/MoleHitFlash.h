@@ -1,9 +1,9 @@
 // MoleHitFlash: the mole's picture flashes red and jolts sideways for a moment when a punch lands without
 // finishing it (a helmet that takes two punches), so the hit is seen.
 #pragma once
-#include "platform/Component.h"
-#include "platform/Reflect.h"
-#include "platform/Routine.h"
+#include "platform/core/Component.h"
+#include "platform/core/Reflect.h"
+#include "platform/core/Routine.h"
 
 namespace thwackery {
 

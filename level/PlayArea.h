@@ -1,6 +1,6 @@
 // PlayArea: a settings asset with the part of the lawn, in world units, that the HUD and the screen edges leave free.
 #pragma once
-#include "platform/Math.h"
+#include "platform/core/Math.h"
 
 namespace thwackery {
 

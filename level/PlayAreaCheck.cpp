@@ -4,12 +4,12 @@
 #include <cstdio>
 
 #include "config/LevelObjectType.h"
-#include "platform/Animator.h"
-#include "platform/Content.h"
-#include "platform/ContentError.h"
-#include "platform/GameObject.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/World.h"
+#include "platform/animation/Animator.h"
+#include "platform/content/Content.h"
+#include "platform/content/ContentError.h"
+#include "platform/core/GameObject.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/core/World.h"
 
 namespace thwackery {
 namespace {

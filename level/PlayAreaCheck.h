@@ -5,7 +5,7 @@
 
 #include "config/LevelSettings.h"
 #include "level/PlayArea.h"
-#include "platform/Math.h"
+#include "platform/core/Math.h"
 
 namespace platform {
 class Content;

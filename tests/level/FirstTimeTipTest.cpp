@@ -8,7 +8,7 @@
 #include "level/FirstLevelHints.h"
 #include "level/GoldenGlove.h"
 #include "level/PowerUpManager.h"
-#include "platform/Preferences.h"
+#include "platform/services/Preferences.h"
 #include "tests/level/PlayFixture.h"
 
 namespace thwackery::testing {

@@ -4,7 +4,7 @@
 
 #include "level/GloveAfterimage.h"
 #include "level/MoleHitFlash.h"
-#include "platform/SpriteRenderer.h"
+#include "platform/render/SpriteRenderer.h"
 #include "tests/level/PlayFixture.h"
 
 namespace thwackery::testing {
