@@ -10,6 +10,7 @@
 #include "config/LevelSettings.h"
 #include "config/LevelSettingsCheck.h"
 #include "config/MolesSettings.h"
+#include "level/PlayAreaCheck.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/App.h"
 #include "platform/content/ContentError.h"
@@ -28,6 +29,7 @@ int CheckContent(GameSession& s) {
     const LevelSettings* levels = s.content.Asset<LevelSettings>("LevelSettings");
     const MolesSettings* moles = s.content.Asset<MolesSettings>("MolesSettings");
     if (!LevelSettingsCheck::Report(*levels, "settings/LevelSettings.json", std::cerr)) return 2;
+    CheckPlayArea(s.content);
     for (const LevelDefinition& l : levels->levels) {
         std::cout << "level " << l.level << ": holes " << l.holes().size() << ", countdown " << l.countdownStart << ", targets "
                   << l.GetTargetScore() << "/" << l.GetTargetScore2() << "/" << l.GetTargetScore3() << ", punches "

@@ -13,12 +13,19 @@ foreach(src ${CONTENT_JSON})
   list(APPEND CONTENT_JSON_OUT ${out})
 endforeach()
 
-# The text font (Debian's fonts-dejavu-core).
-find_file(THWACKERY_FONT DejaVuSans-Bold.ttf PATH_SUFFIXES truetype/dejavu dejavu PATHS /usr/share/fonts REQUIRED)
-set(FONT_OUT ${THWACKERY_BUILT_CONTENT}/fonts/DejaVuSans-Bold.ttf)
+# The text font: Cherry Bomb One, a bold rounded display face (Debian's fonts-cherrybomb, SIL Open Font License).
+# Its CFF outlines are turned into TrueType ones, which the distance-field baker draws (tools/fonts/otf2ttf.py).
+find_file(THWACKERY_TEXT_FONT CherryBomb-Regular.otf PATHS /usr/share/fonts/opentype/cherrybomb NO_DEFAULT_PATH)
+if(NOT THWACKERY_TEXT_FONT)
+  message(FATAL_ERROR "CherryBomb-Regular.otf not found: install the Debian package fonts-cherrybomb")
+endif()
+find_program(THWACKERY_SYSTEM_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH)
+set(FONT_OUT ${THWACKERY_BUILT_CONTENT}/fonts/CherryBomb-Regular.ttf)
 add_custom_command(OUTPUT ${FONT_OUT}
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${THWACKERY_FONT} ${FONT_OUT}
-  DEPENDS ${THWACKERY_FONT}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${THWACKERY_BUILT_CONTENT}/fonts
+  COMMAND ${THWACKERY_SYSTEM_PYTHON} ${CMAKE_SOURCE_DIR}/tools/fonts/otf2ttf.py ${THWACKERY_TEXT_FONT} ${FONT_OUT}
+  DEPENDS ${THWACKERY_TEXT_FONT} ${CMAKE_SOURCE_DIR}/tools/fonts/otf2ttf.py
+  COMMENT "Converting the text font to TrueType outlines"
   VERBATIM)
 
 set(CONTENT_PARTS ${CONTENT_JSON_OUT} ${FONT_OUT})

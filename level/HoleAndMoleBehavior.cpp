@@ -4,6 +4,7 @@
 #include "config/MolesSettings.h"
 #include "level/LevelManager.h"
 #include "level/LootGroup.h"
+#include "level/MoleHitFlash.h"
 #include "level/PowerUpManager.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/ConfigError.h"
@@ -155,6 +156,7 @@ int32_t HoleAndMoleBehavior::Hit(bool burnt) {
         punchesReceived += 1;
         if (punchesReceived < entry.punchesRequired) {
             kind == MoleType::Quaterback ? PlayMetalPunch() : PlayRandomPunch();
+            if (auto* flash = mole ? mole->gameObject().GetComponent<MoleHitFlash>() : nullptr) flash->Flash();
             s = 0;
         } else {
             deathSound();

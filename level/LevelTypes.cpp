@@ -2,6 +2,9 @@
 
 #include "level/CameraShake.h"
 #include "level/Dynamite.h"
+#include "level/FirstLevelHints.h"
+#include "level/FirstTimeTip.h"
+#include "level/GloveAfterimage.h"
 #include "level/GoldenGlove.h"
 #include "level/Grass.h"
 #include "level/HoleAndMoleBehavior.h"
@@ -11,6 +14,7 @@
 #include "level/PowerUpManager.h"
 #include "level/UITutorial.h"
 #include "platform/content/Registry.h"
+#include "level/MoleHitFlash.h"
 
 namespace thwackery {
 
@@ -28,6 +32,10 @@ void RegisterLevelTypes() {
         .Method("GoldenGloveDisableAction", &LevelManager::GoldenGloveDisableAction);
     r.Add<HoleAndMoleBehavior>("HoleAndMoleBehavior");
     r.Add<LootGroup>("LootGroup");
+    r.Add<MoleHitFlash>("MoleHitFlash");
+    r.Add<GloveAfterimage>("GloveAfterimage");
+    r.Add<FirstLevelHints>("FirstLevelHints");
+    r.Add<FirstTimeTip>("FirstTimeTip");
     r.Add<PowerUpManager>("PowerUpManager");
     r.Add<GoldenGlove>("GoldenGlove").Method("EnablePowerUp", &GoldenGlove::EnablePowerUp).Method("DisablePowerUp", &GoldenGlove::DisablePowerUp);
     r.Add<Dynamite>("Dynamite").Method("OnPowerUp", &Dynamite::OnPowerUp);

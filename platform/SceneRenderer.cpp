@@ -102,8 +102,17 @@ void DrawParticles(const ParticleSystem& ps, Camera* cam, DrawList& out) {
     }
 }
 
+void DrawSprites(Camera* cam, DrawList& out, bool overUi);
+
+// The frame's world sprites in drawing order; reused from frame to frame: no allocation once warm.
+std::vector<SortedSprite>& FrameSprites() {
+    static std::vector<SortedSprite> sprites;
+    return sprites;
+}
+
+// Collects and sorts the world's sprites, then draws those below the UI.
 void DrawWorld(World& world, Camera* cam, DrawList& out) {
-    static std::vector<SortedSprite> sprites;  // reused from frame to frame: no allocation once warm
+    std::vector<SortedSprite>& sprites = FrameSprites();
     sprites.clear();
     int seq = 0, groups = 0;
     for (GameObject* r : world.roots()) CollectSprites(r, nullptr, 0, seq, groups, sprites);
@@ -114,12 +123,18 @@ void DrawWorld(World& world, Camera* cam, DrawList& out) {
         if (a.secondary != b.secondary) return a.secondary < b.secondary;
         return a.sequence < b.sequence;
     });
-    for (const auto& s : sprites) {
+    DrawSprites(cam, out, false);
+}
+
+// Draws the sorted sprites below the UI, or (overUi) those over it.
+void DrawSprites(Camera* cam, DrawList& out, bool overUi) {
+    for (const auto& s : FrameSprites()) {
         if (!s.renderer) {
-            DrawParticles(*s.particles, cam, out);
+            if (!overUi) DrawParticles(*s.particles, cam, out);
             continue;
         }
         SpriteRenderer* sr = s.renderer;
+        if (sr->overUi != overUi) continue;
         Rect b = sr->WorldBounds();
         Vec3 p = sr->gameObject().position();
         Vec3 lo = cam->WorldToScreenPoint({b.x, b.y, p.z});
@@ -184,8 +199,36 @@ void DrawImage(Image* img, DrawList& out) {
     out.quads.push_back(q);
 }
 
-void DrawCanvasTree(GameObject* o, const Font* font, float scale, DrawList& out) {
+// A button held down is drawn a little smaller and darker, with everything on it.
+constexpr float kPressedScale = 0.93f, kPressedShade = 0.82f;
+
+bool HeldDown(const World& world, const GameObject& o) {
+    const Button* button = o.GetComponent<Button>();
+    if (!button || !button->interactable) return false;
+    for (const auto& [finger, pressed] : world.ui.pressed)
+        if (pressed.get() == button) return true;
+    return false;
+}
+
+void PressQuads(DrawList& out, std::size_t first, Rect around) {
+    const float cx = around.x + around.w * 0.5f, cy = around.y + around.h * 0.5f;
+    for (std::size_t i = first; i < out.quads.size(); ++i) {
+        DrawQuad& q = out.quads[i];
+        for (DrawVertex& v : q.v) {
+            v.x = cx + (v.x - cx) * kPressedScale;
+            v.y = cy + (v.y - cy) * kPressedScale;
+        }
+        q.outline *= kPressedScale;
+        q.color.r *= kPressedShade;
+        q.color.g *= kPressedShade;
+        q.color.b *= kPressedShade;
+    }
+}
+
+void DrawCanvasTree(World& world, GameObject* o, const Font* font, float scale, DrawList& out) {
     if (!o->activeSelf() || o->destroying()) return;
+    const bool held = HeldDown(world, *o);
+    const std::size_t first = out.quads.size();
     for (auto& c : o->components()) {
         if (!c->enabled()) continue;
         if (auto* img = dynamic_cast<Image*>(c.get())) {
@@ -195,23 +238,44 @@ void DrawCanvasTree(GameObject* o, const Font* font, float scale, DrawList& out)
             Rect r = Ui::ScreenRect(*o);
             Text::LayoutCache& cache = text->layoutCache;
             float size = text->fontSize * scale;
+            float minSize = text->minFontSize * scale, outline = text->outlineWidth * scale;
             if (!cache.valid || cache.text != text->text || cache.size != size || !(cache.box == r) ||
-                !(cache.color == text->color) || cache.alignment != text->alignment || cache.wrap != text->wrap) {
+                !(cache.color == text->color) || cache.alignment != text->alignment || cache.wrap != text->wrap ||
+                cache.shrinkToFit != text->shrinkToFit || cache.minSize != minSize ||
+                !(cache.outlineColor == text->outlineColor) || cache.outline != outline) {
                 cache.quads.clear();
-                font->Layout(text->text, size, r, HorizontalOf(text->alignment), VerticalOf(text->alignment), text->color,
-                             text->wrap ? r.w : 0, cache.quads, text);
+                // The outline keeps inside the box too.
+                const Rect inner{r.x + outline, r.y + outline, std::max(r.w - 2 * outline, 1.0f),
+                                 std::max(r.h - 2 * outline, 1.0f)};
+                const float fitted = text->shrinkToFit
+                                         ? font->FitSize(text->text, size, {inner.w, inner.h}, text->wrap, minSize)
+                                         : size;
+                auto layout = [&](Color color, std::vector<DrawQuad>& quads) {
+                    font->Layout(text->text, fitted, inner, HorizontalOf(text->alignment), VerticalOf(text->alignment),
+                                 color, text->wrap ? inner.w : 0, quads, text);
+                };
+                if (outline > 0 && text->outlineColor.a > 0) {
+                    layout(text->outlineColor, cache.quads);
+                    for (DrawQuad& q : cache.quads) q.outline = outline;
+                }
+                layout(text->color, cache.quads);
                 cache.text = text->text;
                 cache.size = size;
                 cache.box = r;
                 cache.color = text->color;
                 cache.alignment = text->alignment;
                 cache.wrap = text->wrap;
+                cache.shrinkToFit = text->shrinkToFit;
+                cache.minSize = minSize;
+                cache.outlineColor = text->outlineColor;
+                cache.outline = outline;
                 cache.valid = true;
             }
             out.quads.insert(out.quads.end(), cache.quads.begin(), cache.quads.end());
         }
     }
-    for (auto* child : o->children()) DrawCanvasTree(child, font, scale, out);
+    for (auto* child : o->children()) DrawCanvasTree(world, child, font, scale, out);
+    if (held) PressQuads(out, first, Ui::ScreenRect(*o));
 }
 
 }  // namespace
@@ -224,7 +288,8 @@ void SceneRenderer::Build(World& world, DrawList& out) {
         DrawWorld(world, cam, out);
     }
     for (Canvas* c : Ui::RootCanvases(world))
-        if (c->enabled()) DrawCanvasTree(&c->gameObject(), world.font, c->ScaleFactor(), out);
+        if (c->enabled()) DrawCanvasTree(world, &c->gameObject(), world.font, c->ScaleFactor(), out);
+    if (cam) DrawSprites(cam, out, true);
 }
 
 }  // namespace platform

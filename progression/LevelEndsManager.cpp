@@ -43,6 +43,8 @@ void LevelEndsManager::Start() {
     }
     for (auto& t : scoreTexts)
         if (auto* text = t.get()) text->text = "LEVEL " + std::to_string(currentLevel_) + "   SCORE " + std::to_string(levelScore_);
+    if (auto* text = targetText.get())
+        text->text = "ONE STAR NEEDED " + std::to_string(levelDefinition_->GetTargetScore3() / 2) + " POINTS";
     SetupRateUsDialog();
     if (HasToRateUs())
         OnRateUs();

@@ -40,6 +40,8 @@ public:
     platform::Ref<platform::GameObject> watchAdTime, watchAdPunch;  // the two advert offers of the failed panel
     // Texts that show the level and its final score, on either panel; may be empty.
     std::vector<platform::Ref<platform::Text>> scoreTexts;
+    // On the failed panel: the score that one star needed; may be empty.
+    platform::Ref<platform::Text> targetText;
     // Shown for a moment after sharing, where the share text goes to the clipboard; may be empty.
     platform::Ref<platform::GameObject> shareNotice;
     // Shown before the screen falls back to the level grid when there is no level to go on with; its first
@@ -65,6 +67,7 @@ public:
         v("watchAdTime", watchAdTime);
         v("watchAdPunch", watchAdPunch);
         v("scoreTexts", scoreTexts);
+        v("targetText", targetText);
         v("shareNotice", shareNotice);
         v("messagePanel", messagePanel);
     }

@@ -152,8 +152,8 @@ std::string Content::Display(const fs::path& file) const {
 void Content::Open() {
     std::string error;
     if (!atlas_.Load(dir_ / "atlas", &error)) throw ContentError((dir_ / "atlas/atlas.json").string(), "", error);
-    if (!font_.Load(dir_ / "fonts/DejaVuSans-Bold.ttf", &error))
-        throw ContentError((dir_ / "fonts/DejaVuSans-Bold.ttf").string(), "", error);
+    const fs::path fontFile = dir_ / "fonts/CherryBomb-Regular.ttf";
+    if (!font_.Load(fontFile, &error)) throw ContentError(fontFile.string(), "", error);
 }
 
 json Content::ReadJson(const fs::path& file, const std::string& refFile, const std::string& refPath, const std::string& what) {

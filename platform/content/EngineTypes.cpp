@@ -22,6 +22,8 @@ void RegisterEngineTypes() {
     r.Add<Canvas>("Canvas");
     r.Add<Image>("Image");
     r.Add<Text>("Text");
+    r.Add<HorizontalLayout>("HorizontalLayout");
+    r.Add<PopIn>("PopIn");
     r.Add<Button>("Button");
     r.Add<Animator>("Animator");
     r.Add<ParticleSystem>("ParticleSystem").Method("Play", &ParticleSystem::Play).Method("Stop", &ParticleSystem::Stop);

@@ -27,6 +27,7 @@ struct DrawQuad {
     int index = 0;       // page number within its kind
     DrawVertex v[4];     // bottom-left, bottom-right, top-right, top-left
     Color color;
+    float outline = 0;  // Font quads: the glyph drawn this many screen pixels wider all round (an outline pass)
     const void* source = nullptr;  // the component that emitted it (for tests and dumps); never dereferenced by back ends
 };
 

@@ -26,11 +26,11 @@ const char* kVertexShader = R"(
 attribute vec2 aPosition;
 attribute vec2 aUv;
 attribute vec4 aColor;
-attribute float aSmoothing;
+attribute vec2 aSmoothing;
 uniform vec2 uScreen;
 varying vec2 vUv;
 varying vec4 vColor;
-varying float vSmoothing;
+varying vec2 vSmoothing;
 void main() {
     vUv = aUv;
     vColor = aColor;
@@ -51,16 +51,18 @@ void main() {
 )";
 
 // The distance field is above uEdge inside the glyph; coverage ramps over about one screen pixel around it.
+// An outline pass lowers the edge by vSmoothing.y, which widens the glyph.
 const char* kTextFragment = R"(
 precision mediump float;
 uniform sampler2D uTexture;
 uniform float uEdge;
 varying vec2 vUv;
 varying vec4 vColor;
-varying float vSmoothing;
+varying vec2 vSmoothing;
 void main() {
     float distance = texture2D(uTexture, vUv).a;
-    gl_FragColor = vColor * smoothstep(uEdge - vSmoothing, uEdge + vSmoothing, distance);
+    float edge = uEdge - vSmoothing.y;
+    gl_FragColor = vColor * smoothstep(edge - vSmoothing.x, edge + vSmoothing.x, distance);
 }
 )";
 
@@ -267,7 +269,7 @@ void GlRenderer::Render(const DrawList& list, const Atlas& atlas, const Font& fo
     for (const DrawQuad& q : list.quads) {
         const Program* program = &textured_;
         GLuint texture = white_;
-        float smoothing = 0;
+        float smoothing = 0, widen = 0;
         const auto page = static_cast<std::size_t>(q.index);
         if (q.texture == TextureKind::Atlas) {
             if (q.index < 0 || page >= atlasTextures_.size()) continue;  // no such page: nothing to draw
@@ -282,11 +284,13 @@ void GlRenderer::Render(const DrawList& list, const Atlas& atlas, const Font& fo
             const float texelsH = std::fabs(q.v[3].v - q.v[0].v) * static_cast<float>(fontPages[page].height);
             const float texelsPerPixel = (texelsW + texelsH) / std::max(quadW + quadH, 1e-3f) * unitsPerPixel;
             smoothing = std::clamp(kSmoothingPixels * font.sdfSpread() * texelsPerPixel, 1.0f / 255.0f, font.sdfEdge());
+            // Widened by the outline, short of the field's outer end.
+            widen = std::clamp(q.outline * font.sdfSpread() * texelsPerPixel / unitsPerPixel, 0.0f, font.sdfEdge() - 2 * smoothing);
         }
         const float alpha = std::clamp(q.color.a, 0.0f, 1.0f);
         const uint8_t r = ToByte(q.color.r * alpha), g = ToByte(q.color.g * alpha), b = ToByte(q.color.b * alpha),
                       a = ToByte(alpha);
-        for (const DrawVertex& v : q.v) vertices_.push_back({v.x, v.y, v.u, v.v, r, g, b, a, smoothing});
+        for (const DrawVertex& v : q.v) vertices_.push_back({v.x, v.y, v.u, v.v, r, g, b, a, smoothing, widen});
         const std::size_t index = vertices_.size() / 4 - 1;
         if (!batches.empty() && batches.back().program == program && batches.back().texture == texture)
             ++batches.back().count;
@@ -341,7 +345,7 @@ void GlRenderer::Render(const DrawList& list, const Atlas& atlas, const Font& fo
                 glVertexAttribPointer(kPosition, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, x)));
                 glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, u)));
                 glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(Vertex, r)));
-                glVertexAttribPointer(kSmoothing, 1, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, smoothing)));
+                glVertexAttribPointer(kSmoothing, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, smoothing)));
                 glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count * 6), GL_UNSIGNED_SHORT, nullptr);
                 ++lastDrawCalls_;
             }

@@ -50,6 +50,7 @@ private:
         float x, y, u, v;
         uint8_t r, g, b, a;  // premultiplied colour
         float smoothing;     // text: half the distance-field range that one screen pixel covers
+        float widen;         // text: how far below the outline value the edge is drawn (an outline pass)
     };
 
     // Uploads a page unless the texture already holds these pixels.

@@ -348,15 +348,44 @@ Vec2 Font::Layout(std::string_view text, float pixelSize, const Rect& box, HAlig
     return size;
 }
 
-Vec2 Font::Measure(std::string_view text, float pixelSize) const {
+Vec2 Font::Measure(std::string_view text, float pixelSize, float maxWidth) const {
     if (!loaded() || pixelSize <= 0) return {};
     const std::vector<int> glyphs = ToGlyphs(text);
     if (glyphs.empty()) return {};
-    const std::vector<Line> lines = BreakLines(glyphs, 0);
+    const float s = pixelSize / kBaseSize;
+    const std::vector<Line> lines = BreakLines(glyphs, maxWidth > 0 ? maxWidth / s : 0.0f);
     float widest = 0;
     for (const Line& line : lines) widest = std::max(widest, line.width);
-    return {widest * pixelSize / kBaseSize,
-            ascent(pixelSize) + descent(pixelSize) + lineHeight(pixelSize) * static_cast<float>(lines.size() - 1)};
+    return {widest * s, ascent(pixelSize) + descent(pixelSize) + lineHeight(pixelSize) * static_cast<float>(lines.size() - 1)};
+}
+
+float Font::FitSize(std::string_view text, float pixelSize, Vec2 box, bool wrap, float minSize) const {
+    if (!loaded() || pixelSize <= 0 || box.x <= 0 || box.y <= 0) return pixelSize;
+    const std::vector<int> glyphs = ToGlyphs(text);
+    if (glyphs.empty()) return pixelSize;
+    // The widest word, in base pixels: wrapping never breaks inside a word at the size chosen.
+    float widestWord = 0, word = 0;
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
+        const bool gap = glyphs[i] == kNewline || glyphs_[glyphs[i]].codepoint == U' ';
+        if (gap) {
+            word = 0;
+            continue;
+        }
+        word += Kern(i > 0 && glyphs[i - 1] != kNewline ? glyphs[i - 1] : -1, glyphs[i]) + glyphs_[glyphs[i]].advance;
+        widestWord = std::max(widestWord, word);
+    }
+    constexpr float kStep = 0.95f;  // each try is 5% smaller
+    float size = pixelSize;
+    for (; size > minSize; size *= kStep) {
+        const float s = size / kBaseSize;
+        if (wrap && widestWord * s > box.x) continue;
+        const std::vector<Line> lines = BreakLines(glyphs, wrap ? box.x / s : 0.0f);
+        float widest = 0;
+        for (const Line& line : lines) widest = std::max(widest, line.width);
+        const float height = ascent(size) + descent(size) + lineHeight(size) * static_cast<float>(lines.size() - 1);
+        if (widest * s <= box.x && height <= box.y) return size;
+    }
+    return std::max(minSize, std::min(size, pixelSize));
 }
 
 }  // namespace platform

@@ -48,8 +48,12 @@ public:
     // (ascent of the first line to descent of the last). Codepoints the font lacks draw as '?'.
     Vec2 Layout(std::string_view text, float pixelSize, const Rect& box, HAlign h, VAlign v, Color color,
                 float maxWidth, std::vector<DrawQuad>& out, const void* source) const;
-    // The size Layout would return for the text without wrapping.
-    Vec2 Measure(std::string_view text, float pixelSize) const;
+    // The size Layout would return for the text, wrapped at maxWidth when it is above 0.
+    Vec2 Measure(std::string_view text, float pixelSize, float maxWidth = 0) const;
+    // The largest size, at most pixelSize and at least minSize, at which the text fits the box: every word within
+    // its width (lines wrap at spaces when wrap is set) and the block of lines within its height. Game UI text
+    // shrinks to fit its box rather than spilling out of it.
+    float FitSize(std::string_view text, float pixelSize, Vec2 box, bool wrap, float minSize) const;
 
     // Vertical metrics at pixelSize: ascent above the baseline, descent below it (positive), baseline to baseline.
     float ascent(float pixelSize) const { return ascent_ * pixelSize / kBaseSize; }

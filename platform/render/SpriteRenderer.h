@@ -28,6 +28,7 @@ public:
     int sortingOrder = 0;       // within its sorting group, or among the ungrouped renderers
     bool flipX = false;
     Ref<SpriteMask> mask;       // when set, only the part inside the mask's rectangle is drawn
+    bool overUi = false;        // drawn after the UI, over it (a pickup flying up over the HUD)
 
     template <class V>
     void Reflect(V& v) {
@@ -36,6 +37,7 @@ public:
         v("sortingOrder", sortingOrder);
         v("flipX", flipX);
         v("mask", mask);
+        v("overUi", overUi);
     }
 
     // The sprite's world rectangle: its size in units around its pivot, times the world scale.

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
 #include "platform/core/World.h"
 
 namespace platform {
@@ -120,5 +121,47 @@ std::vector<Graphic*> Ui::RaycastAll(Vec2 p) {
 
 GameObject* Ui::selected() { return World::Current().ui.selected.get(); }
 void Ui::SetSelected(GameObject* object) { World::Current().ui.selected = object ? object->ref() : Ref<GameObject>{}; }
+
+void HorizontalLayout::Arrange() {
+    float total = 0;
+    int shown = 0;
+    for (const GameObject* child : gameObject().children())
+        if (child->activeSelf() && !child->destroying() && child->isUI()) {
+            total += child->rect.size.x;
+            ++shown;
+        }
+    if (shown == 0) return;
+    float left = -(total + spacing * static_cast<float>(shown - 1)) * 0.5f;
+    for (GameObject* child : gameObject().children()) {
+        if (!child->activeSelf() || child->destroying() || !child->isUI()) continue;
+        RectTransform& r = child->rect;
+        r.anchoredPosition.x = left + r.size.x * r.pivot.x;
+        left += r.size.x + spacing;
+    }
+}
+
+void PopIn::Awake() { rest_ = gameObject().localScale; }
+
+void PopIn::OnEnable() {
+    startedAt_ = Time::realtimeSinceStartup();
+    running_ = true;
+    gameObject().localScale = {rest_.x * from, rest_.y * from, rest_.z};
+}
+
+void PopIn::Update() {
+    if (!running_) return;
+    const float t = duration > 0 ? static_cast<float>(Time::realtimeSinceStartup() - startedAt_) / duration : 1.0f;
+    if (t >= 1) {
+        gameObject().localScale = rest_;
+        running_ = false;
+        return;
+    }
+    // Ease out with a little overshoot ("back" easing), from `from` to 1.
+    constexpr float kOvershoot = 1.6f;
+    const float u = t - 1;
+    const float eased = 1 + (kOvershoot + 1) * u * u * u + kOvershoot * u * u;
+    const float k = from + (1 - from) * eased;
+    gameObject().localScale = {rest_.x * k, rest_.y * k, rest_.z};
+}
 
 }  // namespace platform

@@ -68,6 +68,10 @@ public:
     float fontSize = 48;  // reference pixels, the font's em size
     TextAlign alignment = TextAlign::MiddleCenter;
     bool wrap = true;
+    bool shrinkToFit = true;   // a text too big for its box is drawn smaller, down to minFontSize
+    float minFontSize = 16;    // reference pixels
+    Color outlineColor{0, 0, 0, 0};
+    float outlineWidth = 0;    // reference pixels around every glyph, drawn under the text; 0 for none
     Text() { raycastTarget = false; }
     template <class V>
     void Reflect(V& v) {
@@ -77,6 +81,10 @@ public:
         v("alignment", alignment);
         v("wrap", wrap);
         v("raycastTarget", raycastTarget);
+        v("shrinkToFit", shrinkToFit);
+        v("minFontSize", minFontSize);
+        v("outlineColor", outlineColor);
+        v("outlineWidth", outlineWidth);
     }
     // The renderer's glyph quads of the last layout, reused while nothing that shapes them changes.
     struct LayoutCache {
@@ -87,6 +95,10 @@ public:
         Color color;
         TextAlign alignment = TextAlign::MiddleCenter;
         bool wrap = true;
+        bool shrinkToFit = true;
+        float minSize = 0;
+        Color outlineColor;
+        float outline = 0;
         std::vector<DrawQuad> quads;
     } layoutCache;
 };
@@ -101,6 +113,45 @@ public:
         v("interactable", interactable);
         v("onClick", onClick);
     }
+};
+
+// Lays its active children out in a row centred on its own rectangle, spacing apart, every frame: a row of
+// buttons some of which may be hidden stays centred. The children are anchored at the middle of its width.
+class HorizontalLayout : public Component {
+public:
+    float spacing = 0;  // canvas units between neighbours
+    template <class V>
+    void Reflect(V& v) {
+        v("spacing", spacing);
+    }
+    // Places the children now (Update calls it).
+    void Arrange();
+
+protected:
+    void Update() override { Arrange(); }
+};
+
+// Grows its object from a little smaller to its own scale, with a slight overshoot, each time it is shown: a
+// dialog or panel popping in. Runs on real time, so it pops in while the game is paused too.
+class PopIn : public Component {
+public:
+    float duration = 0.2f;  // seconds of real time
+    float from = 0.8f;      // starting scale, a fraction of the object's own
+    template <class V>
+    void Reflect(V& v) {
+        v("duration", duration);
+        v("from", from);
+    }
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void Update() override;
+
+private:
+    Vec3 rest_{1, 1, 1};
+    double startedAt_ = 0;
+    bool running_ = false;
 };
 
 class Ui {

@@ -72,7 +72,7 @@ TEST_F(FullGameTest, FromTheIntroToTheLastLevelAndBackWithTheProgressKept) {
     EXPECT_TRUE(log.contains("LevelFail: Ok"));
     StepSeconds(1);
     ASSERT_TRUE(world->Find("Canvas/FailedPanel")->activeInHierarchy());
-    Tap("Canvas/FailedPanel/WatchAdTime");
+    Tap("Canvas/FailedPanel/Offers/WatchAdTime");
     ASSERT_TRUE(ReachScene("Main_screen", 30));
     EXPECT_TRUE(log.contains("Player finished watching the video ad and is being rewarded with extra time or punches."));
     EXPECT_EQ(SceneManagerWithParameters::GetParam("rewardKey"), "rewardTime");

@@ -41,6 +41,9 @@ TEST_F(RunnerTest, ContentErrorsAreOneLineWithFileAndPathAndExitTwo) {
          "templates/Grass1.json at /components/0/sprite:"},
         {"templates/LevelContainer.json", R"({"name": "LevelContainer", "components": [{"type": "SpriteRenderer", "mask": "Nowhere"}]})",
          "templates/LevelContainer.json at /components/0/mask:"},
+        // A play area lowered under the first level's holes: their risen moles would reach into the HUD.
+        {"settings/PlayArea.json", R"({"min": [-3.8, -2.1], "max": [3.8, 0.3]})",
+         "settings/LevelSettings.json at /levels/0/levelObjectPositions/"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected);

@@ -104,10 +104,13 @@ TEST_F(SettingsContent, LayoutsFitTheLawn) {
         previousHoles = holes.size();
         for (size_t i = 0; i < holes.size(); ++i) {
             const platform::Vec2 a = holes[i].position;
-            EXPECT_TRUE(a.x >= -2.5f && a.x <= 2.5f && a.y >= -1.45f && a.y <= 0.75f) << "hole " << i << " off the lawn";
+            // Inside the play area with its risen mole (the content check measures the pictures), and the front
+            // row clear of the dynamite button in the bottom-right corner.
+            EXPECT_TRUE(a.x >= -3.15f && a.x <= 3.15f && a.y >= -1.75f && a.y <= 0.05f) << "hole " << i << " off the lawn";
+            EXPECT_FALSE(a.y < -1.2f && std::fabs(a.x) > 2.25f) << "hole " << i << " under the dynamite button";
             for (size_t j = i + 1; j < holes.size(); ++j) {
                 const platform::Vec2 b = holes[j].position;
-                EXPECT_TRUE(std::fabs(a.x - b.x) >= 1.5f - 1e-4f || std::fabs(a.y - b.y) >= 1.0f - 1e-4f)
+                EXPECT_TRUE(std::fabs(a.x - b.x) >= 1.5f - 1e-4f || std::fabs(a.y - b.y) >= 0.9f - 1e-4f)
                     << "holes " << i << " and " << j << " overlap";
             }
         }
@@ -118,11 +121,12 @@ TEST_F(SettingsContent, LayoutsFitTheLawn) {
             const platform::Vec2 g = entry.position;
             EXPECT_TRUE(entry.type == LevelObjectType::Grass1 || entry.type == LevelObjectType::Grass2 ||
                         entry.type == LevelObjectType::Grass3);
-            EXPECT_TRUE(g.x >= -3.0f && g.x <= 3.0f && g.y >= -1.7f && g.y <= 1.2f) << "grass off the lawn";
+            EXPECT_TRUE(g.x >= -3.5f && g.x <= 3.5f && g.y >= -2.12f && g.y <= 0.85f) << "grass off the lawn or under the HUD";
             for (const LevelObjectPosition& hole : holes) {
                 const float dy = g.y - hole.position.y;
-                // Clear of the hole (1.3 x 0.55) and of the 1.15 units its mole rises into.
-                EXPECT_FALSE(std::fabs(g.x - hole.position.x) < 0.75f && dy > -0.4f && dy < 1.2f)
+                // Clear of the hole (1.3 wide, the tuft 0.6 wide and 0.4 tall above its foot), of the rim 0.38
+                // below its centre and of the 0.95 units its mole rises into.
+                EXPECT_FALSE(std::fabs(g.x - hole.position.x) < 0.95f - 1e-4f && dy > -0.8f + 1e-4f && dy < 1.25f)
                     << "grass at (" << g.x << ", " << g.y << ") covers the hole at (" << hole.position.x << ", "
                     << hole.position.y << ")";
             }

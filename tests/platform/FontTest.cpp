@@ -327,3 +327,57 @@ TEST_F(FontTest, UnknownCodepointsDrawAsQuestionMark) {
 
 }  // namespace
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+// Shrinking to fit: a text that fits keeps its size; one too wide or too tall shrinks until it fits, wrapping at
+// spaces first when it may and never breaking inside a word; the floor holds.
+TEST_F(FontTest, FitSizeShrinksOnlyWhatDoesNotFit) {
+    const float full = font_->Measure("CHOOSE A LEVEL", 58).x;
+    const float lineH = font_->Measure("A", 58).y;
+    struct Case {
+        const char* what;
+        const char* text;
+        Vec2 box;
+        bool wrap;
+        float minSize;
+        bool shrinks;
+    } cases[] = {
+        {"fits as it is", "CHOOSE A LEVEL", {full + 2, lineH + 2}, false, 10, false},
+        {"a line too wide", "CHOOSE A LEVEL", {full * 0.7f, lineH + 2}, false, 10, true},
+        {"wraps to two lines in a tall box", "CHOOSE A LEVEL", {full * 0.7f, lineH * 3}, true, 10, false},
+        {"a long word in a narrow box", "THWACKERY", {120, lineH * 5}, true, 10, true},
+        {"the floor", "CHOOSE A LEVEL", {20, 5}, false, 30, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const float size = font_->FitSize(c.text, 58, c.box, c.wrap, c.minSize);
+        EXPECT_EQ(size < 58.0f, c.shrinks);
+        EXPECT_GE(size, c.minSize);
+        if (c.minSize == 30) {
+            EXPECT_EQ(size, 30.0f);
+            continue;
+        }
+        const Vec2 laid = font_->Measure(c.text, size, c.wrap ? c.box.x : 0);
+        EXPECT_LE(laid.x, c.box.x);
+        EXPECT_LE(laid.y, c.box.y);
+        // Each word alone fits the width at the size chosen, so no line breaks inside a word.
+        for (std::string_view word : {"CHOOSE", "LEVEL", "THWACKERY"})
+            if (std::string_view(c.text).find(word) != std::string_view::npos) {
+                EXPECT_LE(font_->Measure(word, size).x, c.box.x) << word;
+            }
+        // The largest such size: a step bigger would not fit.
+        if (size < 58.0f) {
+            const Vec2 bigger = font_->Measure(c.text, size / 0.95f, c.wrap ? c.box.x : 0);
+            const bool wordTooWide = font_->Measure(c.wrap ? "THWACKERY" : c.text, size / 0.95f).x > c.box.x;
+            EXPECT_TRUE(bigger.x > c.box.x || bigger.y > c.box.y || wordTooWide);
+        }
+    }
+    // Wrapping in a tall box keeps a bigger size than one line in the same width.
+    EXPECT_GT(font_->FitSize("CHOOSE A LEVEL", 58, {full * 0.7f, lineH * 3}, true, 10),
+              font_->FitSize("CHOOSE A LEVEL", 58, {full * 0.7f, lineH * 3}, false, 10));
+}
+
+}  // namespace
+}  // namespace platform

@@ -213,7 +213,7 @@ TEST_F(SceneRendererUiTest, ImageFillAndAspectShapeItsQuad) {
 }
 
 
-// The text font the content ships, from the system's DejaVu package.
+// A text font from the system's DejaVu package (the tests measure against its metrics).
 const Font* SharedFont() {
     static Font font;
     static bool loaded = font.Load("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", nullptr);
@@ -260,3 +260,94 @@ TEST_F(SceneRendererUiTest, TextsDrawInHierarchyOrderAndFollowChangesToTheirLook
 }
 
 }  // namespace
+
+namespace platform {
+namespace {
+
+// A text too long for its box shrinks into it (unless told not to), and an outline is the same glyphs drawn
+// first, widened, in the outline colour.
+TEST_F(SceneRendererUiTest, TextsShrinkIntoTheirBoxAndDrawTheirOutlineUnderneath) {
+    world.font = SharedFont();
+    ASSERT_NE(world.font, nullptr);
+    GameObject* o = world.CreateObject("Title", canvasObject, true);
+    o->rect.size = {300, 80};
+    auto* title = o->AddComponent<Text>();
+    title->text = "ENJOYING THWACKERY?";
+    title->fontSize = 58;
+    title->wrap = false;
+    auto extent = [&] {
+        float x0 = 1e9f, x1 = -1e9f;
+        int n = 0;
+        for (const DrawQuad& q : world.drawList().quads)
+            if (q.source == title && q.outline == 0) {
+                x0 = std::min(x0, q.v[0].x);
+                x1 = std::max(x1, q.v[1].x);
+                ++n;
+            }
+        return std::pair<float, int>{x1 - x0, n};
+    };
+    const Rect box = Ui::ScreenRect(*o);
+    // Glyph quads reach past the ink by the distance field's padding, at most 10 pixels either side here.
+    constexpr float kPadding = 20;
+    Step();
+    const float fitted = extent().first;
+    EXPECT_LE(fitted, box.w + kPadding) << "shrunk into its 300-pixel box";
+    const int glyphs = extent().second;
+    title->shrinkToFit = false;
+    Step();
+    EXPECT_GT(extent().first, box.w * 1.5f) << "left at its size it spills out";
+    title->shrinkToFit = true;
+
+    title->outlineColor = {0.2f, 0.1f, 0, 1};
+    title->outlineWidth = 4;
+    Step();
+    std::vector<const DrawQuad*> quads;
+    for (const DrawQuad& q : world.drawList().quads)
+        if (q.source == title) quads.push_back(&q);
+    ASSERT_EQ(quads.size(), static_cast<std::size_t>(2 * glyphs));
+    for (std::size_t i = 0; i < quads.size(); ++i) {
+        const bool outlinePass = i < static_cast<std::size_t>(glyphs);
+        EXPECT_EQ(quads[i]->outline > 0, outlinePass) << i;
+        EXPECT_EQ(quads[i]->color, outlinePass ? title->outlineColor : title->color) << i;
+    }
+    EXPECT_FLOAT_EQ(quads[0]->outline, 4.0f * Ui::CanvasOf(*o)->ScaleFactor());
+    EXPECT_LT(extent().first, fitted) << "the outline stays inside the box too";
+}
+
+}  // namespace
+}  // namespace platform
+
+namespace platform {
+namespace {
+
+// A button held down draws smaller and darker, with what is on it; released it draws as before.
+TEST_F(SceneRendererUiTest, AButtonHeldDownDrawsSmallerAndDarkerWithItsChildren) {
+    Image* button = ImageAt("Button", canvasObject, {200, 100});
+    button->gameObject().AddComponent<Button>();
+    Image* icon = ImageAt("Icon", &button->gameObject(), {50, 50});
+    Image* other = ImageAt("Other", canvasObject, {10, 10});
+    other->gameObject().rect.anchoredPosition = {500, 0};
+    auto quadOf = [&](const void* source) {
+        for (const DrawQuad& q : world.drawList().quads)
+            if (q.source == source) return q;
+        return DrawQuad{};
+    };
+    auto width = [](const DrawQuad& q) { return q.v[1].x - q.v[0].x; };
+    Step();
+    const DrawQuad up = quadOf(button), iconUp = quadOf(icon), otherUp = quadOf(other);
+    Down(960, 540);
+    Step();
+    const DrawQuad down = quadOf(button);
+    EXPECT_LT(width(down), width(up));
+    EXPECT_NEAR((down.v[0].x + down.v[1].x) / 2, (up.v[0].x + up.v[1].x) / 2, 0.01f) << "about its middle";
+    EXPECT_LT(down.color.r, up.color.r);
+    EXPECT_LT(width(quadOf(icon)), width(iconUp)) << "what is on the button goes with it";
+    EXPECT_EQ(width(quadOf(other)), width(otherUp)) << "nothing else changes";
+    Up(960, 540);
+    Step();
+    EXPECT_EQ(width(quadOf(button)), width(up));
+    EXPECT_EQ(quadOf(button).color, up.color);
+}
+
+}  // namespace
+}  // namespace platform

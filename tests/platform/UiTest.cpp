@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "platform/core/ConfigError.h"
 #include "platform/content/EngineTypes.h"
+#include "platform/core/Time.h"
 #include "tests/platform/EngineFixture.h"
 
 namespace {
@@ -98,6 +100,58 @@ TEST_F(UiTest, ChildrenLayOutInTheirParentsRectangleAndScaleAboutTheirPivot) {
     ExpectRect(Ui::ScreenRect(*big), {1710, 870, 240, 240});
     GameObject* inBig = Widget("InBig", big, Layout({0, 0}, {0, 0}, {10, 10}, {20, 20}, {0, 0}));
     ExpectRect(Ui::ScreenRect(*inBig), {1710 + 20, 870 + 20, 40, 40});  // a parent's scale carries down
+}
+
+// A row keeps its shown children side by side, spacing apart, the whole row centred: hiding one re-centres the rest.
+TEST_F(UiTest, HorizontalLayoutCentresTheChildrenItShows) {
+    GameObject* row = Widget("Row", canvasObject, Layout({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {900, 100}));
+    auto* layout = row->AddComponent<HorizontalLayout>();
+    layout->spacing = 20;
+    GameObject* a = Widget("A", row, Layout({0.5f, 0.5f}, {0.5f, 0.5f}, {-300, 0}, {200, 80}));
+    GameObject* b = Widget("B", row, Layout({0.5f, 0.5f}, {0.5f, 0.5f}, {300, 0}, {300, 80}, {0, 0.5f}));
+    struct Case {
+        bool showA, showB;
+        float aLeft, bLeft;  // screen x of the left edges, when shown
+    } cases[] = {
+        {true, true, 960 - 260, 960 - 260 + 220},
+        {false, true, 0, 960 - 150},
+        {true, false, 960 - 100, 0},
+    };
+    for (const Case& c : cases) {
+        a->SetActive(c.showA);
+        b->SetActive(c.showB);
+        Step();
+        if (c.showA) {
+            EXPECT_NEAR(Ui::ScreenRect(*a).x, c.aLeft, 0.01f);
+        }
+        if (c.showB) {
+            EXPECT_NEAR(Ui::ScreenRect(*b).x, c.bLeft, 0.01f);
+        }
+    }
+}
+
+// A panel pops in each time it is shown: smaller at first, then a little past its own scale, then exactly it,
+// on real time, so a paused game (time scale 0) still sees it.
+TEST_F(UiTest, PopInGrowsAPanelToItsOwnScaleOnRealTimeEachTimeItIsShown) {
+    GameObject* panel = Widget("Panel", canvasObject, Layout({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 200}));
+    panel->localScale = {2, 2, 1};
+    auto* pop = panel->AddComponent<PopIn>();
+    Time::SetTimeScale(0);
+    for (int shown = 0; shown < 2; ++shown) {
+        SCOPED_TRACE(shown);
+        panel->SetActive(false);
+        Step();
+        panel->SetActive(true);
+        EXPECT_FLOAT_EQ(panel->localScale.x, 2 * pop->from);
+        float peak = 0;
+        for (int frame = 0; frame < 30; ++frame) {
+            Step();
+            peak = std::max(peak, panel->localScale.x);
+        }
+        EXPECT_GT(peak, 2.0f) << "a little overshoot";
+        EXPECT_EQ(panel->localScale, (Vec3{2, 2, 1})) << "and it rests at its own scale";
+    }
+    Time::SetTimeScale(1);
 }
 
 TEST_F(UiTest, CanvasScalesTheReferenceResolutionMatchingWidthAndHeightHalfway) {

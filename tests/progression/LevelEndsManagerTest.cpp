@@ -65,7 +65,7 @@ protected:
         return out;
     }
     std::vector<bool> Offers() {
-        return {Obj("Canvas/FailedPanel/WatchAdPunch").activeSelf(), Obj("Canvas/FailedPanel/WatchAdTime").activeSelf()};
+        return {Obj("Canvas/FailedPanel/Offers/WatchAdPunch").activeSelf(), Obj("Canvas/FailedPanel/Offers/WatchAdTime").activeSelf()};
     }
     void Tap(std::string_view path) {
         Touch(ScreenPointOf(Obj(path)));
@@ -192,8 +192,20 @@ TEST_F(LevelEndsManagerTest, FailedPanelOffersWhatRanOutAndAFinishedAdvertReward
         Open(2, 0, c.punches, c.countdown);
         ASSERT_EQ(Showing(), "failed");
         EXPECT_EQ(Offers(), c.offers);
+        // The panel names the score one star needed, and the offers shown stand centred in their row.
+        EXPECT_EQ(world->Find("Canvas/FailedPanel/TargetText")->GetComponent<platform::Text>()->text,
+                  "ONE STAR NEEDED " + std::to_string(T1(2)) + " POINTS");
+        float left = 1e9f, right = -1e9f;
+        for (const char* offer : {"Canvas/FailedPanel/Offers/WatchAdPunch", "Canvas/FailedPanel/Offers/WatchAdTime"})
+            if (platform::GameObject* o = world->Find(offer); o->activeSelf()) {
+                const platform::Rect r = platform::Ui::ScreenRect(*o);
+                left = std::min(left, r.x);
+                right = std::max(right, r.x + r.w);
+            }
+        const platform::Rect row = platform::Ui::ScreenRect(*world->Find("Canvas/FailedPanel/Offers"));
+        EXPECT_NEAR((left + right) * 0.5f, row.x + row.w * 0.5f, 0.5f);
         // Either offer button asks for the same advert; press the last one shown.
-        Tap(c.offers[1] ? "Canvas/FailedPanel/WatchAdTime" : "Canvas/FailedPanel/WatchAdPunch");
+        Tap(c.offers[1] ? "Canvas/FailedPanel/Offers/WatchAdTime" : "Canvas/FailedPanel/Offers/WatchAdPunch");
         EXPECT_EQ(ads->CallsStarting("Show:"), std::vector<std::string>{"Show:rewardedVideo"});
         Step(3);
         EXPECT_EQ(world->activeSceneName(), "LevelEndsScene");  // waits for the outcome
@@ -228,7 +240,7 @@ TEST_F(LevelEndsManagerTest, FailedOrSkippedAdvertReplaysWithoutABonus) {
         SetUp();
         ads->ready["rewardedVideo"] = true;
         Open(4, 0, 0, 7);
-        Tap("Canvas/FailedPanel/WatchAdPunch");
+        Tap("Canvas/FailedPanel/Offers/WatchAdPunch");
         ads->Deliver(c.result);
         Step();
         EXPECT_EQ(world->activeSceneName(), "Main_screen");
@@ -245,7 +257,7 @@ TEST_F(LevelEndsManagerTest, FailedOrSkippedAdvertReplaysWithoutABonus) {
 TEST_F(LevelEndsManagerTest, RewardedAdvertNotReadyReplaysAtOnceWithoutAnEvent) {
     Scenes::SetParam("rewardKey", "rewardTime");  // from an earlier advert
     Open(3, 0, 0, 9);
-    Tap("Canvas/FailedPanel/WatchAdPunch");
+    Tap("Canvas/FailedPanel/Offers/WatchAdPunch");
     EXPECT_EQ(world->activeSceneName(), "Main_screen");
     EXPECT_EQ(Scenes::GetParam("rewardKey"), "noReward");
     EXPECT_EQ(Scenes::GetParam("level"), "3");

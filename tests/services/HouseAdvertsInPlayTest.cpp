@@ -65,7 +65,7 @@ protected:
 
 TEST_F(HouseAdvertsInPlay, ARewardedAdvertTakesTheBackKeyAndClosesOnItOnceItsCloseButtonShows) {
     OpenResults(5, 0, 0, 7);
-    Tap("Canvas/FailedPanel/WatchAdPunch");
+    Tap("Canvas/FailedPanel/Offers/WatchAdPunch");
     ASSERT_TRUE(house->IsShowing());
     PressBack();  // before the close button shows: swallowed
     EXPECT_TRUE(house->IsShowing());
@@ -129,7 +129,7 @@ TEST_F(HouseAdvertsInPlay, ThePlayScenesBannerStaysHiddenAfterARewardedAdvert) {
         SCOPED_TRACE(watched ? "watched to the end" : "skipped");
         Reset();
         OpenResults(5, 0, 0, 7);
-        Tap("Canvas/FailedPanel/WatchAdPunch");
+        Tap("Canvas/FailedPanel/Offers/WatchAdPunch");
         ASSERT_TRUE(house->IsShowing());
         if (watched) {
             ASSERT_TRUE(StepUntil([&] { return !house->IsShowing(); }, 10));

@@ -40,67 +40,78 @@ using thwackery::MoleTypeDefinition;
 using thwackery::MolesSettings;
 using platform::Vec2;
 
-// The lawn as the camera shows it, in world units.
-constexpr float kHoleMinX = -2.5f, kHoleMaxX = 2.5f, kHoleMinY = -1.45f, kHoleMaxY = 0.75f;
-constexpr float kLawnMinX = -3.0f, kLawnMaxX = 3.0f, kLawnMinY = -1.7f, kLawnMaxY = 1.2f;  // sky above 1.2
-constexpr float kHoleSpacingX = 1.5f, kHoleSpacingY = 1.0f;
-// A grass tuft stays out of the hole (1.3 x 0.55) and of the space its mole rises into (1.15 above centre).
-constexpr float kGrassClearX = 0.8f, kGrassClearBelow = 0.45f, kGrassClearAbove = 1.25f;
+// The lawn as the camera shows it, in world units: hole centres keep the hole, its POW and its risen mole inside
+// the play area of content/settings/PlayArea.json (below the HUD, inside the screen; `--check-content` checks it),
+// and the front row stays clear of the dynamite button in the bottom-right corner.
+constexpr float kHoleMinX = -3.15f, kHoleMaxX = 3.15f, kHoleMinY = -1.75f, kHoleMaxY = 0.05f;
+constexpr float kFrontRowY = -1.2f, kFrontRowMaxX = 2.25f;  // holes below kFrontRowY stay within +-kFrontRowMaxX
+constexpr float kLawnMinX = -3.5f, kLawnMaxX = 3.5f, kLawnMinY = -2.12f, kLawnMaxY = 0.85f;  // grass, under the HUD
+constexpr float kHoleSpacingX = 1.5f, kHoleSpacingY = 0.9f;
+// A grass tuft (0.6 x 0.4 above its foot) stays clear of the hole, its rim (0.38 below centre) and the space
+// its mole rises into (0.95 above centre).
+constexpr float kGrassClearX = 0.95f, kGrassClearBelow = 0.8f, kGrassClearAbove = 1.25f;
+
+// Rows: three rows fill the play area from top to bottom; two rows and one row sit a little in from its edges.
+constexpr float kTop = 0.05f, kMiddle = -0.85f, kBottom = -1.75f;
+constexpr float kUpper = -0.15f, kLower = -1.45f, kSingle = -0.75f;
 
 // Hole layouts by name, listed top row first so that the front rows are drawn over the back rows.
 const std::map<std::string, std::vector<Vec2>>& Layouts() {
     static const std::map<std::string, std::vector<Vec2>> layouts = {
-        {"3-row", {{-2.0f, -0.35f}, {0.0f, -0.35f}, {2.0f, -0.35f}}},
-        {"3-valley", {{-1.5f, 0.25f}, {1.5f, 0.25f}, {0.0f, -0.95f}}},
-        {"3-peak", {{0.0f, 0.25f}, {-1.75f, -0.95f}, {1.75f, -0.95f}}},
-        {"4-square", {{-1.5f, 0.25f}, {1.5f, 0.25f}, {-1.5f, -0.95f}, {1.5f, -0.95f}}},
-        {"4-diamond", {{0.0f, 0.55f}, {-2.0f, -0.45f}, {2.0f, -0.45f}, {0.0f, -1.45f}}},
-        {"4-row", {{-2.4f, -0.35f}, {-0.8f, -0.35f}, {0.8f, -0.35f}, {2.4f, -0.35f}}},
-        {"5-roof", {{-2.0f, 0.25f}, {0.0f, 0.25f}, {2.0f, 0.25f}, {-1.0f, -0.95f}, {1.0f, -0.95f}}},
-        {"5-dice", {{-2.0f, 0.55f}, {2.0f, 0.55f}, {0.0f, -0.45f}, {-2.0f, -1.45f}, {2.0f, -1.45f}}},
-        {"5-bowl", {{-1.0f, 0.25f}, {1.0f, 0.25f}, {-2.0f, -0.95f}, {0.0f, -0.95f}, {2.0f, -0.95f}}},
-        {"6-rows", {{-2.0f, 0.25f}, {0.0f, 0.25f}, {2.0f, 0.25f}, {-2.0f, -0.95f}, {0.0f, -0.95f}, {2.0f, -0.95f}}},
+        {"3-row", {{-2.2f, kSingle}, {0.0f, kSingle}, {2.2f, kSingle}}},
+        {"3-valley", {{-1.6f, kUpper}, {1.6f, kUpper}, {0.0f, kLower}}},
+        {"3-peak", {{0.0f, kUpper}, {-1.9f, kLower}, {1.9f, kLower}}},
+        {"4-square", {{-1.6f, kUpper}, {1.6f, kUpper}, {-1.6f, kLower}, {1.6f, kLower}}},
+        {"4-diamond", {{0.0f, kTop}, {-2.2f, kMiddle}, {2.2f, kMiddle}, {0.0f, kBottom}}},
+        {"4-row", {{-2.7f, kSingle}, {-0.9f, kSingle}, {0.9f, kSingle}, {2.7f, kSingle}}},
+        {"5-roof", {{-2.2f, kUpper}, {0.0f, kUpper}, {2.2f, kUpper}, {-1.1f, kLower}, {1.1f, kLower}}},
+        {"5-dice", {{-2.2f, kTop}, {2.2f, kTop}, {0.0f, kMiddle}, {-2.2f, kBottom}, {2.2f, kBottom}}},
+        {"5-bowl", {{-1.1f, kUpper}, {1.1f, kUpper}, {-2.2f, kLower}, {0.0f, kLower}, {2.2f, kLower}}},
+        {"6-rows", {{-2.2f, kUpper}, {0.0f, kUpper}, {2.2f, kUpper}, {-2.2f, kLower}, {0.0f, kLower}, {2.2f, kLower}}},
         {"6-hexagon",
-         {{-1.0f, 0.55f}, {1.0f, 0.55f}, {-2.0f, -0.45f}, {2.0f, -0.45f}, {-1.0f, -1.45f}, {1.0f, -1.45f}}},
+         {{-1.1f, kTop}, {1.1f, kTop}, {-2.2f, kMiddle}, {2.2f, kMiddle}, {-1.1f, kBottom}, {1.1f, kBottom}}},
         {"6-wide",
-         {{-2.4f, 0.25f}, {-0.8f, 0.25f}, {0.8f, 0.25f}, {2.4f, 0.25f}, {-1.2f, -0.95f}, {1.2f, -0.95f}}},
+         {{-2.7f, kUpper}, {-0.9f, kUpper}, {0.9f, kUpper}, {2.7f, kUpper}, {-1.1f, kLower}, {1.1f, kLower}}},
         {"7-arrow",
-         {{-2.0f, 0.55f}, {0.0f, 0.55f}, {2.0f, 0.55f}, {-1.0f, -0.45f}, {1.0f, -0.45f}, {-2.0f, -1.45f},
-          {2.0f, -1.45f}}},
+         {{-2.2f, kTop}, {0.0f, kTop}, {2.2f, kTop}, {-1.1f, kMiddle}, {1.1f, kMiddle}, {-2.2f, kBottom},
+          {2.2f, kBottom}}},
         {"7-hexagon",
-         {{-1.0f, 0.55f}, {1.0f, 0.55f}, {-2.0f, -0.45f}, {0.0f, -0.45f}, {2.0f, -0.45f}, {-1.0f, -1.45f},
-          {1.0f, -1.45f}}},
+         {{-1.1f, kTop}, {1.1f, kTop}, {-2.2f, kMiddle}, {0.0f, kMiddle}, {2.2f, kMiddle}, {-1.1f, kBottom},
+          {1.1f, kBottom}}},
         {"7-wide",
-         {{-2.4f, 0.25f}, {-0.8f, 0.25f}, {0.8f, 0.25f}, {2.4f, 0.25f}, {-1.6f, -0.95f}, {0.0f, -0.95f},
-          {1.6f, -0.95f}}},
+         {{-2.7f, kUpper}, {-0.9f, kUpper}, {0.9f, kUpper}, {2.7f, kUpper}, {-1.8f, kLower}, {0.0f, kLower},
+          {1.8f, kLower}}},
         {"8-hourglass",
-         {{-2.0f, 0.55f}, {0.0f, 0.55f}, {2.0f, 0.55f}, {-1.0f, -0.45f}, {1.0f, -0.45f}, {-2.0f, -1.45f},
-          {0.0f, -1.45f}, {2.0f, -1.45f}}},
+         {{-2.2f, kTop}, {0.0f, kTop}, {2.2f, kTop}, {-1.1f, kMiddle}, {1.1f, kMiddle}, {-2.2f, kBottom},
+          {0.0f, kBottom}, {2.2f, kBottom}}},
         {"8-wide",
-         {{-2.4f, 0.25f}, {-0.8f, 0.25f}, {0.8f, 0.25f}, {2.4f, 0.25f}, {-2.4f, -0.95f}, {-0.8f, -0.95f},
-          {0.8f, -0.95f}, {2.4f, -0.95f}}},
+         {{-2.7f, kUpper}, {-0.9f, kUpper}, {0.9f, kUpper}, {2.7f, kUpper}, {-2.25f, kLower}, {-0.75f, kLower},
+          {0.75f, kLower}, {2.25f, kLower}}},
         {"8-pyramid",
-         {{-1.0f, 0.55f}, {1.0f, 0.55f}, {-2.0f, -0.45f}, {0.0f, -0.45f}, {2.0f, -0.45f}, {-2.0f, -1.45f},
-          {0.0f, -1.45f}, {2.0f, -1.45f}}},
+         {{-1.1f, kTop}, {1.1f, kTop}, {-2.2f, kMiddle}, {0.0f, kMiddle}, {2.2f, kMiddle}, {-2.2f, kBottom},
+          {0.0f, kBottom}, {2.2f, kBottom}}},
         {"9-grid",
-         {{-2.0f, 0.55f}, {0.0f, 0.55f}, {2.0f, 0.55f}, {-2.0f, -0.45f}, {0.0f, -0.45f}, {2.0f, -0.45f},
-          {-2.0f, -1.45f}, {0.0f, -1.45f}, {2.0f, -1.45f}}},
+         {{-2.2f, kTop}, {0.0f, kTop}, {2.2f, kTop}, {-2.2f, kMiddle}, {0.0f, kMiddle}, {2.2f, kMiddle},
+          {-2.2f, kBottom}, {0.0f, kBottom}, {2.2f, kBottom}}},
         {"9-fan",
-         {{-2.0f, 0.55f}, {0.0f, 0.55f}, {2.0f, 0.55f}, {-1.0f, -0.45f}, {1.0f, -0.45f}, {-2.4f, -1.45f},
-          {-0.8f, -1.45f}, {0.8f, -1.45f}, {2.4f, -1.45f}}},
+         {{-2.2f, kTop}, {0.0f, kTop}, {2.2f, kTop}, {-1.1f, kMiddle}, {1.1f, kMiddle}, {-2.25f, kBottom},
+          {-0.75f, kBottom}, {0.75f, kBottom}, {2.25f, kBottom}}},
+        // 4-2-3, evenly spread: the middle pair sits in the outer gaps of the top row, the front three under the
+        // top row's middle gap and outer holes.
         {"9-crown",
-         {{-2.4f, 0.55f}, {-0.8f, 0.55f}, {0.8f, 0.55f}, {2.4f, 0.55f}, {-1.0f, -0.45f}, {1.0f, -0.45f},
-          {-2.0f, -1.45f}, {0.0f, -1.45f}, {2.0f, -1.45f}}},
+         {{-2.7f, kTop}, {-0.9f, kTop}, {0.9f, kTop}, {2.7f, kTop}, {-1.8f, kMiddle}, {1.8f, kMiddle},
+          {-2.2f, kBottom}, {0.0f, kBottom}, {2.2f, kBottom}}},
     };
     return layouts;
 }
 
-// Places where a grass tuft may go: the lawn's edges and the gaps between holes.
+// Places where a grass tuft may go: the lawn's edges and the gaps between holes, all below the HUD.
 const std::vector<Vec2>& GrassSpots() {
     static const std::vector<Vec2> spots = {
-        {-2.8f, 1.0f},  {2.8f, 1.0f},   {0.0f, 1.05f},  {-2.8f, -1.55f}, {2.8f, -1.55f}, {-1.2f, 1.05f},
-        {1.2f, 1.05f},  {-2.85f, -0.5f}, {2.85f, -0.5f}, {-1.0f, -1.6f},  {1.0f, -1.6f},  {0.0f, -1.6f},
-        {-1.0f, -0.15f}, {1.0f, -0.15f}, {0.0f, 0.1f},   {-1.0f, 0.95f},  {1.0f, 0.95f},
+        {-3.35f, 0.5f},  {3.35f, 0.5f},   {0.0f, 0.7f},    {-3.35f, -2.05f}, {3.35f, -0.55f}, {-1.1f, 0.75f},
+        {1.1f, 0.75f},   {-3.4f, -0.7f},  {-1.1f, -2.1f},  {1.1f, -2.1f},   {0.0f, -2.1f},   {-1.0f, -0.5f},
+        {1.0f, -0.5f},   {0.0f, -0.45f},  {-2.0f, 0.75f},  {2.0f, 0.75f},   {-3.4f, -1.5f},  {3.45f, 0.0f},
+        {-3.45f, -0.05f}, {-2.1f, -2.1f},  {2.1f, -2.1f},   {-1.65f, 0.72f}, {1.65f, 0.72f},
     };
     return spots;
 }
@@ -244,6 +255,8 @@ std::vector<std::string> CheckLayout(const LevelDefinition& level) {
         const Vec2 a = holes[i].position;
         if (a.x < kHoleMinX || a.x > kHoleMaxX || a.y < kHoleMinY || a.y > kHoleMaxY)
             problems.push_back("hole " + std::to_string(i) + " off the lawn");
+        if (a.y < kFrontRowY && std::fabs(a.x) > kFrontRowMaxX)
+            problems.push_back("hole " + std::to_string(i) + " under the dynamite button");
         for (size_t j = i + 1; j < holes.size(); ++j) {
             const Vec2 b = holes[j].position;
             if (std::fabs(a.x - b.x) < kHoleSpacingX - 1e-4f && std::fabs(a.y - b.y) < kHoleSpacingY - 1e-4f)
@@ -393,7 +406,11 @@ int main(int argc, char** argv) {
               "player really sees: the one-star target asks for well under half of them.\n"
               "- Kinds: a new kind of mole comes every three levels, each with its tutorial balloon: "
               "Dumb (1), Quaterback (4), Revezaz (7), Prussian (10), Thief (13), Rocker (16). "
-              "Stay times fall from 1.6 s to 0.8 s; holes grow from 3 to 9.\n\n";
+              "Stay times fall from 1.6 s to 0.8 s; holes grow from 3 to 9.\n"
+              "- Lawn: every hole, with its POW and its mole at its highest, lies inside the play area of "
+              "`content/settings/PlayArea.json` (below the HUD, inside the screen at 16:9), which "
+              "`thwackery --check-content` checks; rows sit at three heights (two or one on the smaller lawns), "
+              "the front row clear of the dynamite button, and grass tufts stay out of the holes and under the HUD.\n\n";
         md << "## Difficulties\n\n| Asset | spawn pause (s) | max (divisor) | feint | Revezaz good / bad |\n"
               "|---|---|---|---|---|\n";
         for (const char* name : {"DifficultyEasy", "DifficultyNormal", "DifficultyHard"}) {

@@ -1,0 +1,78 @@
+// Tests of the first-time help on the shipped play scene: the first level's line about its budgets and targets,
+// and the golden glove and dynamite tips, shown once per device and remembered in the preferences.
+#include "level/FirstTimeTip.h"
+
+#include <string>
+
+#include "level/Dynamite.h"
+#include "level/FirstLevelHints.h"
+#include "level/GoldenGlove.h"
+#include "level/PowerUpManager.h"
+#include "platform/services/Preferences.h"
+#include "tests/level/PlayFixture.h"
+
+namespace thwackery::testing {
+namespace {
+
+class FirstTimeTipTest : public PlayFixture {};
+
+TEST_F(FirstTimeTipTest, TheFirstLevelExplainsItsBudgetsAndTargetsWithItsOwnNumbers) {
+    LevelManager& lm = StartLevel(1);
+    Step();
+    const LevelDefinition& one = *lm.CurrentLevelDefinition();
+    ASSERT_TRUE(Obj("Canvas/TutorialPanel").activeSelf()) << "level 1 opens with its balloon";
+    ASSERT_TRUE(Obj("Canvas/TutorialPanel/Hints").activeSelf());
+    EXPECT_EQ(Get<platform::Text>("Canvas/TutorialPanel/Hints").text,
+              std::to_string(one.countdownStart) + " seconds and " + std::to_string(lm.PunchesLeft()) +
+                  " punches: every tap costs a punch, hit or miss.\nStars at " + std::to_string(one.GetTargetScore()) + ", " +
+                  std::to_string(one.GetTargetScore2()) + " and " + std::to_string(one.GetTargetScore3()) + " points!");
+    EXPECT_EQ(Get<platform::Text>("Canvas/TutorialPanel/Ribbon/Text").text, "NEW MOLE!") << "beside the balloon, not instead";
+
+    Reset();
+    StartLevel(4);  // another level with a balloon: no explanation
+    Step();
+    ASSERT_TRUE(Obj("Canvas/TutorialPanel").activeSelf());
+    EXPECT_FALSE(Obj("Canvas/TutorialPanel/Hints").activeSelf());
+}
+
+TEST_F(FirstTimeTipTest, EachPowerUpTipShowsTheFirstTimeOnlyForItsSeconds) {
+    struct Case {
+        const char* key;
+        const char* tip;
+        const char* owner;
+        bool glove;
+    } cases[] = {
+        {"goldenGloveTipShown", "Canvas/GoldenGloveTip", "FirstTimeTips/GoldenGlove", true},
+        {"dynamiteTipShown", "Canvas/DynamiteTip", "FirstTimeTips/Dynamite", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        Reset();
+        platform::Preferences::DeleteKey(c.key);
+        for (int round = 0; round < 2; ++round) {
+            LevelManager& lm = StartLevel(2);  // round 1: the next level on the same device
+            Step(3);
+            EXPECT_FALSE(Obj(c.tip).activeSelf()) << "nothing before the power-up";
+            if (c.glove) {
+                auto* glove = lm.powerUpManager->GetPowerUp<GoldenGlove>(PowerUpType::GoldenGlove);
+                glove->countdownStart = 20;  // as the level controller's combo hands it over
+                glove->EnablePowerUp();
+            } else
+                lm.powerUpManager->GetPowerUp<Dynamite>(PowerUpType::Dynamite)->EnablePowerUp();
+            const FirstTimeTip& tip = Get<FirstTimeTip>(c.owner);
+            Step(2);
+            EXPECT_EQ(platform::Preferences::GetInt(c.key, 0), 1);
+            StepSeconds(tip.delay);
+            EXPECT_EQ(Obj(c.tip).activeSelf(), round == 0) << "round " << round;
+            if (round == 0) {
+                EXPECT_TRUE(log.contains(std::string("First-time tip: ") + c.key));
+                StepSeconds(tip.seconds + 0.05);
+                EXPECT_FALSE(Obj(c.tip).activeSelf()) << "gone after its seconds";
+            }
+        }
+        platform::Preferences::DeleteKey(c.key);
+    }
+}
+
+}  // namespace
+}  // namespace thwackery::testing

@@ -1,0 +1,77 @@
+// Tests of the play-area content check: the hole's footprint measured from the shipped template, the shipped
+// levels inside the shipped play area, and a hole moved onto the HUD or off the screen named by its JSON path.
+#include "level/PlayAreaCheck.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/level/PlayFixture.h"
+
+namespace thwackery {
+namespace {
+
+TEST(PlayAreaCheck, FootprintIsTheHoleWithItsMoleAtItsHighest) {
+    platform::Content& content = testing::PlayFixture::SharedContent();
+    const platform::Rect f = HoleFootprint(content);
+    // At the hole scale of 0.5: the hole picture is 2.6 units wide, the rim reaches 0.76 below the centre, and the
+    // mole (2.3 units tall, pivot at its feet) peaks at -0.3 in its rise, so its head is 2.0 above the centre.
+    EXPECT_NEAR(f.w, 1.3f, 1e-3f);
+    EXPECT_NEAR(f.x, -0.65f, 1e-3f);
+    EXPECT_NEAR(f.y, -0.38f, 1e-3f);
+    EXPECT_NEAR(f.y + f.h, 1.2f, 1e-3f);  // the POW picture (1.4 + 1.0) reaches above the mole's head (1.0)
+}
+
+TEST(PlayAreaCheck, ShippedLevelsFitTheShippedPlayArea) {
+    platform::Content& content = testing::PlayFixture::SharedContent();
+    EXPECT_NO_THROW(CheckPlayArea(content));
+    const auto problems = HolesOutside(*content.Asset<LevelSettings>("LevelSettings"), HoleFootprint(content),
+                                       *content.Asset<PlayArea>("PlayArea"));
+    EXPECT_TRUE(problems.empty()) << problems.front().message;
+}
+
+TEST(PlayAreaCheck, HolesOutsideAreNamedByLevelAndPath) {
+    const platform::Rect footprint{-0.65f, -0.38f, 1.3f, 1.58f};
+    PlayArea area;
+    area.min = {-3.8f, -2.1f};
+    area.max = {3.8f, 1.25f};
+    LevelSettings levels;
+    levels.levels.resize(2);
+    levels.levels[0].level = 1;
+    levels.levels[1].level = 2;
+    auto at = [](float x, float y, LevelObjectType type = LevelObjectType::HoleAndMole) {
+        LevelObjectPosition p;
+        p.position = {x, y};
+        p.type = type;
+        return p;
+    };
+    levels.levels[0].levelObjectPositions = {at(0, 0), at(-3.5f, 1.2f, LevelObjectType::Grass1), at(0, 0.05f)};
+    struct Case {
+        platform::Vec2 hole;
+        bool inside;
+    };
+    const Case cases[] = {
+        {{0, 0.05f}, true},      // the mole's POW just under the HUD
+        {{0, 0.1f}, false},      // ... and just into it
+        {{0, -1.7f}, true},      // the rim just above the bottom edge
+        {{0, -1.75f}, false},    // ... and cut by it
+        {{3.15f, -0.8f}, true},  // the hole just inside the right edge
+        {{-3.2f, -0.8f}, false}, // ... and over the left edge
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.hole.x) + ", " + std::to_string(c.hole.y));
+        levels.levels[1].levelObjectPositions = {at(1, -1), at(c.hole.x, c.hole.y)};
+        const auto problems = HolesOutside(levels, footprint, area);
+        if (c.inside) {
+            EXPECT_TRUE(problems.empty());
+            continue;
+        }
+        ASSERT_EQ(problems.size(), 1u);
+        EXPECT_EQ(problems[0].jsonPath, "/levels/1/levelObjectPositions/1/position");
+        EXPECT_NE(problems[0].message.find("level 2:"), std::string::npos) << problems[0].message;
+    }
+    // A grass tuft is no hole: it may sit anywhere.
+    levels.levels[1].levelObjectPositions = {at(0, 3.0f, LevelObjectType::Grass2)};
+    EXPECT_TRUE(HolesOutside(levels, footprint, area).empty());
+}
+
+}  // namespace
+}  // namespace thwackery
