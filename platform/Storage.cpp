@@ -14,6 +14,10 @@ std::optional<fs::path>& overrideDir() {
     static std::optional<fs::path> dir;
     return dir;
 }
+std::function<void(const fs::path&)>& afterWrite() {
+    static std::function<void(const fs::path&)> hook;
+    return hook;
+}
 fs::path defaultDir() {
     if (const char* env = std::getenv("THWACKERY_DATA_DIR"); env && *env) return env;
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "thwackery";
@@ -99,7 +103,10 @@ bool Storage::WriteFileAtomic(const fs::path& file, std::span<const uint8_t> byt
         ::fsync(dfd);
         ::close(dfd);
     }
+    if (afterWrite()) afterWrite()(file);
     return true;
 }
+
+void Storage::SetAfterWrite(std::function<void(const fs::path&)> hook) { afterWrite() = std::move(hook); }
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -24,6 +25,9 @@ public:
     // Writes the bytes to a temporary file beside the target, flushes it to disk and renames it
     // over the target, so a crash or a full disk never leaves a half-written file. False and a reason on failure.
     static bool WriteFileAtomic(const std::filesystem::path& file, std::span<const uint8_t> bytes, std::string* error);
+    // Runs after every successful WriteFileAtomic, with the file written; the browser back end copies the data
+    // folder to IndexedDB there. Null (the default) runs nothing.
+    static void SetAfterWrite(std::function<void(const std::filesystem::path&)> hook);
 };
 
 }  // namespace platform

@@ -1,0 +1,134 @@
+// thwackery (browser): the entry point of the WebAssembly build. The content comes packed with the page, the data
+// folder lives in IndexedDB, and the browser drives the frames once main has returned.
+#include <chrono>
+#include <exception>
+#include <string>
+
+#include "app/GameSession.h"
+#include "config/MoleType.h"
+#include "frontend/NativeShare.h"
+#include "level/HoleAndMoleBehavior.h"
+#include "level/LevelManager.h"
+#include "platform/Analytics.h"
+#include "platform/App.h"
+#include "platform/Camera.h"
+#include "platform/ContentError.h"
+#include "platform/Debug.h"
+#include "platform/Physics.h"
+#include "platform/Preferences.h"
+#include "platform/Random.h"
+#include "platform/SceneDump.h"
+#include "platform/Storage.h"
+#include "platform/web/WebAudio.h"
+#include "platform/web/WebHost.h"
+#include "platform/web/WebServices.h"
+#include "platform/web/WebStorage.h"
+#include "progression/SceneManagerWithParameters.h"
+
+namespace {
+
+constexpr const char* kContentDir = "/content";  // where the packed content is unpacked (cmake/Web.cmake)
+
+// The page lives as long as its tab: these are made once and never freed.
+thwackery::GameSession* session = nullptr;
+platform::WebHost* host = nullptr;
+platform::WebAudio* audio = nullptr;
+
+const platform::DrawList& Frame(const platform::RawInput& raw, double dt) {
+    if (raw.appPaused) {
+        platform::App::pauseChanged().Invoke(true);
+        platform::Analytics::Service().Flush();
+        platform::Preferences::Save();
+        platform::WebStorage::Flush();
+    }
+    if (raw.appResumed) platform::App::pauseChanged().Invoke(false);
+    try {
+        session->world.Frame(raw, dt);
+    } catch (const thwackery::SceneNotBuilt& e) {
+        platform::Debug::LogWarning(e.what());
+        host->RequestQuit();
+    }
+    if (session->world.quitRequested || platform::App::quitRequested()) {
+        platform::App::quitting().Invoke();
+        platform::Analytics::Service().Flush();
+        platform::Preferences::Save();
+        platform::WebStorage::Flush();
+        host->RequestQuit();
+    }
+    if (!audio->running()) session->MixSilently(dt);
+    return session->world.drawList();
+}
+
+void InstallServices() {
+    // Sharing goes to the share sheet where the browser has one, else to the clipboard (the game shows a notice).
+    thwackery::NativeShare::SetHandler([](const thwackery::NativeShare& share) {
+        if (platform::WebShare(share.subject(), share.text())) return;
+        if (!platform::App::SetClipboardText(share.text())) platform::Debug::LogWarning("share: the clipboard is not available");
+    });
+    platform::App::SetClipboardHandler(platform::WebCopyText);
+    platform::App::SetUrlOpener(platform::WebOpenInNewTab);
+}
+
+}  // namespace
+
+// Probes for the page's browser test, called from JavaScript: the scene as SceneDump's JSON, and the screen points
+// (game-area pixels, origin bottom-left) of the risen moles worth a punch, as a JSON array of [x, y].
+extern "C" const char* thwackery_scene_dump() {
+    static std::string dump;
+    dump = session ? platform::SceneDump::Write(session->world, -1, thwackery::SceneManagerWithParameters::GetSceneParameters())
+                   : std::string("{}");
+    return dump.c_str();
+}
+
+extern "C" const char* thwackery_mole_targets() {
+    static std::string out;
+    out = "[";
+    auto* level = session ? session->world.FindObjectOfType<thwackery::LevelManager>() : nullptr;
+    platform::Camera* camera = platform::Camera::main();
+    if (level && camera && level->InLevel() && !level->IsPaused()) {
+        for (thwackery::HoleAndMoleBehavior* hole : level->HoleAndMoles()) {
+            if (!hole->isOutside || hole->hitted || !hole->currentMoleDefinition ||
+                hole->currentMoleDefinition->moleType == thwackery::MoleType::Prussian || !hole->mole)
+                continue;
+            auto* box = hole->mole->gameObject().GetComponent<platform::BoxCollider>();
+            if (!box) continue;
+            platform::Vec3 centre, size;
+            box->WorldBox(centre, size);
+            const platform::Vec3 p = camera->WorldToScreenPoint(centre);
+            if (out.size() > 1) out += ",";
+            out += "[" + std::to_string(p.x) + "," + std::to_string(p.y) + "]";
+        }
+    }
+    out += "]";
+    return out.c_str();
+}
+
+int main() {
+    platform::Storage::SetDataDir(platform::WebStorage::kDataDir);
+    platform::WebStorage::FlushAfterEveryWrite();
+    platform::Debug::AddSink([](platform::LogLevel level, const std::string& line) {
+        platform::WebConsoleLine(level == platform::LogLevel::Warning, line);
+    });
+    platform::App::SetPlatform(platform::RuntimePlatform::Browser);
+    platform::Random::Seed(static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
+
+    session = new thwackery::GameSession(kContentDir);
+    try {
+        session->Open();
+    } catch (const std::exception& e) {  // ContentError and the rest: the packed content is broken
+        platform::ShowPageError(std::string("the game's content does not load: ") + e.what());
+        return 1;
+    }
+    host = new platform::WebHost;
+    std::string error;
+    if (!host->Open(&error)) {
+        platform::ShowPageError(error);
+        return 1;
+    }
+    audio = new platform::WebAudio;
+    audio->Open(session->mixer);
+    InstallServices();
+    session->LoadFirstScene("");
+    host->Run(Frame, session->content.atlas(), session->content.font());
+    return 0;
+}
