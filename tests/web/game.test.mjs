@@ -1,0 +1,102 @@
+// game.test.mjs: the browser build on a phone held sideways: touches skip the intro and reach the level grid, level 1
+// is played with touches to its end, and after a reload the grid shows level 1's stars from IndexedDB.
+import assert from "node:assert/strict";
+import { mkdirSync } from "node:fs";
+import { dirname, join, resolve } from "node:path";
+import { after, before, test } from "node:test";
+import { fileURLToPath } from "node:url";
+
+import { GamePage, launch, phone } from "./page.mjs";
+import { serve } from "./server.mjs";
+
+const here = dirname(fileURLToPath(import.meta.url));
+const root = resolve(process.env.THWACKERY_WEB_ROOT ?? join(here, "../../build-web"));
+const artifacts = resolve(process.env.THWACKERY_WEB_ARTIFACTS ?? join(root, "test-artifacts"));
+const block1 = "Canvas/LevelsPanel/LevelsContainer/LevelBlock";
+
+let server, browser, context, game, url;
+
+before(async () => {
+  mkdirSync(artifacts, { recursive: true });
+  server = await serve(root);
+  url = `http://127.0.0.1:${server.address().port}/`;
+  browser = await launch();
+  context = await browser.newContext(phone);
+  game = new GamePage(await context.newPage());
+});
+
+after(async () => {
+  await browser?.close();
+  server?.close();
+});
+
+async function shot(name) {
+  await game.page.screenshot({ path: join(artifacts, name) });
+}
+
+// From the intro to the level grid: skip the intro, then the title's play button.
+async function reachLevelGrid() {
+  await game.waitForScene("Intro", 60);
+  await game.touch("Canvas/SafeArea/SkipButton");
+  await game.waitForScene("Start");
+  await game.waitForObject("Canvas/SafeArea/PlayButton");
+  return async () => {
+    await game.touch("Canvas/SafeArea/PlayButton");
+    await game.waitForScene("LevelSelectionScene");
+    await game.waitForObject(block1);
+  };
+}
+
+test("the page has its title, manifest and icons", async () => {
+  await game.page.goto(url);
+  assert.equal(await game.page.title(), "Thwackery");
+  const manifest = await (await fetch(url + "manifest.webmanifest")).json();
+  assert.equal(manifest.display, "fullscreen");
+  assert.equal(manifest.orientation, "landscape");
+  for (const icon of manifest.icons) {
+    const response = await fetch(url + icon.src);
+    assert.equal(response.status, 200, icon.src);
+    assert.equal(response.headers.get("content-type"), "image/png");
+  }
+});
+
+test("touches skip the intro, play level 1 to its end, and the stars survive a reload", async () => {
+  const started = Date.now();
+  await game.page.goto(url);
+  const toGrid = await reachLevelGrid();
+  console.log(`navigation to the title: ${Date.now() - started} ms`);
+  await game.page.waitForTimeout(1500);  // the title's entrance
+  await shot("title.png");
+  await toGrid();
+
+  const star1 = `${block1}/Star1`;
+  assert.equal((await game.object(star1)).components[0].sprite, "ui/star_empty", "a fresh player has no star");
+  await game.touch(block1);
+  await game.waitForScene("Main_screen");
+  const tutorial = await game.object("Canvas/TutorialPanel");
+  if (tutorial?.activeInHierarchy) await game.touch("Canvas/TutorialPanel/PlayButton");
+
+  // Punch every risen mole until the level ends; the lawn is photographed after the first punches.
+  let punches = 0;
+  const end = Date.now() + 120_000;
+  while ((await game.scene()) === "Main_screen" && Date.now() < end) {
+    for (const [x, y] of await game.moles()) {
+      await game.touchAt(x, y);
+      if (++punches === 5) await shot("lawn.png");
+    }
+    await game.page.waitForTimeout(40);
+  }
+  assert.ok(punches > 0, "some mole rose and was punched");
+  await game.waitForScene("LevelEndsScene", 10);
+  await game.page.waitForTimeout(4000);  // the stars land one by one
+  await shot("results.png");
+
+  const log = game.lines.join("\n");
+  for (const line of ["LevelStart: Ok", "LevelComplete: Ok"]) assert.ok(log.includes(line), `the debug log has "${line}"`);
+  assert.deepEqual(game.errors, [], "no script errors");
+
+  assert.equal(await game.storageSettled(), true, "the progress reached IndexedDB");
+  await game.page.reload();
+  await (await reachLevelGrid())();
+  assert.equal((await game.object(star1)).components[0].sprite, "ui/star_filled", "level 1's first star after a reload");
+});

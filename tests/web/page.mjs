@@ -1,0 +1,116 @@
+// page.mjs: the game's page in Debian's chromium through playwright-core, seen as a phone held sideways, with
+// helpers that find objects in the running game and touch them.
+import { accessSync, constants } from "node:fs";
+import { delimiter, join } from "node:path";
+import { chromium } from "playwright-core";
+
+// Debian's chromium, found on PATH.
+export function findChromium() {
+  for (const dir of (process.env.PATH ?? "").split(delimiter)) {
+    const candidate = join(dir, "chromium");
+    try {
+      accessSync(candidate, constants.X_OK);
+      return candidate;
+    } catch {
+      // not in this folder
+    }
+  }
+  throw new Error("chromium is not on PATH: install Debian's chromium package");
+}
+
+export const phone = { viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
+
+export async function launch() {
+  const args = ["--use-gl=swiftshader", "--enable-unsafe-swiftshader", "--autoplay-policy=no-user-gesture-required"];
+  if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");  // chromium's sandbox refuses root
+  return chromium.launch({ executablePath: findChromium(), args });
+}
+
+// One tab of the game with its console lines kept in order.
+export class GamePage {
+  constructor(page) {
+    this.page = page;
+    this.lines = [];
+    this.errors = [];
+    page.on("console", (message) => this.lines.push(message.text()));
+    page.on("pageerror", (error) => this.errors.push(error.message));
+  }
+
+  // The running scene tree (SceneDump's JSON), or null before the game runs.
+  async dump() {
+    return this.page.evaluate(() => {
+      if (!window.Module || !Module.calledRun || !Module._thwackery_scene_dump) return null;
+      return JSON.parse(UTF8ToString(Module._thwackery_scene_dump()));
+    });
+  }
+
+  async scene() {
+    const dump = await this.dump();
+    return dump ? dump.scene : null;
+  }
+
+  async waitForScene(name, seconds = 20) {
+    const end = Date.now() + seconds * 1000;
+    while (Date.now() < end) {
+      if ((await this.scene()) === name) return;
+      await this.page.waitForTimeout(50);
+    }
+    throw new Error(`scene ${name} did not come within ${seconds} s; the game is at ${await this.scene()}`);
+  }
+
+  async object(path) {
+    const dump = await this.dump();
+    return dump?.objects.find((o) => o.path === path) ?? null;
+  }
+
+  async waitForObject(path, seconds = 10) {
+    const end = Date.now() + seconds * 1000;
+    while (Date.now() < end) {
+      const o = await this.object(path);
+      if (o && o.activeInHierarchy) return o;
+      await this.page.waitForTimeout(50);
+    }
+    throw new Error(`${path} is not shown within ${seconds} s in scene ${await this.scene()}`);
+  }
+
+  // A game-area point (pixels at the device's ratio, origin bottom-left) in CSS pixels of the page: the same
+  // 16:9 letterbox as the game's own (platform/sdl/Letterbox.cpp).
+  async toPage(x, y) {
+    return this.page.evaluate(([gx, gy]) => {
+      const cssW = innerWidth, cssH = innerHeight, ratio = devicePixelRatio;
+      const dw = Math.max(1, Math.round(cssW * ratio)), dh = Math.max(1, Math.round(cssH * ratio));
+      let w, h;
+      if (dw * 9 > dh * 16) {
+        h = dh;
+        w = Math.floor((dh * 16 + 4) / 9);
+      } else {
+        w = dw;
+        h = Math.floor((dw * 9 + 8) / 16);
+      }
+      const left = Math.floor((dw - w) / 2), bottom = Math.floor((dh - h) / 2);
+      return { x: ((left + gx) * cssW) / dw, y: cssH - ((bottom + gy) * cssH) / dh };
+    }, [x, y]);
+  }
+
+  async touchAt(x, y) {
+    const p = await this.toPage(x, y);
+    await this.page.touchscreen.tap(p.x, p.y);
+  }
+
+  // Touches the middle of a UI object, once it is shown.
+  async touch(path) {
+    const o = await this.waitForObject(path);
+    const [x, y, w, h] = o.rect;
+    await this.touchAt(x + w / 2, y + h / 2);
+  }
+
+  // The screen points of the risen moles worth a punch.
+  async moles() {
+    return this.page.evaluate(() => JSON.parse(UTF8ToString(Module._thwackery_mole_targets())));
+  }
+
+  // Resolves once every save so far has reached IndexedDB.
+  async storageSettled() {
+    return this.page.evaluate(() => Module.storage.settled());
+  }
+}
