@@ -20,6 +20,11 @@ uint32_t Bot::Next() {
     return static_cast<uint32_t>(state_ >> 33);
 }
 
+void Bot::AddTo(platform::RawInput& input, platform::World& world, double dt) {
+    auto taps = Play(world, dt);
+    input.pointers.insert(input.pointers.end(), taps.begin(), taps.end());
+}
+
 std::vector<platform::PointerEvent> Bot::Play(platform::World& world, double dt) {
     std::vector<platform::PointerEvent> out;
     if (lifting_) {

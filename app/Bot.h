@@ -14,9 +14,12 @@ namespace thwackery {
 
 class Bot {
 public:
+    static constexpr float kDefaultSkill = 0.8f;  // --bot and the bot command without a skill
     explicit Bot(float skill, uint64_t seed);
     // The pointer events of this frame (a tap: down now, up on the next frame).
     std::vector<platform::PointerEvent> Play(platform::World& world, double dt);
+    // This frame's pointer events added after the frame's other input.
+    void AddTo(platform::RawInput& input, platform::World& world, double dt);
     int taps() const { return taps_; }
 
 private:

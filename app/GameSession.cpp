@@ -1,5 +1,6 @@
 #include "app/GameSession.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "frontend/QuitAppHandler.h"
@@ -31,10 +32,9 @@ void GameSession::LoadFirstScene(const std::string& scene) {
     platform::App::RunStartHookOnce(QuitAppHandler::RunOnStart);
 }
 
-void GameSession::MixSilently(double seconds) {
-    std::size_t frames = static_cast<std::size_t>(seconds * mixer.sampleRate() + 0.5);
-    if (scratch_.size() < frames * 2) scratch_.resize(frames * 2);
-    mixer.Mix(scratch_.data(), frames);
+bool GameSession::HasScene(const std::string& scene) const {
+    auto names = content.Names("scenes");
+    return std::find(names.begin(), names.end(), scene) != names.end();
 }
 
 fs::path FindContentDir(const std::string& flag, const char* argv0) {

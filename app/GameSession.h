@@ -26,15 +26,12 @@ public:
     // surfaces now. Throws ContentError.
     void Open();
     void LoadFirstScene(const std::string& scene);
-    // Mixes the audio of one frame with no device (headless), keeping the mixer's clock with the game's.
-    void MixSilently(double seconds);
+    // Whether the content has a scene of that name.
+    bool HasScene(const std::string& scene) const;
 
     platform::Content content;
     platform::World world;
     platform::Mixer mixer;
-
-private:
-    std::vector<float> scratch_;
 };
 
 // The content folder: --content, else $THWACKERY_CONTENT_DIR, else "content" beside the program.

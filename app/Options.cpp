@@ -1,9 +1,31 @@
 #include "app/Options.h"
 
+#include "app/Bot.h"
+
 #include <charconv>
 #include <cstdlib>
 
 namespace thwackery {
+namespace {
+// Whether the bytes are well-formed UTF-8 (no overlong forms, surrogates or code points past U+10FFFF).
+bool IsUtf8(const std::string& text) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* end = p + text.size();
+    while (p < end) {
+        unsigned c = *p++;
+        if (c < 0x80) continue;
+        int more = c >= 0xf0 ? 3 : c >= 0xe0 ? 2 : c >= 0xc2 ? 1 : -1;
+        if (more < 0 || c > 0xf4 || end - p < more) return false;
+        unsigned cp = c & (0x3fu >> more);
+        for (int k = 0; k < more; ++k, ++p) {
+            if ((*p & 0xc0) != 0x80) return false;
+            cp = (cp << 6) | (*p & 0x3fu);
+        }
+        if ((more == 2 && (cp < 0x800 || (cp >= 0xd800 && cp <= 0xdfff))) || (more == 3 && (cp < 0x10000 || cp > 0x10ffff))) return false;
+    }
+    return true;
+}
+}  // namespace
 
 const char* Options::Usage() {
     return "usage: thwackery [--data-dir DIR] [--seed N] [--scene NAME] [--param KEY=VALUE]... [--authoring]\n"
@@ -38,13 +60,18 @@ std::optional<Options> Options::Parse(int argc, char** argv, std::string* error)
         else if (a == "--control") o.control = true;
         else if (a == "--authoring") o.authoring = true;
         else if (a == "--bot") {
-            o.botSkill = 0.8f;
-            if (i + 1 < argc && argv[i + 1][0] != '-') {
+            o.botSkill = Bot::kDefaultSkill;
+            // The next argument is the skill when it reads as a number ("-0.5" too, to be refused below).
+            if (i + 1 < argc) {
                 char* end = nullptr;
                 float s = std::strtof(argv[i + 1], &end);
-                if (*end != '\0' || s < 0 || s > 1) return fail("--bot takes a skill from 0 to 1, got " + std::string(argv[i + 1]));
-                o.botSkill = s;
-                ++i;
+                if (end != argv[i + 1] && *end == '\0') {
+                    if (!(s >= 0 && s <= 1)) return fail("--bot takes a skill from 0 to 1, got " + std::string(argv[i + 1]));
+                    o.botSkill = s;
+                    ++i;
+                } else if (argv[i + 1][0] != '-') {
+                    return fail("--bot takes a skill from 0 to 1, got " + std::string(argv[i + 1]));
+                }
             }
         } else if (a == "--seed" || a == "--frames") {
             auto v = value();
@@ -66,10 +93,12 @@ std::optional<Options> Options::Parse(int argc, char** argv, std::string* error)
             auto v = value();
             auto eq = v ? v->find('=') : std::string::npos;
             if (!v || eq == std::string::npos || eq == 0) return fail("--param needs KEY=VALUE");
+            if (!IsUtf8(*v)) return fail("--param takes text in UTF-8");
             o.params.emplace_back(v->substr(0, eq), v->substr(eq + 1));
         } else if (a == "--scene" || a == "--input" || a == "--data-dir" || a == "--log" || a == "--dump" || a == "--content") {
             auto v = value();
             if (!v) return fail(a + " needs a value");
+            if (v->empty()) return fail(a + " needs a value, not an empty one");
             if (a == "--scene") o.scene = *v;
             else if (a == "--input") o.inputFile = *v;
             else if (a == "--data-dir") o.dataDir = *v;

@@ -5,7 +5,6 @@
 #include <iostream>
 #include <memory>
 
-#include "app/DesktopRun.h"
 #include "app/GameSession.h"
 #include "app/HeadlessRun.h"
 #include "app/Options.h"
@@ -38,37 +37,61 @@ int CheckContent(GameSession& s) {
     return 0;
 }
 
-}  // namespace
+// The debug log's --log file: every line, one a line; a write that fails is reported once, and the run's
+// exit code says so.
+class LogFile {
+public:
+    bool Open(const std::string& file) {
+        file_ = file;
+        out_.open(file, std::ios::binary);
+        if (!out_) return false;
+        sink_ = platform::Debug::AddSink([this](platform::LogLevel, const std::string& line) {
+            out_ << line << '\n';
+            Check();
+        });
+        return true;
+    }
+    // Flushes; false when any line was lost.
+    bool Close() {
+        if (sink_ < 0) return true;
+        platform::Debug::RemoveSink(sink_);
+        sink_ = -1;
+        out_.close();
+        Check();
+        return !failed_;
+    }
+    ~LogFile() { Close(); }
 
-int RunApp(int argc, char** argv) {
-    std::string error;
-    auto parsed = Options::Parse(argc, argv, &error);
-    if (!parsed) {
-        std::cerr << "thwackery: " << error << "\n" << Options::Usage();
-        return 2;
+private:
+    void Check() {
+        if (out_ || failed_) return;
+        failed_ = true;
+        std::cerr << "thwackery: writing the log file " << file_ << " failed; log lines are lost\n";
     }
-    const Options& o = *parsed;
-    if (o.mode == Options::Mode::Help) {
-        std::cout << Options::Usage();
-        return 0;
-    }
+    std::string file_;
+    std::ofstream out_;
+    int sink_ = -1;
+    bool failed_ = false;
+};
+
+int Run(const Options& o, const char* argv0, const WindowedRun& windowed) {
     if (!o.dataDir.empty()) platform::Storage::SetDataDir(o.dataDir);
     if (o.mode == Options::Mode::Progress) return PrintProgress(std::cout);
 
-    // The debug log: exactly its lines into --log; warnings (and on the desktop, everything) to stderr.
-    std::unique_ptr<std::ofstream> logFile;
-    if (!o.logFile.empty()) {
-        logFile = std::make_unique<std::ofstream>(o.logFile, std::ios::binary);
-        if (!*logFile) {
-            std::cerr << "thwackery: cannot write the log file " << o.logFile << "\n";
-            return 2;
-        }
-        platform::Debug::AddSink([f = logFile.get()](platform::LogLevel, const std::string& line) { *f << line << '\n'; });
+    // The debug log: exactly its lines into --log; warnings (and in a window, everything) to stderr.
+    LogFile logFile;
+    if (!o.logFile.empty() && !logFile.Open(o.logFile)) {
+        std::cerr << "thwackery: cannot write the log file " << o.logFile << "\n";
+        return 2;
     }
     const bool headless = o.mode != Options::Mode::Desktop;
-    platform::Debug::AddSink([headless](platform::LogLevel level, const std::string& line) {
+    int stderrSink = platform::Debug::AddSink([headless](platform::LogLevel level, const std::string& line) {
         if (!headless || level == platform::LogLevel::Warning) std::cerr << line << '\n';
     });
+    struct RemoveSink {
+        int token;
+        ~RemoveSink() { platform::Debug::RemoveSink(token); }
+    } removeStderrSink{stderrSink};
 
     platform::App::SetPlatform(headless ? platform::RuntimePlatform::Headless : platform::RuntimePlatform::Desktop);
     platform::App::SetAuthoring(o.authoring);
@@ -78,7 +101,7 @@ int RunApp(int argc, char** argv) {
     platform::Random::Seed(seed);
     for (const auto& [k, v] : o.params) SceneManagerWithParameters::SetParam(k, v);
 
-    GameSession session(FindContentDir(o.contentDir, argv[0]));
+    GameSession session(FindContentDir(o.contentDir, argv0));
     try {
         session.Open();
         if (o.mode == Options::Mode::CheckContent) return CheckContent(session);
@@ -89,17 +112,37 @@ int RunApp(int argc, char** argv) {
         std::cerr << "thwackery: content check failed: " << e.what() << "\n";
         return 2;
     }
+    if (!o.scene.empty() && !session.HasScene(o.scene)) {
+        std::cerr << "thwackery: --scene " << o.scene << ": the game has no such scene\n";
+        return 2;
+    }
 
-    int code = 0;
+    int code = headless ? RunHeadless(session, o) : windowed(session, o);
+    if (!logFile.Close() && code == 0) code = 2;
+    return code;
+}
+
+}  // namespace
+
+int RunApp(int argc, char** argv, const WindowedRun& windowed) {
+    std::string error;
+    auto parsed = Options::Parse(argc, argv, &error);
+    if (!parsed) {
+        std::cerr << "thwackery: " << error << "\n" << Options::Usage();
+        return 2;
+    }
+    if (parsed->mode == Options::Mode::Help) {
+        std::cout << Options::Usage();
+        return 0;
+    }
     try {
-        code = headless ? RunHeadless(session, o) : RunDesktop(session, o);
+        return Run(*parsed, argv[0], windowed);
     } catch (const platform::ContentError& e) {
         std::cerr << e.what() << "\n";
-        code = 2;
+    } catch (const std::exception& e) {
+        std::cerr << "thwackery: " << e.what() << "\n";
     }
-    platform::Analytics::Service().Flush();
-    platform::Preferences::Save();
-    return code;
+    return 2;
 }
 
 }  // namespace thwackery

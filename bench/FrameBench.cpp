@@ -10,12 +10,14 @@
 #include <new>
 
 #include "app/Bot.h"
+#include "app/FrameLoop.h"
 #include "app/GameSession.h"
 #include "config/LevelSettings.h"
 #include "level/LevelManager.h"
 #include "platform/Debug.h"
 #include "platform/Random.h"
 #include "platform/Storage.h"
+#include "platform/headless/HeadlessBackend.h"
 #include "progression/SceneManagerWithParameters.h"
 
 namespace {
@@ -49,14 +51,22 @@ int LargestLevel(GameSession& s) {
     return number;
 }
 
+// The app's frame loop on the headless back end, with the bot playing.
 struct Game {
     GameSession session{THWACKERY_CONTENT_DIR};
+    platform::HeadlessBackend backend;
+    thwackery::FrameLoop loop{session.world, backend};
     thwackery::Bot bot{0.9f, 7};
     int level = 1;
+    bool lastFrameTapped = false;
     Game() {
         platform::Storage::SetDataDir(std::filesystem::temp_directory_path() / "thwackery-bench");
         session.Open();
         level = LargestLevel(session);
+        loop.addInput = [this](platform::RawInput& raw, double dt) {
+            bot.AddTo(raw, session.world, dt);
+            lastFrameTapped = !raw.pointers.empty();
+        };
         Restart();
     }
     void Restart() {
@@ -66,16 +76,7 @@ struct Game {
         session.world.LoadSceneNow("Main_screen");
         for (int i = 0; i < 240; ++i) Frame();  // moles up and punches landing: a steady state
     }
-    bool lastFrameTapped = false;
-    void Frame() {
-        platform::RawInput raw;
-        raw.pointers = bot.Play(session.world, 1.0 / 60.0);
-        lastFrameTapped = !raw.pointers.empty();
-        raw.screenW = 1920;
-        raw.screenH = 1080;
-        session.world.Frame(raw, 1.0 / 60.0);
-        session.MixSilently(1.0 / 60.0);
-    }
+    void Frame() { loop.Frame(); }
     bool Ended() {
         auto* lm = session.world.FindObjectOfType<thwackery::LevelManager>();
         return !lm || lm->LevelEnded();

@@ -1,6 +1,8 @@
 #include "platform/headless/InputScript.h"
 
-#include <sstream>
+#include <string_view>
+
+#include "platform/headless/LineWords.h"
 
 namespace platform {
 
@@ -13,37 +15,51 @@ bool InputScript::Parse(std::istream& in, std::string* error) {
     };
     while (std::getline(in, line)) {
         ++number;
-        std::string text = line.substr(0, line.find('#'));
-        std::istringstream words(text);
+        LineWords words(std::string_view(line).substr(0, line.find('#')));
+        std::string_view first, verb;
+        if (!words.Next(first)) continue;
         uint64_t frame = 0;
-        std::string verb;
-        if (!(words >> frame)) {
-            if (text.find_first_not_of(" \t\r") == std::string::npos) continue;
-            return fail("expected a frame number first");
+        if (!LineWords::Whole(first, 0, UINT64_MAX, frame)) {
+            if (first.find_first_not_of("-+0123456789") != std::string_view::npos) return fail("expected a frame number first");
+            return fail("frame " + std::string(first) + " is out of range (frames run from 1 to " + std::to_string(kMaxFrame) + ")");
         }
-        if (!(words >> verb)) return fail("expected an event after the frame number");
+        if (frame < 1 || frame > kMaxFrame)
+            return fail("frame " + std::string(first) + " is out of range (frames run from 1 to " + std::to_string(kMaxFrame) + ")");
+        if (!words.Next(verb)) return fail("expected an event after the frame number");
         ScriptEvent e;
         e.line = number;
+        std::string_view a, b, c;
         if (verb == "touch") {
             e.kind = ScriptEvent::Kind::Touch;
-            if (!(words >> e.x >> e.y)) return fail("touch needs x y");
+            if (!words.Next(a) || !words.Next(b) || !LineWords::Finite(a, e.x) || !LineWords::Finite(b, e.y))
+                return fail("touch needs x y");
         } else if (verb == "down" || verb == "move" || verb == "up") {
             e.kind = verb == "down" ? ScriptEvent::Kind::Down : verb == "move" ? ScriptEvent::Kind::Move : ScriptEvent::Kind::Up;
-            if (!(words >> e.finger >> e.x >> e.y)) return fail(verb + " needs finger x y");
+            if (!words.Next(a) || !words.Next(b) || !words.Next(c) || !LineWords::Finger(a, e.finger) || !LineWords::Finite(b, e.x) ||
+                !LineWords::Finite(c, e.y))
+                return fail(std::string(verb) + " needs finger x y");
         } else if (verb == "tap") {
             e.kind = ScriptEvent::Kind::Tap;
-            if (!(words >> e.path)) return fail("tap needs an object path");
-            std::string rest;
-            if (std::getline(words, rest) && rest.find_first_not_of(" \t\r") != std::string::npos)
-                e.path += rest.substr(0, rest.find_last_not_of(" \t\r") + 1);  // paths may hold blanks
+            e.path = words.Rest();  // paths may hold blanks
+            if (e.path.empty()) return fail("tap needs an object path");
         } else if (verb == "back") {
             e.kind = ScriptEvent::Kind::Back;
+        } else if (verb == "pause") {
+            e.kind = ScriptEvent::Kind::Pause;
+        } else if (verb == "resume") {
+            e.kind = ScriptEvent::Kind::Resume;
+        } else if (verb == "quit") {
+            e.kind = ScriptEvent::Kind::Quit;
         } else {
-            return fail("unknown event \"" + verb + "\"");
+            return fail("unknown event \"" + std::string(verb) + "\"");
         }
-        std::string extra;
-        if (e.kind != ScriptEvent::Kind::Tap && (words >> extra)) return fail("unexpected \"" + extra + "\"");
+        std::string_view extra;
+        if (words.Next(extra)) return fail("unexpected \"" + std::string(extra) + "\"");
         Add(frame, std::move(e));
+    }
+    if (in.bad()) {
+        if (error) *error = "input script: read error after line " + std::to_string(number);
+        return false;
     }
     return true;
 }

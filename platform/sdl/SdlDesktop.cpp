@@ -3,8 +3,11 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+
 #include "platform/gl/GlRenderer.h"
 #include "platform/sdl/Letterbox.h"
+#include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlInput.h"
 
 namespace platform {
@@ -15,9 +18,8 @@ struct SdlDesktop::State {
     bool videoStarted = false;
     GlRenderer renderer;
     SdlInput input;
-    std::function<void()> afterFrame;
-    bool quitRequested = false;
-    int exitCode = 0;
+    SdlAudioDevice audio;
+    Uint64 previousFrame = 0;  // performance counter at the last NextFrame; 0 before the first
 
     int windowedW = 0, windowedH = 0;  // the window's size before it went fullscreen
 
@@ -56,6 +58,14 @@ bool SdlDesktop::Open(const std::string& title, int width, int height, std::stri
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");  // the mouse is read as the mouse, not as a second touch
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail("cannot start SDL video");
     state_->videoStarted = true;
+    // With no display SDL falls back to drivers that show nothing; a window there is never seen.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && !(asked && *asked)) {
+        if (error) *error = "no display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset); run with --headless, or under xvfb-run";
+        Close();
+        return false;
+    }
 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
@@ -83,54 +93,53 @@ bool SdlDesktop::Open(const std::string& title, int width, int height, std::stri
     return true;
 }
 
-void SdlDesktop::SetAfterFrame(std::function<void()> afterFrame) { state_->afterFrame = std::move(afterFrame); }
-
-void SdlDesktop::RequestQuit(int exitCode) {
-    state_->quitRequested = true;
-    state_->exitCode = exitCode;
-}
+bool SdlDesktop::OpenAudio(Mixer& mixer, std::string* error) { return state_->audio.Open(mixer, error); }
 
 int SdlDesktop::lastDrawCalls() const { return state_->renderer.lastDrawCalls(); }
 
 bool SdlDesktop::isOpen() const { return state_->window != nullptr; }
 
-int SdlDesktop::Run(const Frame& frame, const Atlas& atlas, const Font& font) {
+int SdlDesktop::screenWidth() const { return state_->window ? state_->CurrentLetterbox().w() : 0; }
+int SdlDesktop::screenHeight() const { return state_->window ? state_->CurrentLetterbox().h() : 0; }
+
+bool SdlDesktop::NextFrame(RawInput& input, double& dt) {
     State& s = *state_;
-    if (!s.window) return 1;
-    s.quitRequested = false;
-    s.exitCode = 0;
-    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-    Uint64 previous = SDL_GetPerformanceCounter();
-    while (!s.quitRequested) {
-        s.input.BeginFrame(s.CurrentLetterbox());
-        SDL_Event event;
-        while (SDL_PollEvent(&event)) {
-            if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-                s.input.SetLetterbox(s.CurrentLetterbox());
-            s.input.Handle(event);
-        }
-        if (s.input.fullscreenToggled()) s.ToggleFullscreen();
-
-        const Uint64 now = SDL_GetPerformanceCounter();
-        const double dt = static_cast<double>(now - previous) / frequency;
-        previous = now;
-        const DrawList& list = frame(s.input.input(), dt);
-
-        const Letterbox box = s.CurrentLetterbox();
-        s.renderer.SetTarget(box.drawableW(), box.drawableH(), {box.x(), box.y(), box.w(), box.h()});
-        s.renderer.Render(list, atlas, font);
-        SDL_GL_SwapWindow(s.window);
-        if (s.afterFrame) s.afterFrame();
-
-        if (s.input.input().quit) break;
-        // A minimised window may not wait for vsync; do not spin while nobody can see it.
-        if (s.input.paused()) SDL_Delay(10);
+    if (!s.window) return false;
+    // A minimised window may not wait for vsync; do not spin while nobody can see it.
+    if (s.input.paused()) SDL_Delay(10);
+    s.input.BeginFrame(s.CurrentLetterbox());
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) s.input.SetLetterbox(s.CurrentLetterbox());
+        s.input.Handle(event);
     }
-    return s.exitCode;
+    if (s.input.fullscreenToggled()) s.ToggleFullscreen();
+
+    const Uint64 now = SDL_GetPerformanceCounter();
+    dt = s.previousFrame ? static_cast<double>(now - s.previousFrame) / static_cast<double>(SDL_GetPerformanceFrequency()) : 0.0;
+    s.previousFrame = now;
+    input = s.input.input();
+    return true;
+}
+
+void SdlDesktop::Present(const DrawList& list, const Atlas& atlas, const Font& font) {
+    State& s = *state_;
+    const Letterbox box = s.CurrentLetterbox();
+    s.renderer.SetTarget(box.drawableW(), box.drawableH(), {box.x(), box.y(), box.w(), box.h()});
+    s.renderer.Render(list, atlas, font);
+    SDL_GL_SwapWindow(s.window);
+}
+
+void SdlDesktop::OutputAudio(Mixer&, double) { state_->audio.Pump(); }
+
+void SdlDesktop::Run(const std::function<bool()>& frame) {
+    while (frame()) {
+    }
 }
 
 void SdlDesktop::Close() {
     State& s = *state_;
+    s.audio.Close();
     if (s.context) {
         SDL_GL_MakeCurrent(s.window, s.context);
         s.renderer.Release();

@@ -1,45 +1,44 @@
-// SdlDesktop: the desktop back end's window, GL ES 2 context and frame loop (SDL2), drawing through GlRenderer.
+// SdlDesktop: the desktop back end: an SDL2 window with a GL ES 2 context drawn through GlRenderer,
+// letterboxed to 16:9, with the fullscreen toggle, SDL input and the SDL audio device.
 #pragma once
-#include <functional>
 #include <memory>
 #include <string>
 
-#include "platform/DrawList.h"
-#include "platform/Input.h"
+#include "platform/Backend.h"
 
 namespace platform {
 
-class Atlas;
-class Font;
-
-class SdlDesktop {
+class SdlDesktop final : public Backend {
 public:
     static constexpr const char* kTitle = "Thwackery";
     static constexpr int kDefaultWidth = 1280, kDefaultHeight = 720;
 
-    // Gets one frame's input and the seconds since the previous frame; returns the frame to draw.
-    using Frame = std::function<const DrawList&(const RawInput& input, double dt)>;
-
     SdlDesktop();
-    ~SdlDesktop();
+    ~SdlDesktop() override;
     SdlDesktop(const SdlDesktop&) = delete;
     SdlDesktop& operator=(const SdlDesktop&) = delete;
 
-    // Opens a resizable window with a GL ES 2 context and vsync. False and what failed otherwise.
+    // Opens a resizable window with a GL ES 2 context and vsync. False and what failed otherwise; with no
+    // display to show it on (SDL falling back to its offscreen or dummy driver) it says so and opens nothing.
     bool Open(const std::string& title, int width, int height, std::string* error);
-    // Runs frames until the window is closed (after the frame that saw quit) or RequestQuit; returns the exit code.
-    // Each frame: events become RawInput, frame() builds the draw list, it is drawn letterboxed, buffers swap,
-    // then the after-frame hook runs.
-    int Run(const Frame& frame, const Atlas& atlas, const Font& font);
-    // Called after each swap (the app pumps audio there).
-    void SetAfterFrame(std::function<void()> afterFrame);
-    // Ends Run after the current frame with this exit code.
-    void RequestQuit(int exitCode = 0);
-    // Destroys the renderer, the context and the window; safe to call twice.
+    // Opens the audio device fed from the mixer; without one the game runs silent. False and why otherwise.
+    bool OpenAudio(Mixer& mixer, std::string* error);
+    // Closes the audio device, destroys the renderer, the context and the window; safe to call twice.
     void Close();
+    bool isOpen() const;
+
+    Driving driving() const override { return Driving::Pulled; }
+    int screenWidth() const override;
+    int screenHeight() const override;
+    // The window's events since the last frame, and the seconds since it.
+    bool NextFrame(RawInput& input, double& dt) override;
+    // Draws letterboxed and swaps buffers.
+    void Present(const DrawList& list, const Atlas& atlas, const Font& font) override;
+    // Keeps the audio device's queue filled from the mixer.
+    void OutputAudio(Mixer& mixer, double dt) override;
+    void Run(const std::function<bool()>& frame) override;
 
     int lastDrawCalls() const;  // draw calls of the last frame drawn
-    bool isOpen() const;
 
 private:
     struct State;

@@ -1,0 +1,97 @@
+#include "app/ControlSession.h"
+
+#include <iostream>
+
+#include "platform/Debug.h"
+#include "platform/SceneDump.h"
+#include "platform/headless/ControlCommand.h"
+#include "progression/SceneManagerWithParameters.h"
+
+namespace thwackery {
+using platform::ControlCommand;
+
+ControlSession::ControlSession(platform::World& world, platform::HeadlessBackend& backend, std::istream& in, std::ostream& out,
+                               uint64_t botSeed)
+    : world_(world), backend_(backend), in_(in), out_(out), botSeed_(botSeed) {
+    sink_ = platform::Debug::AddSink([this](platform::LogLevel, const std::string& line) { pending_.push_back(line); });
+}
+
+ControlSession::~ControlSession() { platform::Debug::RemoveSink(sink_); }
+
+void ControlSession::SetBot(float skill) { bot_ = std::make_unique<Bot>(skill, botSeed_); }
+
+void ControlSession::Answer(const std::string& line) { out_ << line << std::endl; }
+
+void ControlSession::AnswerFrames() {
+    answerDue_ = false;
+    Answer("ok frame " + std::to_string(world_.time().frameCount));
+}
+
+bool ControlSession::Feed() {
+    if (framesLeft_ > 0) {
+        --framesLeft_;
+        return true;
+    }
+    if (answerDue_) AnswerFrames();  // the last frame asked for has run
+    std::string line, error;
+    while (std::getline(in_, line)) {
+        ControlCommand c;
+        if (!ControlCommand::Parse(line, c, &error)) {
+            Answer("error " + error);
+            continue;
+        }
+        switch (c.kind) {
+            case ControlCommand::Kind::None: break;
+            case ControlCommand::Kind::Frames:
+                if (c.frames == 0) {
+                    AnswerFrames();
+                    break;
+                }
+                framesLeft_ = c.frames - 1;
+                answerDue_ = true;
+                return true;
+            case ControlCommand::Kind::Touch:
+                backend_.Touch(c.x, c.y);
+                Answer("ok");
+                break;
+            case ControlCommand::Kind::Tap:
+                Answer(backend_.Tap(world_, c.path, &error) ? "ok" : "error " + error);
+                break;
+            case ControlCommand::Kind::Back:
+                backend_.Back();
+                Answer("ok");
+                break;
+            case ControlCommand::Kind::Pause:
+                backend_.Pause();
+                Answer("ok");
+                break;
+            case ControlCommand::Kind::Resume:
+                backend_.Resume();
+                Answer("ok");
+                break;
+            case ControlCommand::Kind::Bot:
+                if (c.botOn) SetBot(c.skill.value_or(Bot::kDefaultSkill));
+                else bot_.reset();
+                Answer("ok");
+                break;
+            case ControlCommand::Kind::Quit:
+                backend_.Quit();  // the frame that sees it ends the run
+                return true;
+            case ControlCommand::Kind::Dump:
+                out_ << platform::SceneDump::Write(world_, -1, SceneManagerWithParameters::GetSceneParameters()) << std::flush;
+                break;
+            case ControlCommand::Kind::Log:
+                for (auto& l : pending_) out_ << l << "\n";
+                pending_.clear();
+                Answer("end");
+                break;
+        }
+    }
+    return false;
+}
+
+void ControlSession::Ended() {
+    if (answerDue_) AnswerFrames();
+}
+
+}  // namespace thwackery

@@ -1,0 +1,77 @@
+#include "platform/headless/HeadlessBackend.h"
+
+#include "platform/GameObject.h"
+#include "platform/Mixer.h"
+#include "platform/Ui.h"
+#include "platform/World.h"
+
+namespace platform {
+
+bool HeadlessBackend::NextFrame(RawInput& input, double& dt) {
+    if (feed_ && !feed_(frames_ + 1)) return false;
+    ++frames_;
+    input = std::move(next_);
+    next_ = RawInput{};
+    // The taps of the previous frame lift first; this frame's taps lift on the next one.
+    input.pointers.insert(input.pointers.begin(), due_.begin(), due_.end());
+    due_ = std::move(upcoming_);
+    upcoming_.clear();
+    if (sizeChanged_) {
+        input.screenW = screenW_;
+        input.screenH = screenH_;
+        sizeChanged_ = false;
+    }
+    dt = step_;
+    return true;
+}
+
+void HeadlessBackend::OutputAudio(Mixer& mixer, double dt) {
+    std::size_t frames = static_cast<std::size_t>(dt * mixer.sampleRate() + 0.5);
+    if (scratch_.size() < frames * 2) scratch_.resize(frames * 2);
+    mixer.Mix(scratch_.data(), frames);
+}
+
+void HeadlessBackend::Run(const std::function<bool()>& frame) {
+    while (frame()) {
+    }
+}
+
+void HeadlessBackend::Resize(int w, int h) {
+    screenW_ = w;
+    screenH_ = h;
+    sizeChanged_ = true;
+}
+
+void HeadlessBackend::Touch(float x, float y) {
+    long id = nextFinger_++;
+    next_.pointers.push_back({PointerEvent::Kind::Down, id, x, y});
+    upcoming_.push_back({PointerEvent::Kind::Up, id, x, y});
+}
+
+bool HeadlessBackend::Tap(const World& world, std::string_view path, std::string* error) {
+    GameObject* o = world.Find(path);
+    if (!o || !o->activeInHierarchy()) {
+        if (error) *error = "tap: no active object " + std::string(path);
+        return false;
+    }
+    Rect r = Ui::ScreenRect(*o);
+    Touch(r.x + r.w * 0.5f, r.y + r.h * 0.5f);
+    return true;
+}
+
+bool HeadlessBackend::Apply(const ScriptEvent& e, const World& world, std::string* error) {
+    switch (e.kind) {
+        case ScriptEvent::Kind::Touch: Touch(e.x, e.y); break;
+        case ScriptEvent::Kind::Down: Pointer(PointerEvent::Kind::Down, e.finger, e.x, e.y); break;
+        case ScriptEvent::Kind::Move: Pointer(PointerEvent::Kind::Move, e.finger, e.x, e.y); break;
+        case ScriptEvent::Kind::Up: Pointer(PointerEvent::Kind::Up, e.finger, e.x, e.y); break;
+        case ScriptEvent::Kind::Tap: return Tap(world, e.path, error);
+        case ScriptEvent::Kind::Back: Back(); break;
+        case ScriptEvent::Kind::Pause: Pause(); break;
+        case ScriptEvent::Kind::Resume: Resume(); break;
+        case ScriptEvent::Kind::Quit: Quit(); break;
+    }
+    return true;
+}
+
+}  // namespace platform
