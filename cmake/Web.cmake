@@ -17,7 +17,7 @@ target_link_libraries(platform_web PUBLIC platform PRIVATE thw_warnings)
 set(WEB_PAGE_FILES index.html manifest.webmanifest)
 set(WEB_EXPORTS _main _thwackery_scene_dump _thwackery_mole_targets)
 string(REPLACE ";" "," WEB_EXPORTS "${WEB_EXPORTS}")
-add_executable(thwackery_web app/WebMain.cpp app/GameSession.cpp)
+add_executable(thwackery_web app/web/WebMain.cpp app/GameSession.cpp app/FrameLoop.cpp)
 set_target_properties(thwackery_web PROPERTIES OUTPUT_NAME thwackery SUFFIX .js)
 target_link_libraries(thwackery_web PRIVATE game platform_web thw_warnings)
 target_link_options(thwackery_web PRIVATE

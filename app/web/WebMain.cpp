@@ -4,63 +4,35 @@
 #include <exception>
 #include <string>
 
+#include "app/FrameLoop.h"
 #include "app/GameSession.h"
 #include "config/MoleType.h"
 #include "frontend/NativeShare.h"
 #include "level/HoleAndMoleBehavior.h"
 #include "level/LevelManager.h"
-#include "platform/Analytics.h"
 #include "platform/App.h"
 #include "platform/Camera.h"
 #include "platform/ContentError.h"
 #include "platform/Debug.h"
 #include "platform/Physics.h"
-#include "platform/Preferences.h"
 #include "platform/Random.h"
 #include "platform/SceneDump.h"
 #include "platform/Storage.h"
-#include "platform/web/WebAudio.h"
-#include "platform/web/WebHost.h"
+#include "platform/web/WebBackend.h"
 #include "platform/web/WebServices.h"
 #include "platform/web/WebStorage.h"
 #include "progression/SceneManagerWithParameters.h"
 
 namespace {
 
-constexpr const char* kContentDir = "/content";  // where the packed content is unpacked (cmake/Web.cmake)
+constexpr const char* kContentDir = "/content";  // where the page unpacks the packed content (cmake/Web.cmake)
 
 // The page lives as long as its tab: these are made once and never freed.
 thwackery::GameSession* session = nullptr;
-platform::WebHost* host = nullptr;
-platform::WebAudio* audio = nullptr;
-
-const platform::DrawList& Frame(const platform::RawInput& raw, double dt) {
-    if (raw.appPaused) {
-        platform::App::pauseChanged().Invoke(true);
-        platform::Analytics::Service().Flush();
-        platform::Preferences::Save();
-        platform::WebStorage::Flush();
-    }
-    if (raw.appResumed) platform::App::pauseChanged().Invoke(false);
-    try {
-        session->world.Frame(raw, dt);
-    } catch (const thwackery::SceneNotBuilt& e) {
-        platform::Debug::LogWarning(e.what());
-        host->RequestQuit();
-    }
-    if (session->world.quitRequested || platform::App::quitRequested()) {
-        platform::App::quitting().Invoke();
-        platform::Analytics::Service().Flush();
-        platform::Preferences::Save();
-        platform::WebStorage::Flush();
-        host->RequestQuit();
-    }
-    if (!audio->running()) session->MixSilently(dt);
-    return session->world.drawList();
-}
 
 void InstallServices() {
-    // Sharing goes to the share sheet where the browser has one, else to the clipboard (the game shows a notice).
+    // Sharing goes to the share sheet where the browser has one, else to the clipboard (the game shows a notice);
+    // store pages open in a new tab.
     thwackery::NativeShare::SetHandler([](const thwackery::NativeShare& share) {
         if (platform::WebShare(share.subject(), share.text())) return;
         if (!platform::App::SetClipboardText(share.text())) platform::Debug::LogWarning("share: the clipboard is not available");
@@ -119,16 +91,15 @@ int main() {
         platform::ShowPageError(std::string("the game's content does not load: ") + e.what());
         return 1;
     }
-    host = new platform::WebHost;
+    auto* backend = new platform::WebBackend;
     std::string error;
-    if (!host->Open(&error)) {
+    if (!backend->Open(&error)) {
         platform::ShowPageError(error);
         return 1;
     }
-    audio = new platform::WebAudio;
-    audio->Open(session->mixer);
+    backend->OpenAudio(session->mixer);
     InstallServices();
     session->LoadFirstScene("");
-    host->Run(Frame, session->content.atlas(), session->content.font());
+    (new thwackery::FrameLoop(session->world, *backend))->Run();
     return 0;
 }
