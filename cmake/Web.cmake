@@ -23,7 +23,7 @@ target_link_libraries(thwackery_web PRIVATE game platform_web thw_warnings)
 target_link_options(thwackery_web PRIVATE
   -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1
   -sEXPORTED_FUNCTIONS=${WEB_EXPORTS} -sFORCE_FILESYSTEM=1
-  -sEXPORTED_RUNTIME_METHODS=UTF8ToString,FS_createPath,FS_createDataFile,addRunDependency,removeRunDependency
+  -sEXPORTED_RUNTIME_METHODS=UTF8ToString,FS,FS_createPath,FS_createDataFile,addRunDependency,removeRunDependency
   -lidbfs.js --pre-js ${CMAKE_SOURCE_DIR}/platform/web/pre.js)
 set_property(TARGET thwackery_web APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/platform/web/pre.js)
 

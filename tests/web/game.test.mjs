@@ -34,17 +34,22 @@ async function shot(name) {
   await game.page.screenshot({ path: join(artifacts, name) });
 }
 
-// From the intro to the level grid: skip the intro, then the title's play button.
-async function reachLevelGrid() {
+// From navigation to the title, skipping the intro; the milliseconds to the intro's first frame and to the title.
+async function reachTitle() {
+  const started = Date.now();
+  await game.page.goto(url);
   await game.waitForScene("Intro", 60);
+  const intro = Date.now() - started;
   await game.touch("Canvas/SafeArea/SkipButton");
   await game.waitForScene("Start");
   await game.waitForObject("Canvas/SafeArea/PlayButton");
-  return async () => {
-    await game.touch("Canvas/SafeArea/PlayButton");
-    await game.waitForScene("LevelSelectionScene");
-    await game.waitForObject(block1);
-  };
+  return { intro, title: Date.now() - started };
+}
+
+async function reachLevelGrid() {
+  await game.touch("Canvas/SafeArea/PlayButton");
+  await game.waitForScene("LevelSelectionScene");
+  await game.waitForObject(block1);
 }
 
 test("the page has its title, manifest and icons", async () => {
@@ -61,13 +66,14 @@ test("the page has its title, manifest and icons", async () => {
 });
 
 test("touches skip the intro, play level 1 to its end, and the stars survive a reload", async () => {
-  const started = Date.now();
-  await game.page.goto(url);
-  const toGrid = await reachLevelGrid();
-  console.log(`navigation to the title: ${Date.now() - started} ms`);
+  const times = await reachTitle();
+  console.log(`navigation to the intro's first frame: ${times.intro} ms; to the title, skipping the intro: ${times.title} ms`);
+  // The first touch started the sound, as browsers allow only from a gesture.
+  await game.page.waitForFunction(() => Module.audioContext && Module.audioContext.state === "running", null,
+                                  { timeout: 5000 });
   await game.page.waitForTimeout(1500);  // the title's entrance
   await shot("title.png");
-  await toGrid();
+  await reachLevelGrid();
 
   const star1 = `${block1}/Star1`;
   assert.equal((await game.object(star1)).components[0].sprite, "ui/star_empty", "a fresh player has no star");
@@ -96,7 +102,31 @@ test("touches skip the intro, play level 1 to its end, and the stars survive a r
   assert.deepEqual(game.errors, [], "no script errors");
 
   assert.equal(await game.storageSettled(), true, "the progress reached IndexedDB");
-  await game.page.reload();
-  await (await reachLevelGrid())();
+  const progress = await game.dataFile("progression.dat");
+  assert.ok(progress && progress.length > 0, "the level's end wrote the progress file");
+  await reachTitle();
+  assert.deepEqual(await game.dataFile("progression.dat"), progress, "IndexedDB gives the progress file back byte for byte");
+  await reachLevelGrid();
   assert.equal((await game.object(star1)).components[0].sprite, "ui/star_filled", "level 1's first star after a reload");
+
+  // The browser's back step is the back key: from the level grid back to the title, and the page stays.
+  await game.page.goBack();
+  await game.waitForScene("Start");
+  assert.equal(new URL(game.page.url()).pathname, "/");
+});
+
+test("a browser without WebGL shows a message instead of a blank canvas", async () => {
+  const page = await context.newPage();
+  await page.addInitScript(() => {
+    const getContext = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+      return /webgl/.test(kind) ? null : getContext.call(this, kind, ...rest);
+    };
+  });
+  await page.goto(url);
+  const message = page.locator("#message");
+  await message.waitFor({ state: "visible", timeout: 5000 });
+  assert.match(await message.textContent(), /needs WebGL/);
+  assert.equal(await page.evaluate(() => typeof window.Module), "undefined", "the game's script was not downloaded");
+  await page.close();
 });

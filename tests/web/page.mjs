@@ -21,7 +21,7 @@ export function findChromium() {
 export const phone = { viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
 
 export async function launch() {
-  const args = ["--use-gl=swiftshader", "--enable-unsafe-swiftshader", "--autoplay-policy=no-user-gesture-required"];
+  const args = ["--use-gl=swiftshader", "--enable-unsafe-swiftshader"];
   if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");  // chromium's sandbox refuses root
   return chromium.launch({ executablePath: findChromium(), args });
 }
@@ -107,6 +107,17 @@ export class GamePage {
   // The screen points of the risen moles worth a punch.
   async moles() {
     return this.page.evaluate(() => JSON.parse(UTF8ToString(Module._thwackery_mole_targets())));
+  }
+
+  // A file of the game's data folder (IndexedDB), as an array of bytes; null when there is none.
+  async dataFile(name) {
+    return this.page.evaluate((file) => {
+      try {
+        return Array.from(Module.FS.readFile("/data/" + file));
+      } catch {
+        return null;
+      }
+    }, name);
   }
 
   // Resolves once every save so far has reached IndexedDB.
