@@ -5,6 +5,7 @@
 #include "level/LevelManager.h"
 #include "platform/Camera.h"
 #include "platform/Physics.h"
+#include "platform/Ui.h"
 #include "platform/World.h"
 
 namespace thwackery {
@@ -25,6 +26,33 @@ void Bot::AddTo(platform::RawInput& input, platform::World& world, double dt) {
     input.pointers.insert(input.pointers.end(), taps.begin(), taps.end());
 }
 
+// The button that closes the level's tutorial balloon, when one shows.
+platform::Button* Bot::TutorialButton(const LevelManager& level) {
+    platform::GameObject* panel = level.tutorialPanel.get();
+    if (!panel || !panel->activeInHierarchy()) return nullptr;
+    for (platform::Button* b : panel->GetComponentsInChildren<platform::Button>())
+        if (b->interactable && b->isActiveAndEnabled()) return b;
+    return nullptr;
+}
+
+// Reads the balloon for the reaction time, then taps the centre of its button.
+std::vector<platform::PointerEvent> Bot::Tap(const platform::Button* button, double dt) {
+    std::vector<platform::PointerEvent> out;
+    if (!button) {
+        waited_ = 0;
+        return out;
+    }
+    waited_ += dt;
+    if (waited_ < reaction_) return out;
+    waited_ = 0;
+    platform::Rect r = platform::Ui::ScreenRect(button->gameObject());
+    lastX_ = r.x + r.w * 0.5f;
+    lastY_ = r.y + r.h * 0.5f;
+    out.push_back({platform::PointerEvent::Kind::Down, kBotFinger, lastX_, lastY_});
+    lifting_ = true;
+    return out;
+}
+
 std::vector<platform::PointerEvent> Bot::Play(platform::World& world, double dt) {
     std::vector<platform::PointerEvent> out;
     if (lifting_) {
@@ -33,6 +61,7 @@ std::vector<platform::PointerEvent> Bot::Play(platform::World& world, double dt)
         return out;
     }
     auto* level = world.FindObjectOfType<LevelManager>();
+    if (level && !level->InLevel() && !level->LevelEnded()) return Tap(TutorialButton(*level), dt);
     platform::Camera* cam = platform::Camera::main();
     if (!level || !cam || !level->InLevel() || level->IsPaused()) return out;
     // A risen mole worth punching: up, not yet knocked down, and not the kind that costs points.

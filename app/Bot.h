@@ -1,5 +1,6 @@
 // Bot: plays the lawn by itself for tests, benchmarks and soak runs. It looks at the risen moles and taps
-// the screen point of one after a reaction time, missing now and then; SKILL 0..1 sets both.
+// the screen point of one after a reaction time, missing now and then; SKILL 0..1 sets both. A level's
+// tutorial balloon it closes with its button, after the same reaction time.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -7,10 +8,13 @@
 #include "platform/Input.h"
 
 namespace platform {
+class Button;
 class World;
 }
 
 namespace thwackery {
+
+class LevelManager;
 
 class Bot {
 public:
@@ -23,6 +27,8 @@ public:
     int taps() const { return taps_; }
 
 private:
+    static platform::Button* TutorialButton(const LevelManager& level);
+    std::vector<platform::PointerEvent> Tap(const platform::Button* button, double dt);
     uint32_t Next();
     float Unit() { return static_cast<float>(Next() >> 8) / 16777216.0f; }
 

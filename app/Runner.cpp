@@ -128,7 +128,7 @@ int RunApp(int argc, char** argv, const WindowedRun& windowed) {
     std::string error;
     auto parsed = Options::Parse(argc, argv, &error);
     if (!parsed) {
-        std::cerr << "thwackery: " << error << "\n" << Options::Usage();
+        std::cerr << "thwackery: " << error << " (thwackery --help shows the command line)\n";
         return 2;
     }
     if (parsed->mode == Options::Mode::Help) {

@@ -6,7 +6,18 @@
 
 namespace thwackery {
 
+void PlayBackKey::Awake() {
+    platform::App::pauseChanged().AddListener(lifeWatch(), [this](bool paused) {
+        if (!paused) OnAppBack();
+    });
+}
+
 void PlayBackKey::Start() { startFrame_ = platform::Time::frameCount(); }
+
+void PlayBackKey::OnAppBack() {
+    LevelManager* lm = levelManager.get();
+    if (lm && lm->InLevel() && !lm->LevelEnded() && !lm->IsPaused()) lm->OnPause();
+}
 
 void PlayBackKey::Update() {
     if (!platform::App::hasBackKey() || !platform::Input::backKeyDown()) return;

@@ -27,7 +27,7 @@ public:
     enum class Driving {
         Pulled,  // Run loops, calling the frame function until it says stop, and returns then (desktop, headless)
         Pushed,  // Run hands the frame function to the host, which calls it once a display frame (a browser's
-                 // requestAnimationFrame); Run returns at once and nothing may block
+                 // requestAnimationFrame); nothing may block
     };
 
     virtual ~Backend() = default;
@@ -50,9 +50,11 @@ public:
     // with no device the back end mixes dt seconds and drops them, so the mixer's clock keeps with the game's.
     virtual void OutputAudio(Mixer& mixer, double dt) = 0;
 
-    // Drives the frames: frame() runs one frame and returns false when the run is over. Pulled: loops here
-    // until then. Pushed: registers frame() with the host and returns at once; the host stops calling it
-    // after it returned false.
+    // Drives the frames: frame() runs one frame and returns false when the run is over (the app's end-of-run
+    // work is done inside that last call). Pulled: loops here until then and returns. Pushed: registers
+    // frame() with the host and gives control to the host without unwinding its caller (as emscripten's
+    // main loop does when it simulates an endless loop), so the objects the caller made stay alive while the
+    // host calls frame(); the host stops calling it after it returned false.
     virtual void Run(const std::function<bool()>& frame) = 0;
 };
 

@@ -1,5 +1,6 @@
-# The libFuzzer target for the progress-file decoder; only with -DTHWACKERY_FUZZ=ON and clang.
-option(THWACKERY_FUZZ "Build the nrbf_fuzz libFuzzer target (needs clang and libclang-rt-dev)" OFF)
+# The libFuzzer targets for the progress-file decoder and the control command reader; only with
+# -DTHWACKERY_FUZZ=ON and clang.
+option(THWACKERY_FUZZ "Build the libFuzzer targets (needs clang and libclang-rt-dev)" OFF)
 
 if(THWACKERY_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
@@ -14,4 +15,13 @@ if(THWACKERY_FUZZ)
                          -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all)
   target_link_options(nrbf_fuzz PRIVATE -fsanitize=fuzzer,address,undefined)
   target_link_libraries(nrbf_fuzz PRIVATE thw_warnings)
+
+  # The control command reader and the strict number readers under it; no engine.
+  add_executable(control_fuzz ${CMAKE_SOURCE_DIR}/fuzz/ControlCommandFuzz.cpp
+                 ${CMAKE_SOURCE_DIR}/platform/headless/ControlCommand.cpp ${CMAKE_SOURCE_DIR}/platform/headless/LineWords.cpp)
+  target_include_directories(control_fuzz PRIVATE ${CMAKE_SOURCE_DIR})
+  target_compile_options(control_fuzz PRIVATE -g -O1 -fno-omit-frame-pointer
+                         -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all)
+  target_link_options(control_fuzz PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_link_libraries(control_fuzz PRIVATE thw_warnings)
 endif()

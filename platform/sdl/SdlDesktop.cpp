@@ -53,16 +53,26 @@ bool SdlDesktop::Open(const std::string& title, int width, int height, std::stri
         return false;
     };
     Close();
+    // With no display SDL falls back to drivers that show nothing, and a window there is never seen.
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    const bool driverAsked = asked && *asked;
+    auto unset = [](const char* name) {
+        const char* v = std::getenv(name);
+        return !v || !*v;
+    };
+    const std::string noDisplay = "no display to open a window on; run with --headless, or under xvfb-run";
+    if (!driverAsked && unset("DISPLAY") && unset("WAYLAND_DISPLAY")) {
+        if (error) *error = noDisplay + " (DISPLAY and WAYLAND_DISPLAY are unset)";
+        return false;
+    }
     // GL ES through EGL works on X servers where GLX refuses an ES context (Xvfb among them).
     SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");  // the mouse is read as the mouse, not as a second touch
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail("cannot start SDL video");
     state_->videoStarted = true;
-    // With no display SDL falls back to drivers that show nothing; a window there is never seen.
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-    const char* asked = std::getenv("SDL_VIDEODRIVER");
-    if ((driver == "offscreen" || driver == "dummy") && !(asked && *asked)) {
-        if (error) *error = "no display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset); run with --headless, or under xvfb-run";
+    if ((driver == "offscreen" || driver == "dummy") && !driverAsked) {
+        if (error) *error = noDisplay + " (SDL found only its " + driver + " video driver)";
         Close();
         return false;
     }

@@ -12,14 +12,11 @@ namespace {
 
 class FullGameTest : public PlayFixture {
 protected:
-    // A touch at the centre of an active UI object.
+    // A touch at the centre of an active UI object, as the input script's tap makes it.
     void Tap(const std::string& path) {
-        platform::GameObject* o = world->Find(path);
-        ASSERT_NE(o, nullptr) << path << " in " << world->activeSceneName();
-        ASSERT_TRUE(o->activeInHierarchy()) << path;
-        platform::Rect r = platform::Ui::ScreenRect(*o);
-        Touch(r.x + r.w * 0.5f, r.y + r.h * 0.5f);
-        Step();
+        std::string error;
+        ASSERT_TRUE(backend->Tap(*world, path, &error)) << error << " in " << world->activeSceneName();
+        Step(2);
     }
     bool ReachScene(const std::string& name, double maxSeconds) {
         return StepUntil([&] { return world->activeSceneName() == name; }, maxSeconds);

@@ -1,48 +1,14 @@
 // The thwackery binary end to end: the content check, its one-line errors, and deterministic headless runs.
-#include <gtest/gtest.h>
+#include <algorithm>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <string>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "tests/app/BinaryFixture.h"
 
+namespace thwackery::testing {
 namespace {
 namespace fs = std::filesystem;
 
-struct RunResult {
-    int code = -1;
-    std::string out, err;
-};
-
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-class RunnerTest : public ::testing::Test {
+class RunnerTest : public BinaryFixture {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("thwackery-runner-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    RunResult Thwackery(const std::string& args) {
-        std::string cmd = std::string(THWACKERY_BINARY) + " " + args + " >" + (dir_ / "out").string() + " 2>" + (dir_ / "err").string();
-        int status = std::system(cmd.c_str());
-        RunResult r;
-        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        r.out = ReadAll(dir_ / "out");
-        r.err = ReadAll(dir_ / "err");
-        return r;
-    }
     // A copy of the built content with one file replaced.
     fs::path ContentWith(const std::string& relative, const std::string& text) {
         fs::path copy = dir_ / "content";
@@ -50,7 +16,6 @@ protected:
         std::ofstream(copy / relative, std::ios::binary | std::ios::trunc) << text;
         return copy;
     }
-    fs::path dir_;
 };
 
 TEST_F(RunnerTest, CheckContentListsEveryLevelWithTargetsAndPunches) {
@@ -132,3 +97,4 @@ TEST_F(RunnerTest, ABotPlayedLevelEndsAndHandsTheFourResultsOver) {
 }
 
 }  // namespace
+}  // namespace thwackery::testing

@@ -19,6 +19,7 @@
 #include "platform/Preferences.h"
 #include "platform/Storage.h"
 #include "platform/World.h"
+#include "platform/headless/HeadlessBackend.h"
 
 namespace thwackery::audiotest {
 
@@ -85,8 +86,15 @@ protected:
         platform::Storage::ResetDataDir();
     }
 
+    // Frames of the headless back end, mixed silently.
     void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) world->Frame({}, kDt);
+        for (int i = 0; i < frames; ++i) {
+            platform::RawInput raw;
+            double dt = 0;
+            backend.NextFrame(raw, dt);
+            world->Frame(raw, dt);
+            backend.OutputAudio(mixer, dt);
+        }
     }
 
     // Builds an object asleep, lets the test fill it, then wakes it as a scene load would.
@@ -104,6 +112,7 @@ protected:
     CommunicationChannel channel;
     SoundManager sound;
     platform::Mixer mixer;
+    platform::HeadlessBackend backend{kDt};
     std::unique_ptr<platform::World> world;
     Recorder* analytics = nullptr;
     platform::MemoryLog log;

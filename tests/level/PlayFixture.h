@@ -33,6 +33,7 @@
 #include "platform/Storage.h"
 #include "platform/Ui.h"
 #include "platform/World.h"
+#include "platform/headless/HeadlessBackend.h"
 #include "progression/SceneManagerWithParameters.h"
 
 namespace thwackery::testing {
@@ -116,6 +117,7 @@ protected:
         platform::Analytics::SetService(std::move(recorder));
         platform::Random::Seed(1234);
         content = &SharedContent();
+        backend = std::make_unique<platform::HeadlessBackend>(kDt);
         world = std::make_unique<platform::World>();
         world->MakeCurrent();
         world->atlas = &content->atlas();
@@ -219,33 +221,30 @@ protected:
     }
     static std::vector<MoleTypeDefinition> Only(MoleType kind) { return {{kind, 100.0f}}; }
 
+    // Frames of the headless back end: its fixed screen and step, its touches lifting on the next frame,
+    // its silent mixing.
     void Step(int frames = 1) {
         for (int i = 0; i < frames; ++i) {
             platform::RawInput raw;
-            raw.pointers = std::move(next_);
-            next_.clear();
-            raw.screenW = 1920;
-            raw.screenH = 1080;
-            raw.backPressed = back_;
-            back_ = false;
-            world->Frame(raw, kDt);
+            double dt = 0;
+            backend->NextFrame(raw, dt);
+            world->Frame(raw, dt);
+            backend->OutputAudio(mixer, dt);
         }
     }
     void StepSeconds(double seconds) { Step(static_cast<int>(seconds * kFramesPerSecond + 0.5)); }
 
-    // A touch that begins on the next frame and ends on the one after.
+    // A touch that begins on the next frame (which this runs) and ends on the one after.
     void Touch(float x, float y) {
-        long id = nextFinger_++;
-        next_.push_back({platform::PointerEvent::Kind::Down, id, x, y});
+        backend->Touch(x, y);
         Step();
-        next_.push_back({platform::PointerEvent::Kind::Up, id, x, y});
     }
     void Touch(platform::Vec2 p) { Touch(p.x, p.y); }
     // Queues raw events for the next frame.
-    void Down(long finger, float x, float y) { next_.push_back({platform::PointerEvent::Kind::Down, finger, x, y}); }
-    void Move(long finger, float x, float y) { next_.push_back({platform::PointerEvent::Kind::Move, finger, x, y}); }
-    void Up(long finger, float x, float y) { next_.push_back({platform::PointerEvent::Kind::Up, finger, x, y}); }
-    void Back() { back_ = true; }
+    void Down(long finger, float x, float y) { backend->Pointer(platform::PointerEvent::Kind::Down, finger, x, y); }
+    void Move(long finger, float x, float y) { backend->Pointer(platform::PointerEvent::Kind::Move, finger, x, y); }
+    void Up(long finger, float x, float y) { backend->Pointer(platform::PointerEvent::Kind::Up, finger, x, y); }
+    void Back() { backend->Back(); }
 
     // The screen point over a hole's mole hit area.
     platform::Vec2 ScreenPointOf(const HoleAndMoleBehavior& hole) const {
@@ -348,6 +347,7 @@ protected:
     std::vector<platform::Mixer::PlayRecord> PlayLog() { return mixer.TakePlayLog(); }
 
     platform::Content* content = nullptr;
+    std::unique_ptr<platform::HeadlessBackend> backend;
     std::unique_ptr<platform::World> world;
     platform::Mixer mixer{44100};
     RecordingAnalytics* analytics = nullptr;
@@ -365,10 +365,7 @@ protected:
 
 private:
     std::filesystem::path dataDir_;
-    std::vector<platform::PointerEvent> next_;
-    bool back_ = false;
     bool keepScene_ = false;
-    long nextFinger_ = 500;
 };
 
 }  // namespace thwackery::testing

@@ -1,4 +1,4 @@
-// EngineFixture: a world made current and stepped frame by frame as the headless back end steps it,
+// EngineFixture: a world made current and stepped frame by frame by the headless back end,
 // a journal the test components write their lifecycle calls to, and the debug log kept in memory.
 #pragma once
 #include <gtest/gtest.h>
@@ -14,6 +14,7 @@
 #include "platform/Input.h"
 #include "platform/Registry.h"
 #include "platform/World.h"
+#include "platform/headless/HeadlessBackend.h"
 
 namespace enginetest {
 
@@ -81,20 +82,20 @@ protected:
         return out;
     }
 
-    // Runs frames with the pointer events queued so far (they go into the first of them).
+    // Runs frames of dt seconds with the events queued so far (they go into the first of them).
     void Step(int frames = 1, double dt = kFrame) {
+        backend.SetStep(dt);
         for (int i = 0; i < frames; ++i) {
-            platform::RawInput raw = std::move(next_);
-            next_ = {};
-            world.Frame(raw, dt);
+            platform::RawInput raw;
+            double step = 0;
+            backend.NextFrame(raw, step);
+            world.Frame(raw, step);
         }
     }
     void Down(float x, float y, long finger = 0) { Queue(platform::PointerEvent::Kind::Down, x, y, finger); }
     void Move(float x, float y, long finger = 0) { Queue(platform::PointerEvent::Kind::Move, x, y, finger); }
     void Up(float x, float y, long finger = 0) { Queue(platform::PointerEvent::Kind::Up, x, y, finger); }
     void Cancel(float x, float y, long finger = 0) { Queue(platform::PointerEvent::Kind::Cancel, x, y, finger); }
-    // The raw input of the next frame, for keys and the screen size.
-    platform::RawInput& nextInput() { return next_; }
 
     // The debug lines that mention every one of the given pieces.
     std::vector<std::string> LogLinesWith(std::initializer_list<std::string_view> pieces) const {
@@ -107,14 +108,12 @@ protected:
         return out;
     }
 
+    platform::HeadlessBackend backend;  // its keys, app notifications and screen size reach the next frame
     platform::World world;
     platform::MemoryLog log;
 
 private:
-    void Queue(platform::PointerEvent::Kind kind, float x, float y, long finger) {
-        next_.pointers.push_back({kind, finger, x, y});
-    }
-    platform::RawInput next_;
+    void Queue(platform::PointerEvent::Kind kind, float x, float y, long finger) { backend.Pointer(kind, finger, x, y); }
 };
 
 }  // namespace enginetest

@@ -491,15 +491,14 @@ TEST_F(WorldTest, ClockScalesClampsAndFreezes) {
 }
 
 TEST_F(WorldTest, FrameTakesTheScreenSizeAndQuitFromItsInput) {
-    nextInput().screenW = 1280;
-    nextInput().screenH = 720;
+    backend.Resize(1280, 720);
     Step();
     EXPECT_EQ(world.screenWidth(), 1280);
     EXPECT_EQ(world.screenHeight(), 720);
     Step();
     EXPECT_EQ(world.screenWidth(), 1280) << "a frame without a size keeps the last one";
     EXPECT_FALSE(world.quitRequested);
-    nextInput().quit = true;
+    backend.Quit();
     Step();
     EXPECT_TRUE(world.quitRequested);
 }

@@ -1,0 +1,98 @@
+// Bad input through the real binary, one row each: the command line, scene parameters, input scripts and
+// control commands. A bad command line or script gives one line on stderr naming what is wrong, and exit
+// code 2; a bad control command is answered with an error and the session goes on.
+#include <string>
+
+#include "tests/app/BinaryFixture.h"
+
+namespace thwackery::testing {
+namespace {
+
+class BadInputTest : public BinaryFixture {};
+
+TEST_F(BadInputTest, CommandLineScriptsAndParametersGiveOneLineAndExitTwo) {
+    const std::string data = " --data-dir " + Path("data");
+    const std::string level = " --scene Main_screen --param level=2";
+    const std::string notUtf8 = " --param \"level=$(printf '\\377')\"";
+    int scripts = 0;
+    auto script = [&](const std::string& text) { return " --input " + File("script" + std::to_string(++scripts) + ".txt", text); };
+    std::filesystem::create_directories(dir_ / "folder");
+    struct Row {
+        const char* name;
+        std::string args;
+        std::string expected;  // in the one line on stderr
+        std::string input = "";
+        std::string env = "";
+    } rows[] = {
+        // The command line.
+        {"a scene the game lacks", "--headless --scene NoSuchScene" + data, "--scene NoSuchScene: the game has no such scene"},
+        {"a scene the game lacks, in a window", "--scene NoSuchScene" + data, "--scene NoSuchScene: the game has no such scene"},
+        {"a skill that is not a number", "--headless --bot nan" + data, "--bot takes a skill from 0 to 1, got nan"},
+        {"a negative skill", "--headless --bot -0.5" + data, "--bot takes a skill from 0 to 1, got -0.5"},
+        {"an empty data folder", "--headless --data-dir ''", "--data-dir needs a value, not an empty one"},
+        {"too many frames", "--headless --frames 99999999999999999999" + data, "--frames needs a whole number"},
+        {"a dump that cannot be written", "--headless --frames 5 --dump " + Path("nowhere/scene.json") + data,
+         "cannot write the dump to " + Path("nowhere/scene.json")},
+        {"a log on a full disk", "--headless --frames 30 --log /dev/full" + level + data, "writing the log file /dev/full failed"},
+        {"an input script that is a folder", "--headless --input " + Path("folder") + data,
+         "--input " + Path("folder") + " is a folder, not an input script"},
+        {"an input script that is missing", "--headless --input " + Path("missing.txt") + data,
+         "cannot open input script " + Path("missing.txt")},
+        {"a window with no display", "--frames 5" + data, "no display to open a window on", "",
+         "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER"},
+        // Scene parameters.
+        {"a parameter that is not UTF-8, with --dump", "--headless --frames 5 --dump " + Path("dump") + notUtf8 + data,
+         "--param takes text in UTF-8"},
+        {"a parameter that is not UTF-8, with the dump command", "--headless --control" + notUtf8 + data, "--param takes text in UTF-8",
+         "dump\n"},
+        {"a parameter with no key", "--headless --param =2" + data, "--param needs KEY=VALUE"},
+        // Input scripts.
+        {"a negative frame", "--headless" + script("-5 touch 1 2\n") + data, "line 1: frame -5 is out of range"},
+        {"an event at frame 0", "--headless" + script("0 touch 1 2\n") + data, "line 1: frame 0 is out of range"},
+        {"a frame past the last", "--headless" + script("10 touch 1 2\n99999999999999999999 back\n") + data,
+         "line 2: frame 99999999999999999999 is out of range"},
+        {"a coordinate out of range", "--headless" + script("10 touch 1e999 2\n") + data, "line 1: touch needs x y"},
+        {"a finger out of range", "--headless" + script("10 down 99999999999999999999 1 2\n") + data, "line 1: down needs finger x y"},
+        {"an unknown event", "--headless" + script("10 frobnicate\n") + data, "line 1: unknown event \"frobnicate\""},
+        {"words after an event", "--headless" + script("10 pause now\n") + data, "line 1: unexpected \"now\""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        RunResult r = Thwackery(row.args, row.input, row.env);
+        EXPECT_EQ(r.code, 2) << r.err;
+        EXPECT_NE(r.err.find("thwackery: "), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(row.expected), std::string::npos) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_EQ(r.out, "");
+    }
+}
+
+TEST_F(BadInputTest, BadControlCommandsAreAnsweredWithAnErrorAndTheSessionGoesOn) {
+    struct Row {
+        const char* command;
+        const char* answer;
+    } rows[] = {
+        {"frames 99999999999999999999", "error frames takes a whole number from 0 to 10000000, got 99999999999999999999"},
+        {"frames -5", "error frames takes a whole number from 0 to 10000000, got -5"},
+        {"advance ten", "error advance takes a whole number from 0 to 10000000, got ten"},
+        {"frames 1 2", "error frames: unexpected \"2\""},
+        {"touch nan 3", "error touch needs x y"},
+        {"touch 1e999 3", "error touch needs x y"},
+        {"touch 5", "error touch needs x y"},
+        {"tap", "error tap needs an object path"},
+        {"tap Nowhere/Thing", "error tap: no active object Nowhere/Thing"},
+        {"bot 2", "error bot takes a skill from 0 to 1 or off, got 2"},
+        {"bot -0.5", "error bot takes a skill from 0 to 1 or off, got -0.5"},
+        {"pause now", "error pause: unexpected \"now\""},
+        {"poke", "error unknown command poke"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.command);
+        RunResult r = Thwackery("--headless --control --data-dir " + Path("data"), std::string(row.command) + "\nframes 1\n");
+        EXPECT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(r.out, std::string(row.answer) + "\nok frame 1\n");
+    }
+}
+
+}  // namespace
+}  // namespace thwackery::testing
