@@ -100,6 +100,6 @@ int main() {
     backend->OpenAudio(session->mixer);
     InstallServices();
     session->LoadFirstScene("");
-    (new thwackery::FrameLoop(session->world, *backend))->Run();
+    (new thwackery::FrameLoop(session->world, *backend))->Run();  // the browser calls the frames from here on
     return 0;
 }

@@ -140,7 +140,8 @@ void WebBackend::Run(const std::function<bool()>& frame) {
     State& s = *state_;
     s.frame = frame;
     s.running = true;
-    emscripten_set_main_loop_arg([](void* state) { static_cast<State*>(state)->Step(); }, &s, 0, EM_FALSE);
+    // Simulating an endless loop: this call does not return, and its callers' objects stay where they are.
+    emscripten_set_main_loop_arg([](void* state) { static_cast<State*>(state)->Step(); }, &s, 0, EM_TRUE);
 }
 
 void ShowPageError(const std::string& message) { thw_web_show_error(message.c_str()); }

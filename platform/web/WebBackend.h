@@ -30,8 +30,9 @@ public:
     void Present(const DrawList& list, const Atlas& atlas, const Font& font) override;
     // Web Audio pulls from the mixer while it plays; until the first touch starts it, dt is mixed and dropped.
     void OutputAudio(Mixer& mixer, double dt) override;
-    // One frame per animation frame. A hidden page gets no animation frames, so the frame that carries its
-    // pause runs at once when it is hidden. When frame() returns false the frames stop and the page says so.
+    // One frame per animation frame; gives control to the browser without returning (emscripten's simulated
+    // endless loop). A hidden page gets no animation frames, so the frame that carries its pause runs at once
+    // when it is hidden. When frame() returns false the frames stop and the page says so.
     void Run(const std::function<bool()>& frame) override;
 
 private:
