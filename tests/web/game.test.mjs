@@ -73,6 +73,14 @@ test("touches skip the intro, play level 1 to its end, and the stars survive a r
                                   { timeout: 5000 });
   await game.page.waitForTimeout(1500);  // the title's entrance
   await shot("title.png");
+
+  // Going to the background is the app's pause: its analytics event is written and reaches IndexedDB at once.
+  const analytics = async () => Buffer.from((await game.storedFile("analytics.jsonl")) ?? []).toString();
+  assert.doesNotMatch(await analytics(), /"Pause"/);
+  await game.setHidden(true);
+  assert.equal(await game.storageSettled(), true);
+  assert.match(await analytics(), /"Pause"/, "the pause was reported and is in IndexedDB");
+  await game.setHidden(false);
   await reachLevelGrid();
 
   const star1 = `${block1}/Star1`;
@@ -104,8 +112,9 @@ test("touches skip the intro, play level 1 to its end, and the stars survive a r
   assert.equal(await game.storageSettled(), true, "the progress reached IndexedDB");
   const progress = await game.dataFile("progression.dat");
   assert.ok(progress && progress.length > 0, "the level's end wrote the progress file");
+  assert.deepEqual(await game.storedFile("progression.dat"), progress, "IndexedDB holds the progress file's bytes");
   await reachTitle();
-  assert.deepEqual(await game.dataFile("progression.dat"), progress, "IndexedDB gives the progress file back byte for byte");
+  assert.deepEqual(await game.dataFile("progression.dat"), progress, "the reload reads the same bytes back");
   await reachLevelGrid();
   assert.equal((await game.object(star1)).components[0].sprite, "ui/star_filled", "level 1's first star after a reload");
 

@@ -120,6 +120,35 @@ export class GamePage {
     }, name);
   }
 
+  // A file as IndexedDB holds it (IDBFS keeps one database per mount point, one record per path), or null.
+  async storedFile(name) {
+    return this.page.evaluate(
+      (path) =>
+        new Promise((resolve, reject) => {
+          const open = indexedDB.open("/data");
+          open.onerror = () => reject(open.error);
+          open.onsuccess = () => {
+            const get = open.result.transaction("FILE_DATA").objectStore("FILE_DATA").get(path);
+            get.onerror = () => reject(get.error);
+            get.onsuccess = () => {
+              const bytes = get.result && get.result.contents;  // a typed array, signed or not
+              resolve(bytes ? Array.from(new Uint8Array(bytes.buffer, bytes.byteOffset, bytes.byteLength)) : null);
+            };
+          };
+        }),
+      "/data/" + name,
+    );
+  }
+
+  // The page as the browser sees it when the phone shows another app (hidden) and when it comes back.
+  async setHidden(hidden) {
+    await this.page.evaluate((value) => {
+      Object.defineProperty(document, "hidden", { value, configurable: true });
+      Object.defineProperty(document, "visibilityState", { value: value ? "hidden" : "visible", configurable: true });
+      document.dispatchEvent(new Event("visibilitychange"));
+    }, hidden);
+  }
+
   // Resolves once every save so far has reached IndexedDB.
   async storageSettled() {
     return this.page.evaluate(() => Module.storage.settled());
