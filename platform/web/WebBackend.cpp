@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "platform/Mixer.h"
@@ -58,6 +59,14 @@ struct WebBackend::State {
         thw_web_ended();
     }
 
+    // Phones take the GPU back from pages in the background. Frames go on while the context is lost (GL calls do
+    // nothing then); once it is back, the programs are built again and every page is uploaded again.
+    void ContextRestored() {
+        renderer.Abandon();
+        std::string error;
+        if (!renderer.Init(&error)) thw_web_show_error(error.c_str());
+    }
+
     void VisibilityChanged(bool hidden) {
         input.Visibility(hidden);
         if (!hidden) return;
@@ -99,6 +108,13 @@ bool WebBackend::Open(std::string* error) {
         return false;
     }
     state_->input.Install(kCanvas);
+    // Handling the loss is what lets the browser restore the context.
+    emscripten_set_webglcontextlost_callback(kCanvas, state_.get(), EM_FALSE,
+                                             [](int, const void*, void*) -> EM_BOOL { return EM_TRUE; });
+    emscripten_set_webglcontextrestored_callback(kCanvas, state_.get(), EM_FALSE, [](int, const void*, void* state) -> EM_BOOL {
+        static_cast<State*>(state)->ContextRestored();
+        return EM_TRUE;
+    });
     emscripten_set_visibilitychange_callback(state_.get(), EM_FALSE,
                                              [](int, const EmscriptenVisibilityChangeEvent* e, void* state) -> EM_BOOL {
                                                  static_cast<State*>(state)->VisibilityChanged(e->hidden != 0);

@@ -31,7 +31,7 @@ after(async () => {
 });
 
 async function shot(name) {
-  await game.page.screenshot({ path: join(artifacts, name) });
+  return game.page.screenshot({ path: join(artifacts, name) });
 }
 
 // From navigation to the title, skipping the intro; the milliseconds to the intro's first frame and to the title.
@@ -71,8 +71,11 @@ test("touches skip the intro, play level 1 to its end, and the stars survive a r
   // The first touch started the sound, as browsers allow only from a gesture.
   await game.page.waitForFunction(() => Module.audioContext && Module.audioContext.state === "running", null,
                                   { timeout: 5000 });
+  // A lost WebGL context comes back drawing: the title is photographed after one.
+  await game.loseAndRestoreContext();
   await game.page.waitForTimeout(1500);  // the title's entrance
-  await shot("title.png");
+  assert.ok((await shot("title.png")).length > 100_000, "the title is drawn, not a black screen");
+  assert.equal(await game.page.locator("#message").isVisible(), false);
 
   // Going to the background is the app's pause: its analytics event is written and reaches IndexedDB at once.
   const analytics = async () => Buffer.from((await game.storedFile("analytics.jsonl")) ?? []).toString();
@@ -108,6 +111,7 @@ test("touches skip the intro, play level 1 to its end, and the stars survive a r
   const log = game.lines.join("\n");
   for (const line of ["LevelStart: Ok", "LevelComplete: Ok"]) assert.ok(log.includes(line), `the debug log has "${line}"`);
   assert.deepEqual(game.errors, [], "no script errors");
+  assert.deepEqual(game.lines.filter((line) => /INVALID_|GlRenderer/.test(line)), [], "no WebGL errors");
 
   assert.equal(await game.storageSettled(), true, "the progress reached IndexedDB");
   const progress = await game.dataFile("progression.dat");

@@ -140,6 +140,18 @@ export class GamePage {
     );
   }
 
+  // The GPU taken from the page and given back, as phones do with pages in the background.
+  async loseAndRestoreContext() {
+    await this.page.evaluate(async () => {
+      const lose = Module.canvas.getContext("webgl").getExtension("WEBGL_lose_context");
+      const restored = new Promise((resolve) => Module.canvas.addEventListener("webglcontextrestored", resolve, { once: true }));
+      lose.loseContext();
+      await new Promise((resolve) => setTimeout(resolve, 200));
+      lose.restoreContext();
+      await restored;
+    });
+  }
+
   // The page as the browser sees it when the phone shows another app (hidden) and when it comes back.
   async setHidden(hidden) {
     await this.page.evaluate((value) => {
