@@ -44,7 +44,8 @@ void InstallServices() {
 }  // namespace
 
 // Probes for the page's browser test, called from JavaScript: the scene as SceneDump's JSON, and the screen points
-// (game-area pixels, origin bottom-left) of the risen moles worth a punch, as a JSON array of [x, y].
+// (game-area pixels, origin bottom-left) of the risen moles worth a punch that are on the screen, as a JSON array
+// of [x, y].
 extern "C" const char* thwackery_scene_dump() {
     static std::string dump;
     dump = session ? platform::SceneDump::Write(session->world, -1, thwackery::SceneManagerWithParameters::GetSceneParameters())
@@ -67,6 +68,8 @@ extern "C" const char* thwackery_mole_targets() {
             platform::Vec3 centre, size;
             box->WorldBox(centre, size);
             const platform::Vec3 p = camera->WorldToScreenPoint(centre);
+            // A mole that has only begun to rise is still below the screen.
+            if (p.x < 0 || p.y < 0 || p.x > session->world.screenWidth() || p.y > session->world.screenHeight()) continue;
             if (out.size() > 1) out += ",";
             out += "[" + std::to_string(p.x) + "," + std::to_string(p.y) + "]";
         }

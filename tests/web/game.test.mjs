@@ -13,6 +13,7 @@ const here = dirname(fileURLToPath(import.meta.url));
 const root = resolve(process.env.THWACKERY_WEB_ROOT ?? join(here, "../../build-web"));
 const artifacts = resolve(process.env.THWACKERY_WEB_ARTIFACTS ?? join(root, "test-artifacts"));
 const block1 = "Canvas/LevelsPanel/LevelsContainer/LevelBlock";
+const punchesLabel = "Canvas/Hud/PunchesPanel/PunchesLabel";
 
 let server, browser, context, game, url;
 
@@ -93,17 +94,41 @@ test("touches skip the intro, play level 1 to its end, and the stars survive a r
   const tutorial = await game.object("Canvas/TutorialPanel");
   if (tutorial?.activeInHierarchy) await game.touch("Canvas/TutorialPanel/PlayButton");
 
-  // Punch every risen mole until the level ends; the lawn is photographed after the first punches.
+  // Punch every risen mole until the level ends; the lawn is photographed after the first punches. The first
+  // time two moles are up, two fingers punch them at once: two punches.
+  const punchesLeft = async () => Number((await game.object(punchesLabel)).components[0].text);
   let punches = 0;
+  let twoFingers = null;
   const end = Date.now() + 120_000;
   while ((await game.scene()) === "Main_screen" && Date.now() < end) {
-    for (const [x, y] of await game.moles()) {
+    const moles = await game.moles();
+    if (moles.length >= 2 && !twoFingers) {
+      const before = await punchesLeft();
+      await game.touchTogether(moles.slice(0, 2));
+      // The label shows the punches left from the next frame on; frames are slow on a software GPU.
+      await game.page.waitForFunction(
+        ([path, count]) => {
+          const dump = JSON.parse(UTF8ToString(Module._thwackery_scene_dump()));
+          const label = dump.objects.find((o) => o.path === path);
+          return !label || Number(label.components[0].text) !== count;
+        },
+        [punchesLabel, before],
+        { timeout: 5000 },
+      );
+      await game.page.waitForTimeout(300);
+      twoFingers = { before, after: await punchesLeft() };
+      punches += 2;
+      continue;
+    }
+    for (const [x, y] of moles) {
       await game.touchAt(x, y);
       if (++punches === 5) await shot("lawn.png");
     }
     await game.page.waitForTimeout(40);
   }
   assert.ok(punches > 0, "some mole rose and was punched");
+  assert.ok(twoFingers, "two moles were up at once");
+  assert.equal(twoFingers.before - twoFingers.after, 2, "two fingers at once are two punches");
   await game.waitForScene("LevelEndsScene", 10);
   await game.page.waitForTimeout(4000);  // the stars land one by one
   await shot("results.png");

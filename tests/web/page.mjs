@@ -97,6 +97,15 @@ export class GamePage {
     await this.page.touchscreen.tap(p.x, p.y);
   }
 
+  // Several fingers down at once on game-area points, then all lifted.
+  async touchTogether(points) {
+    const cdp = (this.cdp ??= await this.page.context().newCDPSession(this.page));
+    const touchPoints = [];
+    for (const [index, [x, y]] of points.entries()) touchPoints.push({ ...(await this.toPage(x, y)), id: index + 1 });
+    await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints });
+    await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+  }
+
   // Touches the middle of a UI object, once it is shown.
   async touch(path) {
     const o = await this.waitForObject(path);
