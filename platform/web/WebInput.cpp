@@ -48,24 +48,22 @@ extern "C" EMSCRIPTEN_KEEPALIVE void thw_web_back() {
     if (current) current->Back();
 }
 
-// The page keeps one extra history entry of its own; the browser's back step pops it, which is the back key,
-// and it is put back at once. Browsers skip entries added without a user gesture, so it is added again at the
-// first touch, click or key.
+// The page keeps one history entry of its own on top of the page's: the browser's back step pops it, which is the
+// back key, and it is put back at once. Browsers let the back button skip entries added before the user touched
+// the page, so the entry is first added at the first touch, click or key (after a reload the page is still on it).
 EM_JS(void, thw_web_install_history, (), {
-    let armed = false;
+    const ours = () => history.state && history.state.thwackery;
     const arm = () => {
-        if (history.state && history.state.thwackery) return;
-        history.pushState({thwackery: true}, "");
-        armed = true;
+        if (!ours()) history.pushState({thwackery: true}, "");
     };
-    arm();
-    const rearm = () => {
-        if (!armed || !(history.state && history.state.thwackery)) arm();
-        ["pointerdown", "touchend", "keydown"].forEach(t => window.removeEventListener(t, rearm, true));
+    const gestures = ["pointerdown", "touchend", "keydown"];
+    const first = () => {
+        arm();
+        gestures.forEach(type => window.removeEventListener(type, first, true));
     };
-    ["pointerdown", "touchend", "keydown"].forEach(t => window.addEventListener(t, rearm, true));
+    gestures.forEach(type => window.addEventListener(type, first, true));
     window.addEventListener("popstate", () => {
-        if (history.state && history.state.thwackery) return;
+        if (ours()) return;
         _thw_web_back();
         arm();
     });

@@ -150,6 +150,10 @@ test("touches skip the intro, play level 1 to its end, and the stars survive a r
   // The browser's back step is the back key: from the level grid back to the title, and the page stays.
   await game.page.goBack();
   await game.waitForScene("Start");
+  // Again, on the title: it asks before quitting, and the page is still the game's.
+  await game.page.waitForTimeout(500);
+  await game.page.goBack();
+  await game.waitForObject("Canvas/QuitDialog");
   assert.equal(new URL(game.page.url()).pathname, "/");
 });
 
