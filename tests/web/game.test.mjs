@@ -155,6 +155,12 @@ test("touches skip the intro, play level 1 to its end, and the stars survive a r
   await game.page.goBack();
   await game.waitForObject("Canvas/QuitDialog");
   assert.equal(new URL(game.page.url()).pathname, "/");
+
+  // Quitting ends the frames and the page says so; what was saved stays.
+  await game.touch("Canvas/QuitDialog/Panel/YesButton");
+  await game.page.locator("#message").waitFor({ state: "visible", timeout: 5000 });
+  assert.match(await game.page.locator("#message").textContent(), /Thanks for playing/);
+  assert.deepEqual(await game.storedFile("progression.dat"), progress);
 });
 
 test("a browser without WebGL shows a message instead of a blank canvas", async () => {
