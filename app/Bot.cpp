@@ -23,7 +23,8 @@ uint32_t Bot::Next() {
 
 void Bot::AddTo(platform::RawInput& input, platform::World& world, double dt) {
     auto taps = Play(world, dt);
-    input.pointers.insert(input.pointers.end(), taps.begin(), taps.end());
+    if (input.pointers.empty()) input.pointers = std::move(taps);  // the usual case, without a copy
+    else input.pointers.insert(input.pointers.end(), taps.begin(), taps.end());
 }
 
 // The button that closes the level's tutorial balloon, when one shows.

@@ -5,6 +5,7 @@
 // for is not part of the game, or when the app quits (then with the quitting notification).
 #pragma once
 #include <functional>
+#include <vector>
 
 #include "platform/Backend.h"
 #include "platform/World.h"

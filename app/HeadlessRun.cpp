@@ -49,12 +49,13 @@ bool WriteDump(const std::string& file, const std::string& text) {
 
 int RunHeadless(GameSession& s, const Options& o) {
     platform::InputScript script;
-    if (!o.control && !o.inputFile.empty() && !ReadScript(o.inputFile, script)) return 2;
+    if (!o.inputFile.empty() && !ReadScript(o.inputFile, script)) return 2;
 
     platform::HeadlessBackend backend(o.dt);
     FrameLoop loop(s.world, backend);
     s.LoadFirstScene(o.scene);
 
+    int code = 0;
     if (o.control) {
         ControlSession session(s.world, backend, std::cin, std::cout, o.seed);
         if (o.botSkill) session.SetBot(*o.botSkill);
@@ -64,29 +65,27 @@ int RunHeadless(GameSession& s, const Options& o) {
         };
         loop.onEnd = [&](bool) { session.Ended(); };
         loop.Run();
-        return 0;
-    }
-
-    std::unique_ptr<Bot> bot;
-    if (o.botSkill) bot = std::make_unique<Bot>(*o.botSkill, o.seed);
-    const uint64_t frames = o.frames.value_or(std::max<uint64_t>(script.lastFrame() + 2, 600));
-    int code = 0;
-    backend.SetFeed([&](uint64_t frame) {
-        if (frame > frames) return false;
-        if (auto* events = script.EventsAt(frame))
-            for (const auto& e : *events) {
-                std::string error;
-                if (!backend.Apply(e, s.world, &error)) {
-                    std::cerr << "thwackery: " << o.inputFile << " line " << e.line << ": " << error << "\n";
-                    code = 1;
+    } else {
+        std::unique_ptr<Bot> bot;
+        if (o.botSkill) bot = std::make_unique<Bot>(*o.botSkill, o.seed);
+        const uint64_t frames = o.frames.value_or(std::max<uint64_t>(script.lastFrame() + 2, 600));
+        backend.SetFeed([&](uint64_t frame) {
+            if (frame > frames) return false;
+            if (auto* events = script.EventsAt(frame))
+                for (const auto& e : *events) {
+                    std::string error;
+                    if (!backend.Apply(e, s.world, &error)) {
+                        std::cerr << "thwackery: " << o.inputFile << " line " << e.line << ": " << error << "\n";
+                        code = 1;
+                    }
                 }
-            }
-        return true;
-    });
-    loop.addInput = [&](platform::RawInput& raw, double dt) {
-        if (bot) bot->AddTo(raw, s.world, dt);
-    };
-    loop.Run();
+            return true;
+        });
+        loop.addInput = [&](platform::RawInput& raw, double dt) {
+            if (bot) bot->AddTo(raw, s.world, dt);
+        };
+        loop.Run();
+    }
     if (!o.dumpFile.empty() &&
         !WriteDump(o.dumpFile, platform::SceneDump::Write(s.world, 1, SceneManagerWithParameters::GetSceneParameters())))
         return 2;

@@ -1,9 +1,9 @@
 #include "app/Options.h"
 
-#include "app/Bot.h"
-
 #include <charconv>
 #include <cstdlib>
+
+#include "app/Bot.h"
 
 namespace thwackery {
 namespace {
@@ -28,7 +28,7 @@ bool IsUtf8(const std::string& text) {
 }  // namespace
 
 const char* Options::Usage() {
-    return "usage: thwackery [--data-dir DIR] [--seed N] [--scene NAME] [--param KEY=VALUE]... [--authoring]\n"
+    return "usage: thwackery [--data-dir DIR] [--seed N] [--scene NAME] [--param KEY=VALUE]... [--authoring] [--bot [SKILL]]\n"
            "       thwackery --headless [--seed N] [--scene NAME] [--param KEY=VALUE]... [--input FILE] [--frames N]\n"
            "                 [--dt SECONDS] [--data-dir DIR] [--log FILE] [--dump FILE] [--control] [--bot [SKILL]]\n"
            "       thwackery --check-content\n"
@@ -110,6 +110,9 @@ std::optional<Options> Options::Parse(int argc, char** argv, std::string* error)
         }
     }
     if (o.control && o.mode == Mode::Desktop) o.mode = Mode::Headless;
+    if (o.control && (!o.inputFile.empty() || o.frames))
+        return fail(std::string("--control reads its frames from standard input; ") + (o.frames ? "--frames" : "--input") +
+                    " does not go with it");
     return o;
 }
 

@@ -3,18 +3,15 @@
 #include <chrono>
 #include <fstream>
 #include <iostream>
-#include <memory>
 
 #include "app/GameSession.h"
 #include "app/HeadlessRun.h"
 #include "app/Options.h"
 #include "config/LevelSettings.h"
 #include "config/MolesSettings.h"
-#include "platform/Analytics.h"
 #include "platform/App.h"
 #include "platform/ContentError.h"
 #include "platform/Debug.h"
-#include "platform/Preferences.h"
 #include "platform/Random.h"
 #include "platform/Storage.h"
 #include "progression/ProgressReport.h"

@@ -36,6 +36,8 @@ TEST_F(BadInputTest, CommandLineScriptsAndParametersGiveOneLineAndExitTwo) {
         {"a log on a full disk", "--headless --frames 30 --log /dev/full" + level + data, "writing the log file /dev/full failed"},
         {"an input script that is a folder", "--headless --input " + Path("folder") + data,
          "--input " + Path("folder") + " is a folder, not an input script"},
+        {"frames given to a control run", "--headless --control --frames 5" + data, "--frames does not go with it"},
+        {"a script given to a control run", "--headless --control" + script("10 back\n") + data, "--input does not go with it"},
         {"an input script that is missing", "--headless --input " + Path("missing.txt") + data,
          "cannot open input script " + Path("missing.txt")},
         {"a window with no display", "--frames 5" + data, "no display to open a window on", "",

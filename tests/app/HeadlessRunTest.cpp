@@ -69,19 +69,21 @@ TEST_F(HeadlessRunTest, AnsweringYesOnTheQuitDialogEndsAControlRunWithTheQuitEve
 TEST_F(HeadlessRunTest, QuitInTheScriptOrFromTheControllerEndsTheRunWithTheQuitEvent) {
     struct Case {
         const char* name;
-        std::string args, input;
+        std::string args, input, out;
+        int lastFrame;
     } cases[] = {
-        {"script", "--input " + File("quit.txt", "150 quit\n") + " --frames 600 --dump " + Path("dump"), ""},
-        {"control", "--control", "frames 150\nquit\nframes 100\n"},
+        {"script", "--input " + File("quit.txt", "150 quit\n") + " --frames 600", "", "", 150},
+        // The quit lands on the next frame; the frames asked for after it never run.
+        {"control", "--control", "frames 150\nquit\nframes 100\n", "ok frame 150\n", 151},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove_all(dir_ / "data");
-        RunResult r = Thwackery("--headless --scene Main_screen --param level=2 " + c.args + DataDir(), c.input);
+        RunResult r = Thwackery("--headless --scene Main_screen --param level=2 --dump " + Path("dump") + " " + c.args + DataDir(), c.input);
         ASSERT_EQ(r.code, 0) << r.err;
         EXPECT_TRUE(Has(CustomEvents(), "Quit"));
-        if (std::string(c.name) == "script") EXPECT_EQ(json::parse(ReadAll(dir_ / "dump"))["frame"], 150);
-        else EXPECT_EQ(r.out, "ok frame 150\n") << "the frames asked for after quitting never run";
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(json::parse(ReadAll(dir_ / "dump"))["frame"], c.lastFrame) << "the dump is written at the end of the run";
     }
 }
 

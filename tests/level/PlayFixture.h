@@ -1,5 +1,5 @@
 // PlayFixture: the shipped content loaded once, and a fresh headless world per test that loads a scene,
-// steps frames and touches the screen as the headless back end does. Tests that need a level, mix or
+// steps frames and touches the screen through the headless back end. Tests that need a level, mix or
 // switch the shipped content does not have point the level controller at catalogues of their own
 // between loading the play scene and its first frame.
 #pragma once
