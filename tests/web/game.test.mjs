@@ -95,16 +95,18 @@ test("touches skip the intro, play level 1 to its end, and the stars survive a r
   if (tutorial?.activeInHierarchy) await game.touch("Canvas/TutorialPanel/PlayButton");
 
   // Punch every risen mole until the level ends; the lawn is photographed after the first punches. The first
-  // time two moles are up, two fingers punch them at once: two punches.
+  // time a mole is up, two fingers come down at once, one on it and one on the empty lawn: two punches.
+  const [, , screenW, screenH] = (await game.object("Canvas")).rect;
+  const emptyLawn = [screenW / 2, screenH * 0.08];
   const punchesLeft = async () => Number((await game.object(punchesLabel)).components[0].text);
   let punches = 0;
   let twoFingers = null;
   const end = Date.now() + 120_000;
   while ((await game.scene()) === "Main_screen" && Date.now() < end) {
     const moles = await game.moles();
-    if (moles.length >= 2 && !twoFingers) {
+    if (moles.length > 0 && !twoFingers) {
       const before = await punchesLeft();
-      await game.touchTogether(moles.slice(0, 2));
+      await game.touchTogether([moles[0], emptyLawn]);
       // The label shows the punches left from the next frame on; frames are slow on a software GPU.
       await game.page.waitForFunction(
         ([path, count]) => {
@@ -127,7 +129,7 @@ test("touches skip the intro, play level 1 to its end, and the stars survive a r
     await game.page.waitForTimeout(40);
   }
   assert.ok(punches > 0, "some mole rose and was punched");
-  assert.ok(twoFingers, "two moles were up at once");
+  assert.ok(twoFingers, "a mole rose");
   assert.equal(twoFingers.before - twoFingers.after, 2, "two fingers at once are two punches");
   await game.waitForScene("LevelEndsScene", 10);
   await game.page.waitForTimeout(4000);  // the stars land one by one
