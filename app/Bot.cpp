@@ -3,10 +3,10 @@
 #include "config/MoleType.h"
 #include "level/HoleAndMoleBehavior.h"
 #include "level/LevelManager.h"
-#include "platform/Camera.h"
-#include "platform/Physics.h"
-#include "platform/Ui.h"
-#include "platform/World.h"
+#include "platform/render/Camera.h"
+#include "platform/physics/Physics.h"
+#include "platform/ui/Ui.h"
+#include "platform/core/World.h"
 
 namespace thwackery {
 namespace {

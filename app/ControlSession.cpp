@@ -2,8 +2,8 @@
 
 #include <iostream>
 
-#include "platform/Debug.h"
-#include "platform/SceneDump.h"
+#include "platform/core/Debug.h"
+#include "platform/content/SceneDump.h"
 #include "platform/headless/ControlCommand.h"
 #include "progression/SceneManagerWithParameters.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/Bot.h"
-#include "platform/World.h"
+#include "platform/core/World.h"
 #include "platform/headless/HeadlessBackend.h"
 
 namespace thwackery {

@@ -3,9 +3,9 @@
 #include <iostream>
 
 #include "app/GameSession.h"
-#include "platform/Analytics.h"
-#include "platform/App.h"
-#include "platform/Preferences.h"
+#include "platform/services/Analytics.h"
+#include "platform/services/App.h"
+#include "platform/services/Preferences.h"
 #include "progression/SceneManagerWithParameters.h"
 
 namespace thwackery {

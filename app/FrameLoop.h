@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/Backend.h"
-#include "platform/World.h"
+#include "platform/core/World.h"
 
 namespace thwackery {
 

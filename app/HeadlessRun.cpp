@@ -8,7 +8,7 @@
 #include "app/Bot.h"
 #include "app/ControlSession.h"
 #include "app/FrameLoop.h"
-#include "platform/SceneDump.h"
+#include "platform/content/SceneDump.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/headless/InputScript.h"
 #include "progression/SceneManagerWithParameters.h"

@@ -5,8 +5,8 @@
 #pragma once
 #include <functional>
 
-#include "platform/DrawList.h"
-#include "platform/Input.h"
+#include "platform/core/DrawList.h"
+#include "platform/core/Input.h"
 
 namespace platform {
 

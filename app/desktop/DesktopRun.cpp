@@ -5,9 +5,9 @@
 
 #include "app/Bot.h"
 #include "app/FrameLoop.h"
-#include "frontend/NativeShare.h"
-#include "platform/App.h"
-#include "platform/Debug.h"
+#include "services/NativeShare.h"
+#include "platform/services/App.h"
+#include "platform/core/Debug.h"
 #include "platform/sdl/SdlDesktop.h"
 #include "platform/sdl/SdlSystem.h"
 

@@ -1,9 +1,9 @@
 #include "platform/headless/HeadlessBackend.h"
 
-#include "platform/GameObject.h"
-#include "platform/Mixer.h"
-#include "platform/Ui.h"
-#include "platform/World.h"
+#include "platform/core/GameObject.h"
+#include "platform/audio/Mixer.h"
+#include "platform/ui/Ui.h"
+#include "platform/core/World.h"
 
 namespace platform {
 

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "platform/Mixer.h"
+#include "platform/audio/Mixer.h"
 
 namespace {
 platform::Mixer* playing = nullptr;  // the mixer the audio callback pulls from

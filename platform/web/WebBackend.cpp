@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Mixer.h"
+#include "platform/audio/Mixer.h"
 #include "platform/gl/GlRenderer.h"
 #include "platform/sdl/Letterbox.h"
 #include "platform/web/WebAudio.h"

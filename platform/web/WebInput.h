@@ -2,7 +2,7 @@
 #pragma once
 #include <vector>
 
-#include "platform/Input.h"
+#include "platform/core/Input.h"
 #include "platform/sdl/Letterbox.h"
 
 namespace platform {

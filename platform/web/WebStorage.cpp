@@ -3,7 +3,7 @@
 
 #include <emscripten/emscripten.h>
 
-#include "platform/Storage.h"
+#include "platform/core/Storage.h"
 
 EM_JS(void, thw_web_storage_flush, (), {
     Module.storage.flush();

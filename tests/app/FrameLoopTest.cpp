@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/App.h"
-#include "platform/Storage.h"
+#include "platform/services/App.h"
+#include "platform/core/Storage.h"
 #include "platform/headless/HeadlessBackend.h"
 
 namespace thwackery {

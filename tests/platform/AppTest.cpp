@@ -1,5 +1,5 @@
 // Tests of the app services' platform facts.
-#include "platform/App.h"
+#include "platform/services/App.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Tests of the data folder's atomic writes and the after-write hook the browser back end flushes IndexedDB from.
-#include "platform/Storage.h"
+#include "platform/core/Storage.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

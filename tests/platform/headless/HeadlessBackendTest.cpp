@@ -7,8 +7,8 @@
 
 #include <vector>
 
-#include "platform/AudioClip.h"
-#include "platform/Mixer.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/Mixer.h"
 
 namespace {
 using platform::HeadlessBackend;
