@@ -5,13 +5,15 @@ BUILD_TYPE ?= RelWithDebInfo
 # CI sets WERROR=ON: warnings in our own code then fail the build.
 WERROR ?= OFF
 
-.PHONY: play test deps build headless bench clean
+.PHONY: play test deps configure build headless bench clean web serve test-web
 
 deps:
 	@tools/install-deps.sh
 
-build: deps
+configure: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DTHWACKERY_WERROR=$(WERROR)
+
+build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
 play: build
@@ -27,5 +29,26 @@ test: build
 bench: build
 	$(BUILD)/thwackery_bench
 
+# The browser build in $(WEB): the desktop build's tools make the content, Debian's emscripten compiles the game.
+# emcc runs its JavaScript passes on Node and finds acorn through NODE_PATH.
+WEB ?= build-web
+PORT ?= 8000
+EMCMAKE = NODE_PATH=/usr/share/nodejs emcmake
+
+web: configure
+	cmake --build $(BUILD) --target content -j $(JOBS)
+	@[ -f $(WEB)/CMakeCache.txt ] || $(EMCMAKE) cmake -S . -B $(WEB) -DTHWACKERY_CONTENT_FROM=$(abspath $(BUILD))/content
+	cmake --build $(WEB) -j $(JOBS)
+
+serve: web
+	node tests/web/server.mjs $(WEB) $(PORT)
+
+# The browser test's packages, exactly as the lock file has them.
+tests/web/node_modules/.package-lock.json: tests/web/package.json tests/web/package-lock.json
+	cd tests/web && npm ci --no-audit --no-fund
+
+test-web: web tests/web/node_modules/.package-lock.json
+	cd tests/web && THWACKERY_WEB_ROOT=$(abspath $(WEB)) npm test
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(WEB)

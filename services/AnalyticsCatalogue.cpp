@@ -1,6 +1,6 @@
 #include "services/AnalyticsCatalogue.h"
 
-#include <charconv>
+#include <cstdio>
 
 #include "platform/services/App.h"
 #include "platform/core/Debug.h"
@@ -54,9 +54,12 @@ AnalyticsParams AnalyticsCatalogue::WithScreenDetails(AnalyticsParams own) {
 }
 
 std::string AnalyticsCatalogue::FormatTime(float seconds, const std::locale& locale) {
+    // %.7g is the general format with 7 digits (the browser build's library has no floating-point to_chars).
     char buffer[32];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, seconds, std::chars_format::general, 7);
-    std::string text = ec == std::errc{} ? std::string(buffer, end) : std::string("0");
+    const int length = std::snprintf(buffer, sizeof buffer, "%.7g", static_cast<double>(seconds));
+    std::string text = length > 0 && length < static_cast<int>(sizeof buffer)
+                           ? std::string(buffer, static_cast<std::size_t>(length))
+                           : std::string("0");
     // Only the decimal separator follows the locale: the general format has no digit grouping.
     const std::string point = DecimalPoint(locale);
     if (const auto dot = text.find('.'); dot != std::string::npos) text.replace(dot, 1, point);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <random>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,6 +20,12 @@ struct DataDirOverride {
     std::optional<fs::path> dir;
 };
 std::optional<fs::path>& overrideDir() { return Context::Current().Get<DataDirOverride>().dir; }
+struct AfterWrite {
+    std::function<void(const fs::path&)> hook;
+};
+void WriteLanded(const fs::path& file) {
+    if (auto& hook = Context::Current().Get<AfterWrite>().hook) hook(file);
+}
 fs::path defaultDir() {
     if (const char* env = std::getenv("THWACKERY_DATA_DIR"); env && *env) return env;
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "thwackery";
@@ -193,6 +200,7 @@ bool Storage::WriteFileAtomic(const fs::path& file, std::span<const uint8_t> byt
         ::fsync(dfd);
         ::close(dfd);
     }
+    WriteLanded(*target);
     return true;
 }
 
@@ -220,8 +228,11 @@ bool Storage::AppendFile(const fs::path& file, std::span<const uint8_t> bytes, s
         if (error) *error = errnoText("cannot close", file);
         ok = false;
     }
+    if (ok) WriteLanded(file);
     return ok;
 }
+
+void Storage::SetAfterWrite(std::function<void(const fs::path&)> hook) { Context::Current().Get<AfterWrite>().hook = std::move(hook); }
 
 void Storage::SetDiskFullForTests(bool full) { diskFull() = full; }
 

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -33,6 +34,9 @@ public:
     // Appends the bytes to a regular file, creating it when missing. A symbolic link or anything that
     // is no regular file is refused without blocking. False and a reason on failure.
     static bool AppendFile(const std::filesystem::path& file, std::span<const uint8_t> bytes, std::string* error);
+    // Runs after every write or append that landed, with the file written (for a link, its target); the
+    // browser back end copies the data folder to IndexedDB there. Null (the default) runs nothing.
+    static void SetAfterWrite(std::function<void(const std::filesystem::path&)> hook);
 
     // Moves a file that is not what it should be out of the way: renames it to <file>.damaged-<n> beside
     // it with the first n not yet taken, so an earlier kept file is never replaced. False and a reason

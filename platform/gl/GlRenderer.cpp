@@ -140,13 +140,17 @@ void GlRenderer::Release() {
     for (auto* cache : {&atlasTextures_, &fontTextures_})
         for (Texture& t : *cache)
             if (t.id) glDeleteTextures(1, &t.id);
-    atlasTextures_.clear();
-    fontTextures_.clear();
     if (white_) glDeleteTextures(1, &white_);
     if (vertexBuffer_) glDeleteBuffers(1, &vertexBuffer_);
     if (indexBuffer_) glDeleteBuffers(1, &indexBuffer_);
     if (textured_.id) glDeleteProgram(textured_.id);
     if (text_.id) glDeleteProgram(text_.id);
+    Abandon();
+}
+
+void GlRenderer::Abandon() {
+    atlasTextures_.clear();
+    fontTextures_.clear();
     white_ = vertexBuffer_ = indexBuffer_ = 0;
     textured_ = {};
     text_ = {};

@@ -28,6 +28,9 @@ public:
     bool Init(std::string* error);
     // Frees every GL object; the context must still be current. Init may be called again afterwards.
     void Release();
+    // Forgets every GL object without freeing it, for when the context that held them is gone (a browser's
+    // lost WebGL context). Init may be called on the new context afterwards.
+    void Abandon();
     // The window's drawable size and where the game area lies in it.
     void SetTarget(int drawableW, int drawableH, Viewport gameArea);
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "platform/gl/GlRenderer.h"
-#include "platform/sdl/Letterbox.h"
+#include "platform/gl/Letterbox.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlInput.h"
 

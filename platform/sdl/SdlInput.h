@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/core/Input.h"
-#include "platform/sdl/Letterbox.h"
+#include "platform/gl/Letterbox.h"
 
 union SDL_Event;
 

@@ -70,7 +70,8 @@ RuntimePlatform App::platform() { return state().platform; }
 void App::SetPlatform(RuntimePlatform p) { state().platform = p; }
 bool App::hasBackKey() {
     auto p = state().platform;
-    return p == RuntimePlatform::Android || p == RuntimePlatform::Desktop || p == RuntimePlatform::Headless;
+    return p == RuntimePlatform::Android || p == RuntimePlatform::Desktop || p == RuntimePlatform::Headless ||
+           p == RuntimePlatform::Browser;
 }
 
 void App::OpenURL(const std::string& url) {

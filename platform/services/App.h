@@ -19,7 +19,7 @@ public:
     static std::string deviceUniqueIdentifier();
     static RuntimePlatform platform();
     static void SetPlatform(RuntimePlatform p);
-    // Whether the platform has a system back key (Android's, or Escape on the desktop build).
+    // Whether the platform has a system back key (Android's, Escape on the desktop build, the browser's back step).
     static bool hasBackKey();
     // Opens an address with the system's opener; the handler can be replaced (tests, headless).
     static void OpenURL(const std::string& url);

@@ -203,7 +203,7 @@ TEST_F(QuitAppHandlerTest, GoingToTheBackgroundReportsPauseAndComingBackNothing)
 }
 
 TEST_F(QuitAppHandlerTest, APlatformWithoutABackKeyNeverShowsTheDialog) {
-    platform::App::SetPlatform(platform::RuntimePlatform::Browser);
+    platform::App::SetPlatform(platform::RuntimePlatform::IPhone);
     LoadTitle();
     Back();
     Step();

@@ -1,5 +1,6 @@
 // Tests of the data folder's file operations: reads that refuse what is no regular file without blocking,
-// atomic writes that never follow a planted link, write through a link to the player's own file, and appends.
+// atomic writes that never follow a planted link, write through a link to the player's own file, appends,
+// and the after-write hook.
 #include "platform/core/Storage.h"
 
 #include <gtest/gtest.h>
@@ -176,6 +177,54 @@ TEST_F(StorageTest, AFullDiskFailsTheWriteAndKeepsTheOldFile) {
     EXPECT_EQ(Names(), std::vector<std::string>{"device-id"}) << "the temporary file is removed";
     const std::string line = "{}\n";
     EXPECT_FALSE(Storage::AppendFile(dir_ / "events", {reinterpret_cast<const uint8_t*>(line.data()), line.size()}, &error));
+}
+
+// The after-write hook the browser back end copies the data folder to IndexedDB from.
+class StorageHookTest : public ::testing::Test {
+protected:
+    StorageHookTest() {
+        std::string pattern = (fs::temp_directory_path() / "thwackery-storage-XXXXXX").string();
+        dir = mkdtemp(pattern.data());
+        Storage::SetAfterWrite([this](const fs::path& file) {
+            // The file is complete and in place when the hook runs: what a flush copies is the new content.
+            std::string error;
+            auto bytes = Storage::ReadFile(file, 1024, &error);
+            seen.push_back(file.filename().string() + "=" + (bytes ? std::string(bytes->begin(), bytes->end()) : error));
+        });
+    }
+    ~StorageHookTest() override {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    bool Write(const fs::path& file, const std::string& text) {
+        std::string error;
+        return Storage::WriteFileAtomic(file, {reinterpret_cast<const uint8_t*>(text.data()), text.size()}, &error);
+    }
+
+    fs::path dir;
+    std::vector<std::string> seen;
+};
+
+TEST_F(StorageHookTest, EveryWriteThatLandedRunsTheHookOnceWithTheNewContent) {
+    ASSERT_TRUE(Write(dir / "progression.dat", "one"));
+    ASSERT_TRUE(Write(dir / "progression.dat", "two"));
+    ASSERT_TRUE(Write(dir / "preferences.txt", "music=1"));
+    EXPECT_EQ(seen, (std::vector<std::string>{"progression.dat=one", "progression.dat=two", "preferences.txt=music=1"}));
+}
+
+TEST_F(StorageHookTest, AFailedWriteRunsNoHook) {
+    EXPECT_FALSE(Write(dir / "no-such-folder" / "progression.dat", "lost"));
+    EXPECT_TRUE(seen.empty());
+}
+
+TEST_F(StorageHookTest, WithoutAHookWritesStillLand) {
+    Storage::SetAfterWrite(nullptr);
+    ASSERT_TRUE(Write(dir / "progression.dat", "kept"));
+    std::string error;
+    auto bytes = Storage::ReadFile(dir / "progression.dat", 1024, &error);
+    ASSERT_TRUE(bytes) << error;
+    EXPECT_EQ(std::string(bytes->begin(), bytes->end()), "kept");
+    EXPECT_TRUE(seen.empty());
 }
 
 }  // namespace

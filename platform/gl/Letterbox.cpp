@@ -1,5 +1,5 @@
 // Letterbox: fits the 16:9 game area into the drawable and maps window points into it.
-#include "platform/sdl/Letterbox.h"
+#include "platform/gl/Letterbox.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,0 +1,109 @@
+// thwackery (browser): the entry point of the WebAssembly build. The content comes packed with the page, the data
+// folder lives in IndexedDB, and the browser drives the frames once main has returned.
+#include <chrono>
+#include <exception>
+#include <string>
+
+#include "app/FrameLoop.h"
+#include "app/GameSession.h"
+#include "config/MoleType.h"
+#include "level/HoleAndMoleBehavior.h"
+#include "level/LevelManager.h"
+#include "platform/services/App.h"
+#include "platform/services/Share.h"
+#include "platform/render/Camera.h"
+#include "platform/content/ContentError.h"
+#include "platform/core/Debug.h"
+#include "platform/physics/Physics.h"
+#include "platform/core/Random.h"
+#include "platform/content/SceneDump.h"
+#include "platform/core/Storage.h"
+#include "platform/web/WebBackend.h"
+#include "platform/web/WebServices.h"
+#include "platform/web/WebStorage.h"
+#include "progression/SceneManagerWithParameters.h"
+
+namespace {
+
+constexpr const char* kContentDir = "/content";  // where the page unpacks the packed content (cmake/Web.cmake)
+
+// The page lives as long as its tab: these are made once and never freed.
+thwackery::GameSession* session = nullptr;
+
+void InstallServices() {
+    // Sharing goes to the share sheet where the browser has one, else to the clipboard (the game shows a notice);
+    // store pages open in a new tab.
+    platform::Share::SetHandler([](const std::string& subject, const std::string& text) {
+        if (platform::WebShare(subject, text)) return;
+        if (!platform::App::SetClipboardText(text)) platform::Debug::LogWarning("share: the clipboard is not available");
+    });
+    platform::App::SetClipboardHandler(platform::WebCopyText);
+    platform::App::SetUrlOpener(platform::WebOpenInNewTab);
+}
+
+}  // namespace
+
+// Probes for the page's browser test, called from JavaScript: the scene as SceneDump's JSON, and the screen points
+// (game-area pixels, origin bottom-left) of the risen moles worth a punch that are on the screen, as a JSON array
+// of [x, y].
+extern "C" const char* thwackery_scene_dump() {
+    static std::string dump;
+    dump = session ? platform::SceneDump::Write(session->world, -1, thwackery::SceneManagerWithParameters::GetSceneParameters())
+                   : std::string("{}");
+    return dump.c_str();
+}
+
+extern "C" const char* thwackery_mole_targets() {
+    static std::string out;
+    out = "[";
+    auto* level = session ? session->world.FindObjectOfType<thwackery::LevelManager>() : nullptr;
+    platform::Camera* camera = platform::Camera::main();
+    if (level && camera && level->InLevel() && !level->IsPaused()) {
+        for (thwackery::HoleAndMoleBehavior* hole : level->HoleAndMoles()) {
+            if (!hole->isOutside || hole->hitted || !hole->currentMoleDefinition ||
+                hole->currentMoleDefinition->moleType == thwackery::MoleType::Prussian || !hole->mole)
+                continue;
+            auto* box = hole->mole->gameObject().GetComponent<platform::BoxCollider>();
+            if (!box) continue;
+            platform::Vec3 centre, size;
+            box->WorldBox(centre, size);
+            const platform::Vec3 p = camera->WorldToScreenPoint(centre);
+            // A mole that has only begun to rise is still below the screen.
+            if (p.x < 0 || p.y < 0 || p.x > session->world.screenWidth() || p.y > session->world.screenHeight()) continue;
+            if (out.size() > 1) out += ",";
+            out += "[" + std::to_string(p.x) + "," + std::to_string(p.y) + "]";
+        }
+    }
+    out += "]";
+    return out.c_str();
+}
+
+int main() {
+    // The session comes first: everything process-wide lives in its context.
+    session = new thwackery::GameSession(kContentDir);
+    platform::Storage::SetDataDir(platform::WebStorage::kDataDir);
+    platform::WebStorage::FlushAfterEveryWrite();
+    platform::Debug::AddSink([](platform::LogLevel level, const std::string& line) {
+        platform::WebConsoleLine(level == platform::LogLevel::Warning, line);
+    });
+    platform::App::SetPlatform(platform::RuntimePlatform::Browser);
+    platform::Random::Seed(static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
+
+    try {
+        session->Open();
+    } catch (const std::exception& e) {  // ContentError and the rest: the packed content is broken
+        platform::ShowPageError(std::string("the game's content does not load: ") + e.what());
+        return 1;
+    }
+    auto* backend = new platform::WebBackend;
+    std::string error;
+    if (!backend->Open(&error)) {
+        platform::ShowPageError(error);
+        return 1;
+    }
+    backend->OpenAudio(session->mixer);
+    InstallServices();
+    session->LoadFirstScene("");
+    (new thwackery::FrameLoop(session->world, *backend))->Run();  // the browser calls the frames from here on
+    return 0;
+}

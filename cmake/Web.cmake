@@ -1,0 +1,68 @@
+# Web: the browser build (make web): the engine, the game and the web back end as WebAssembly, the content packed
+# for download, the page, its manifest and icons, all in ${CMAKE_BINARY_DIR}. The content is built by the desktop
+# build's tools (atlas packer, synthesizer), which run on this machine: THWACKERY_CONTENT_FROM names that content.
+set(THWACKERY_CONTENT_FROM "" CACHE PATH "the built content folder of a desktop build (build/content)")
+if(NOT EXISTS "${THWACKERY_CONTENT_FROM}/atlas/atlas.json")
+  message(FATAL_ERROR "web build: THWACKERY_CONTENT_FROM must name a built content folder (build/content); "
+                      "'${THWACKERY_CONTENT_FROM}' has no atlas/atlas.json")
+endif()
+find_program(RSVG_CONVERT rsvg-convert REQUIRED)
+find_program(EM_FILE_PACKAGER file_packager PATHS /usr/share/emscripten/tools REQUIRED)
+
+# The web back end, drawing through the GL ES 2 renderer and its letterbox.
+file(GLOB WEB_SOURCES CONFIGURE_DEPENDS platform/web/*.cpp)
+add_library(platform_web STATIC ${WEB_SOURCES} platform/gl/GlRenderer.cpp platform/gl/Letterbox.cpp)
+target_link_libraries(platform_web PUBLIC platform PRIVATE thw_warnings)
+
+set(WEB_PAGE_FILES index.html manifest.webmanifest)
+set(WEB_EXPORTS _main _thwackery_scene_dump _thwackery_mole_targets)
+string(REPLACE ";" "," WEB_EXPORTS "${WEB_EXPORTS}")
+add_executable(thwackery_web app/web/WebMain.cpp app/GameSession.cpp app/GameTypes.cpp app/FrameLoop.cpp)
+set_target_properties(thwackery_web PROPERTIES OUTPUT_NAME thwackery SUFFIX .js)
+target_link_libraries(thwackery_web PRIVATE game platform_web thw_warnings)
+target_link_options(thwackery_web PRIVATE
+  -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1
+  -sEXPORTED_FUNCTIONS=${WEB_EXPORTS} -sFORCE_FILESYSTEM=1
+  -sEXPORTED_RUNTIME_METHODS=UTF8ToString,FS,FS_createPath,FS_createDataFile,addRunDependency,removeRunDependency
+  -lidbfs.js --pre-js ${CMAKE_SOURCE_DIR}/platform/web/pre.js)
+set_property(TARGET thwackery_web APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/platform/web/pre.js)
+
+# The content as one download (content.data) with its loader (content.js), unpacked to /content before main.
+file(GLOB_RECURSE WEB_CONTENT_FILES CONFIGURE_DEPENDS ${THWACKERY_CONTENT_FROM}/*)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/content.data ${CMAKE_BINARY_DIR}/content.js
+  COMMAND ${THWACKERY_WEB_ENV} ${EM_FILE_PACKAGER} content.data --preload ${THWACKERY_CONTENT_FROM}@/content
+          --js-output=content.js --no-node
+  WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+  DEPENDS ${WEB_CONTENT_FILES}
+  COMMENT "Packing the content for the page"
+  VERBATIM)
+
+# The page and its manifest, copied; the icons, rasterised from a mole of the game's own art.
+set(WEB_OUTPUTS ${CMAKE_BINARY_DIR}/content.data ${CMAKE_BINARY_DIR}/content.js)
+foreach(f ${WEB_PAGE_FILES})
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${f}
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/platform/web/${f} ${CMAKE_BINARY_DIR}/${f}
+    DEPENDS ${CMAKE_SOURCE_DIR}/platform/web/${f} VERBATIM)
+  list(APPEND WEB_OUTPUTS ${CMAKE_BINARY_DIR}/${f})
+endforeach()
+set(WEB_ICON_ART ${CMAKE_SOURCE_DIR}/content/sprites/moles/dumb_up.svg)
+# size: mole width, mole height, left, top (the mole is 200 x 230, centred on a square of lawn green)
+set(WEB_ICONS "192:130:150:31:24" "512:348:400:82:62")
+foreach(icon ${WEB_ICONS})
+  string(REPLACE ":" ";" dims "${icon}")
+  list(GET dims 0 size)
+  list(GET dims 1 w)
+  list(GET dims 2 h)
+  list(GET dims 3 left)
+  list(GET dims 4 top)
+  set(out ${CMAKE_BINARY_DIR}/icon-${size}.png)
+  add_custom_command(OUTPUT ${out}
+    COMMAND ${RSVG_CONVERT} --format=png -w ${w} -h ${h} --page-width ${size} --page-height ${size}
+            --left ${left} --top ${top} --background-color "#7cc242" -o ${out} ${WEB_ICON_ART}
+    DEPENDS ${WEB_ICON_ART}
+    COMMENT "Rasterising the ${size} px icon"
+    VERBATIM)
+  list(APPEND WEB_OUTPUTS ${out})
+endforeach()
+add_custom_target(web_page ALL DEPENDS ${WEB_OUTPUTS})
+add_dependencies(thwackery_web web_page)

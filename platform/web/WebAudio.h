@@ -1,0 +1,20 @@
+// WebAudio: the mixer's output played through the page's Web Audio context, started by the first touch.
+#pragma once
+namespace platform {
+
+class Mixer;
+
+// Browsers start sound only from a user gesture, so the audio context is made (or resumed) by the first touch,
+// click or key, and suspended while the page is hidden. A script processor pulls blocks of the mixer's output
+// on the main thread, where the mixer lives. Until the context runs, WebBackend mixes silently so that sounds
+// started before the first touch end on time instead of playing late.
+class WebAudio {
+public:
+    static constexpr int kBlockFrames = 2048;  // frames per pull: about 46 ms at 44.1 kHz
+
+    void Open(Mixer& mixer);
+    // Whether the context plays, so that the mixer is pulled by the browser.
+    bool running() const;
+};
+
+}  // namespace platform

@@ -1,0 +1,165 @@
+// WebBackend: the canvas sized to the window at the device's pixel ratio, WebGL 1, requestAnimationFrame frames.
+#include "platform/web/WebBackend.h"
+
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "platform/audio/Mixer.h"
+#include "platform/gl/GlRenderer.h"
+#include "platform/gl/Letterbox.h"
+#include "platform/web/WebAudio.h"
+#include "platform/web/WebInput.h"
+#include "platform/web/WebStorage.h"
+
+EM_JS(void, thw_web_show_error, (const char* message), {
+    if (Module.showError) Module.showError(UTF8ToString(message));
+});
+
+EM_JS(void, thw_web_ended, (), {
+    if (Module.gameEnded) Module.gameEnded();
+});
+
+namespace platform {
+
+struct WebBackend::State {
+    EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
+    GlRenderer renderer;
+    WebInput input;
+    WebAudio audio;
+    Letterbox box = Letterbox::Fit(1, 1, 1, 1);
+    std::function<bool()> frame;
+    std::vector<float> scratch;  // audio mixed before the first touch, dropped
+    double previousMs = 0;
+    bool running = false;
+
+    // The canvas's backing store follows its CSS size times the pixel ratio; the letterbox follows both.
+    void Fit() {
+        double cssW = 0, cssH = 0;
+        emscripten_get_element_css_size(kCanvas, &cssW, &cssH);
+        const double ratio = emscripten_get_device_pixel_ratio();
+        const int w = std::max(1, static_cast<int>(std::lround(cssW * ratio)));
+        const int h = std::max(1, static_cast<int>(std::lround(cssH * ratio)));
+        if (w != box.drawableW() || h != box.drawableH()) emscripten_set_canvas_element_size(kCanvas, w, h);
+        box = Letterbox::Fit(static_cast<int>(std::lround(cssW)), static_cast<int>(std::lround(cssH)), w, h);
+        input.SetLetterbox(box);
+    }
+
+    void Step() {
+        if (running && !frame()) Stop();
+    }
+
+    void Stop() {
+        running = false;
+        emscripten_cancel_main_loop();
+        thw_web_ended();
+    }
+
+    // Phones take the GPU back from pages in the background. Frames go on while the context is lost (GL calls do
+    // nothing then); once it is back, the programs are built again and every page is uploaded again.
+    void ContextRestored() {
+        renderer.Abandon();
+        std::string error;
+        if (!renderer.Init(&error)) thw_web_show_error(error.c_str());
+    }
+
+    void VisibilityChanged(bool hidden) {
+        input.Visibility(hidden);
+        if (!hidden) return;
+        Step();
+        // The preferences were saved in that frame; the analytics file was appended to after them.
+        WebStorage::Flush();
+        previousMs = 0;  // the time away is nobody's frame time
+    }
+};
+
+WebBackend::WebBackend() : state_(std::make_unique<State>()) {}
+
+WebBackend::~WebBackend() {
+    if (!state_->context) return;
+    emscripten_webgl_make_context_current(state_->context);
+    state_->renderer.Release();
+    emscripten_webgl_destroy_context(state_->context);
+}
+
+bool WebBackend::Open(std::string* error) {
+    EmscriptenWebGLContextAttributes attributes;
+    emscripten_webgl_init_context_attributes(&attributes);
+    attributes.alpha = EM_FALSE;
+    attributes.depth = EM_FALSE;
+    attributes.stencil = EM_FALSE;
+    attributes.antialias = EM_FALSE;
+    attributes.majorVersion = 1;
+    attributes.minorVersion = 0;
+    const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(kCanvas, &attributes);
+    if (context <= 0) {
+        if (error) *error = "this browser gives the page no WebGL";
+        return false;
+    }
+    state_->context = context;
+    emscripten_webgl_make_context_current(context);
+    std::string rendererError;
+    if (!state_->renderer.Init(&rendererError)) {
+        if (error) *error = rendererError;
+        return false;
+    }
+    state_->input.Install(kCanvas);
+    // Handling the loss is what lets the browser restore the context.
+    emscripten_set_webglcontextlost_callback(kCanvas, state_.get(), EM_FALSE,
+                                             [](int, const void*, void*) -> EM_BOOL { return EM_TRUE; });
+    emscripten_set_webglcontextrestored_callback(kCanvas, state_.get(), EM_FALSE, [](int, const void*, void* state) -> EM_BOOL {
+        static_cast<State*>(state)->ContextRestored();
+        return EM_TRUE;
+    });
+    emscripten_set_visibilitychange_callback(state_.get(), EM_FALSE,
+                                             [](int, const EmscriptenVisibilityChangeEvent* e, void* state) -> EM_BOOL {
+                                                 static_cast<State*>(state)->VisibilityChanged(e->hidden != 0);
+                                                 return EM_FALSE;
+                                             });
+    state_->Fit();
+    return true;
+}
+
+void WebBackend::OpenAudio(Mixer& mixer) { state_->audio.Open(mixer); }
+
+int WebBackend::screenWidth() const { return state_->box.w(); }
+int WebBackend::screenHeight() const { return state_->box.h(); }
+
+bool WebBackend::NextFrame(RawInput& input, double& dt) {
+    State& s = *state_;
+    const double now = emscripten_get_now();
+    dt = s.previousMs > 0 ? (now - s.previousMs) / 1000.0 : 0.0;
+    s.previousMs = now;
+    s.Fit();
+    input = s.input.TakeFrame();
+    return true;
+}
+
+void WebBackend::Present(const DrawList& list, const Atlas& atlas, const Font& font) {
+    const Letterbox& box = state_->box;
+    state_->renderer.SetTarget(box.drawableW(), box.drawableH(), {box.x(), box.y(), box.w(), box.h()});
+    state_->renderer.Render(list, atlas, font);
+}
+
+void WebBackend::OutputAudio(Mixer& mixer, double dt) {
+    if (state_->audio.running()) return;
+    const auto frames = static_cast<std::size_t>(dt * mixer.sampleRate() + 0.5);
+    if (state_->scratch.size() < frames * 2) state_->scratch.resize(frames * 2);
+    mixer.Mix(state_->scratch.data(), frames);
+}
+
+void WebBackend::Run(const std::function<bool()>& frame) {
+    State& s = *state_;
+    s.frame = frame;
+    s.running = true;
+    // Simulating an endless loop: this call does not return, and its callers' objects stay where they are.
+    emscripten_set_main_loop_arg([](void* state) { static_cast<State*>(state)->Step(); }, &s, 0, EM_TRUE);
+}
+
+void ShowPageError(const std::string& message) { thw_web_show_error(message.c_str()); }
+
+}  // namespace platform

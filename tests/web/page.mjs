@@ -1,0 +1,177 @@
+// page.mjs: the game's page in Debian's chromium through playwright-core, seen as a phone held sideways, with
+// helpers that find objects in the running game and touch them.
+import { accessSync, constants } from "node:fs";
+import { delimiter, join } from "node:path";
+import { chromium } from "playwright-core";
+
+// Debian's chromium, found on PATH.
+export function findChromium() {
+  for (const dir of (process.env.PATH ?? "").split(delimiter)) {
+    const candidate = join(dir, "chromium");
+    try {
+      accessSync(candidate, constants.X_OK);
+      return candidate;
+    } catch {
+      // not in this folder
+    }
+  }
+  throw new Error("chromium is not on PATH: install Debian's chromium package");
+}
+
+export const phone = { viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
+
+export async function launch() {
+  const args = ["--use-gl=swiftshader", "--enable-unsafe-swiftshader"];
+  if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");  // chromium's sandbox refuses root
+  return chromium.launch({ executablePath: findChromium(), args });
+}
+
+// One tab of the game with its console lines kept in order.
+export class GamePage {
+  constructor(page) {
+    this.page = page;
+    this.lines = [];
+    this.errors = [];
+    page.on("console", (message) => this.lines.push(message.text()));
+    page.on("pageerror", (error) => this.errors.push(error.message));
+  }
+
+  // The running scene tree (SceneDump's JSON), or null before the game runs.
+  async dump() {
+    return this.page.evaluate(() => {
+      if (!window.Module || !Module.calledRun || !Module._thwackery_scene_dump) return null;
+      return JSON.parse(UTF8ToString(Module._thwackery_scene_dump()));
+    });
+  }
+
+  async scene() {
+    const dump = await this.dump();
+    return dump ? dump.scene : null;
+  }
+
+  async waitForScene(name, seconds = 20) {
+    const end = Date.now() + seconds * 1000;
+    while (Date.now() < end) {
+      if ((await this.scene()) === name) return;
+      await this.page.waitForTimeout(50);
+    }
+    throw new Error(`scene ${name} did not come within ${seconds} s; the game is at ${await this.scene()}`);
+  }
+
+  async object(path) {
+    const dump = await this.dump();
+    return dump?.objects.find((o) => o.path === path) ?? null;
+  }
+
+  async waitForObject(path, seconds = 10) {
+    const end = Date.now() + seconds * 1000;
+    while (Date.now() < end) {
+      const o = await this.object(path);
+      if (o && o.activeInHierarchy) return o;
+      await this.page.waitForTimeout(50);
+    }
+    throw new Error(`${path} is not shown within ${seconds} s in scene ${await this.scene()}`);
+  }
+
+  // A game-area point (pixels at the device's ratio, origin bottom-left) in CSS pixels of the page: the same
+  // 16:9 letterbox as the game's own (platform/sdl/Letterbox.cpp).
+  async toPage(x, y) {
+    return this.page.evaluate(([gx, gy]) => {
+      const cssW = innerWidth, cssH = innerHeight, ratio = devicePixelRatio;
+      const dw = Math.max(1, Math.round(cssW * ratio)), dh = Math.max(1, Math.round(cssH * ratio));
+      let w, h;
+      if (dw * 9 > dh * 16) {
+        h = dh;
+        w = Math.floor((dh * 16 + 4) / 9);
+      } else {
+        w = dw;
+        h = Math.floor((dw * 9 + 8) / 16);
+      }
+      const left = Math.floor((dw - w) / 2), bottom = Math.floor((dh - h) / 2);
+      return { x: ((left + gx) * cssW) / dw, y: cssH - ((bottom + gy) * cssH) / dh };
+    }, [x, y]);
+  }
+
+  async touchAt(x, y) {
+    const p = await this.toPage(x, y);
+    await this.page.touchscreen.tap(p.x, p.y);
+  }
+
+  // Several fingers down at once on game-area points, then all lifted.
+  async touchTogether(points) {
+    const cdp = (this.cdp ??= await this.page.context().newCDPSession(this.page));
+    const touchPoints = [];
+    for (const [index, [x, y]] of points.entries()) touchPoints.push({ ...(await this.toPage(x, y)), id: index + 1 });
+    await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints });
+    await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+  }
+
+  // Touches the middle of a UI object, once it is shown.
+  async touch(path) {
+    const o = await this.waitForObject(path);
+    const [x, y, w, h] = o.rect;
+    await this.touchAt(x + w / 2, y + h / 2);
+  }
+
+  // The screen points of the risen moles worth a punch.
+  async moles() {
+    return this.page.evaluate(() => JSON.parse(UTF8ToString(Module._thwackery_mole_targets())));
+  }
+
+  // A file of the game's data folder (IndexedDB), as an array of bytes; null when there is none.
+  async dataFile(name) {
+    return this.page.evaluate((file) => {
+      try {
+        return Array.from(Module.FS.readFile("/data/" + file));
+      } catch {
+        return null;
+      }
+    }, name);
+  }
+
+  // A file as IndexedDB holds it (IDBFS keeps one database per mount point, one record per path), or null.
+  async storedFile(name) {
+    return this.page.evaluate(
+      (path) =>
+        new Promise((resolve, reject) => {
+          const open = indexedDB.open("/data");
+          open.onerror = () => reject(open.error);
+          open.onsuccess = () => {
+            const get = open.result.transaction("FILE_DATA").objectStore("FILE_DATA").get(path);
+            get.onerror = () => reject(get.error);
+            get.onsuccess = () => {
+              const bytes = get.result && get.result.contents;  // a typed array, signed or not
+              resolve(bytes ? Array.from(new Uint8Array(bytes.buffer, bytes.byteOffset, bytes.byteLength)) : null);
+            };
+          };
+        }),
+      "/data/" + name,
+    );
+  }
+
+  // The GPU taken from the page and given back, as phones do with pages in the background.
+  async loseAndRestoreContext() {
+    await this.page.evaluate(async () => {
+      const lose = Module.canvas.getContext("webgl").getExtension("WEBGL_lose_context");
+      const restored = new Promise((resolve) => Module.canvas.addEventListener("webglcontextrestored", resolve, { once: true }));
+      lose.loseContext();
+      await new Promise((resolve) => setTimeout(resolve, 200));
+      lose.restoreContext();
+      await restored;
+    });
+  }
+
+  // The page as the browser sees it when the phone shows another app (hidden) and when it comes back.
+  async setHidden(hidden) {
+    await this.page.evaluate((value) => {
+      Object.defineProperty(document, "hidden", { value, configurable: true });
+      Object.defineProperty(document, "visibilityState", { value: value ? "hidden" : "visible", configurable: true });
+      document.dispatchEvent(new Event("visibilitychange"));
+    }, hidden);
+  }
+
+  // Resolves once every save so far has reached IndexedDB.
+  async storageSettled() {
+    return this.page.evaluate(() => Module.storage.settled());
+  }
+}
