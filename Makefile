@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: play test deps build headless bench clean
+.PHONY: play test deps build headless bench bench-process clean
 
 deps:
 	@tools/install-deps.sh
@@ -25,6 +25,10 @@ test: build
 
 bench: build
 	$(BUILD)/thwackery_bench
+
+# Whole-process figures: peak memory, start-up to the first frame, content size, draw calls per scene.
+bench-process: build
+	bench/process_figures.py --build $(BUILD)
 
 clean:
 	rm -rf $(BUILD)

@@ -218,6 +218,7 @@ void DrawCanvasTree(GameObject* o, const Font* font, float scale, DrawList& out)
 
 void SceneRenderer::Build(World& world, DrawList& out) {
     out.reset(world.screenWidth(), world.screenHeight());
+    out.scene = world.activeSceneName();
     Camera* cam = Camera::main();
     if (cam) {
         out.clear = cam->backgroundColor;

@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include "platform/gl/GlRenderer.h"
+#include "platform/sdl/FrameStats.h"
 #include "platform/sdl/Letterbox.h"
 #include "platform/sdl/SdlInput.h"
 
@@ -101,6 +102,7 @@ int SdlDesktop::Run(const Frame& frame, const Atlas& atlas, const Font& font) {
     s.exitCode = 0;
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 previous = SDL_GetPerformanceCounter();
+    FrameStats stats;
     while (!s.quitRequested) {
         s.input.BeginFrame(s.CurrentLetterbox());
         SDL_Event event;
@@ -120,12 +122,14 @@ int SdlDesktop::Run(const Frame& frame, const Atlas& atlas, const Font& font) {
         s.renderer.SetTarget(box.drawableW(), box.drawableH(), {box.x(), box.y(), box.w(), box.h()});
         s.renderer.Render(list, atlas, font);
         SDL_GL_SwapWindow(s.window);
+        if (stats.Presented(list.scene, s.renderer.lastDrawCalls())) s.quitRequested = true;
         if (s.afterFrame) s.afterFrame();
 
         if (s.input.input().quit) break;
         // A minimised window may not wait for vsync; do not spin while nobody can see it.
         if (s.input.paused()) SDL_Delay(10);
     }
+    stats.Report();
     return s.exitCode;
 }
 
