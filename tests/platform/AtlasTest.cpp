@@ -208,7 +208,9 @@ TEST_F(AtlasLoadTest, PackedAtlasRoundTripsThroughTheManifest) {
     }
     WritePng("atlas0.png", pages[0]);
     WritePng("atlas1.png", pages[1]);
-    WriteFile("atlas.json", atlas::ManifestText({"atlas0.png", "atlas1.png"}, sprites));
+    WriteFile("atlas.json", atlas::ManifestText({{"atlas0.png", pages[0].width, pages[0].height},
+                                                  {"atlas1.png", pages[1].width, pages[1].height}},
+                                                 sprites));
 
     platform::Atlas atlas;
     std::string error;
@@ -227,9 +229,13 @@ TEST_F(AtlasLoadTest, PackedAtlasRoundTripsThroughTheManifest) {
         EXPECT_EQ(sprite->y, at.y);
         EXPECT_EQ(sprite->w, pictures[i].width);
         EXPECT_EQ(sprite->h, pictures[i].height);
-        const platform::AtlasPage& page = atlas.pages()[static_cast<size_t>(sprite->page)];
-        EXPECT_EQ(sprite->pageW, page.width);
-        EXPECT_EQ(sprite->pageH, page.height);
+        const platform::AtlasPage& entry = atlas.pages()[static_cast<size_t>(sprite->page)];
+        platform::AtlasPixels page;
+        ASSERT_TRUE(atlas.DecodePage(static_cast<size_t>(sprite->page), page, &error)) << error;
+        EXPECT_EQ(sprite->pageW, entry.width);
+        EXPECT_EQ(sprite->pageH, entry.height);
+        EXPECT_EQ(page.width, entry.width);
+        EXPECT_EQ(page.height, entry.height);
         EXPECT_FLOAT_EQ(sprite->pixelsPerUnit, static_cast<float>(settings.at(ids[i]).ppu));
         EXPECT_FLOAT_EQ(sprite->pivotY, static_cast<float>(settings.at(ids[i]).pivotY));
         // the decoded page holds the picture at the manifest's rectangle, corners included
@@ -245,6 +251,7 @@ TEST_F(AtlasLoadTest, PackedAtlasRoundTripsThroughTheManifest) {
 
 TEST_F(AtlasLoadTest, BrokenAtlasFailsNamingFileAndPathAndLeavesItEmpty) {
     WritePng("page.png", Filled(16, 16, {1, 2, 3, 255}));
+    const std::string page = R"({"file": "page.png", "width": 16, "height": 16})";
     const std::string good = R"({"page": 0, "x": 2, "y": 2, "w": 8, "h": 8, "ppu": 100, "pivot": [0.5, 0.5]})";
     struct Case {
         const char* name;
@@ -254,29 +261,34 @@ TEST_F(AtlasLoadTest, BrokenAtlasFailsNamingFileAndPathAndLeavesItEmpty) {
     const std::vector<Case> cases = {
         {"no manifest", "", {"atlas.json"}},
         {"not JSON", "{\"pages\": [", {"atlas.json"}},
-        {"page file missing", R"({"pages": ["page.png", "gone.png"], "sprites": {}})", {"gone.png", "pages[1]"}},
-        {"page name not a string", R"({"pages": [3], "sprites": {}})", {"atlas.json", "pages[0]"}},
-        {"no sprites", R"({"pages": ["page.png"]})", {"atlas.json", "sprites"}},
+        {"page file missing", R"({"pages": [)" + page + R"(, {"file": "gone.png", "width": 4, "height": 4}], "sprites": {}})",
+         {"gone.png", "pages[1]"}},
+        {"page name not a string", R"({"pages": [{"file": 3, "width": 4, "height": 4}], "sprites": {}})",
+         {"atlas.json", "pages[0].file"}},
+        {"page without a size", R"({"pages": [{"file": "page.png", "width": 16}], "sprites": {}})",
+         {"atlas.json", "pages[0]", "\"height\""}},
+        {"page as a bare name", R"({"pages": ["page.png"], "sprites": {}})", {"atlas.json", "pages[0]"}},
+        {"no sprites", R"({"pages": [)" + page + "]}", {"atlas.json", "sprites"}},
         {"page out of range",
-         R"({"pages": ["page.png"], "sprites": {"ui/pause": {"page": 1, "x": 0, "y": 0, "w": 4, "h": 4, "ppu": 100, "pivot": [0, 0]}}})",
+         R"({"pages": [)" + page + R"(], "sprites": {"ui/pause": {"page": 1, "x": 0, "y": 0, "w": 4, "h": 4, "ppu": 100, "pivot": [0, 0]}}})",
          {"atlas.json", "sprites.\"ui/pause\".page"}},
-        {"field missing", R"({"pages": ["page.png"], "sprites": {"ui/pause": {"page": 0, "x": 0, "y": 0, "h": 4, "ppu": 100, "pivot": [0, 0]}}})",
+        {"field missing", R"({"pages": [)" + page + R"(], "sprites": {"ui/pause": {"page": 0, "x": 0, "y": 0, "h": 4, "ppu": 100, "pivot": [0, 0]}}})",
          {"sprites.\"ui/pause\"", "\"w\""}},
         {"field of the wrong type",
-         R"({"pages": ["page.png"], "sprites": {"ui/pause": {"page": 0, "x": "0", "y": 0, "w": 4, "h": 4, "ppu": 100, "pivot": [0, 0]}}})",
+         R"({"pages": [)" + page + R"(], "sprites": {"ui/pause": {"page": 0, "x": "0", "y": 0, "w": 4, "h": 4, "ppu": 100, "pivot": [0, 0]}}})",
          {"sprites.\"ui/pause\".x"}},
         {"rectangle off the page",
-         R"({"pages": ["page.png"], "sprites": {"ui/pause": {"page": 0, "x": 10, "y": 0, "w": 8, "h": 4, "ppu": 100, "pivot": [0, 0]}}})",
+         R"({"pages": [)" + page + R"(], "sprites": {"ui/pause": {"page": 0, "x": 10, "y": 0, "w": 8, "h": 4, "ppu": 100, "pivot": [0, 0]}}})",
          {"sprites.\"ui/pause\"", "outside page 0"}},
-        {"bad pivot", R"({"pages": ["page.png"], "sprites": {"ui/pause": {"page": 0, "x": 0, "y": 0, "w": 4, "h": 4, "ppu": 100, "pivot": 0.5}}})",
+        {"bad pivot", R"({"pages": [)" + page + R"(], "sprites": {"ui/pause": {"page": 0, "x": 0, "y": 0, "w": 4, "h": 4, "ppu": 100, "pivot": 0.5}}})",
          {"sprites.\"ui/pause\".pivot"}},
-        {"zero ppu", R"({"pages": ["page.png"], "sprites": {"ui/pause": {"page": 0, "x": 0, "y": 0, "w": 4, "h": 4, "ppu": 0, "pivot": [0, 0]}}})",
+        {"zero ppu", R"({"pages": [)" + page + R"(], "sprites": {"ui/pause": {"page": 0, "x": 0, "y": 0, "w": 4, "h": 4, "ppu": 0, "pivot": [0, 0]}}})",
          {"sprites.\"ui/pause\".ppu"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // start from a good atlas each time, to see that a failed load empties it
-        WriteFile("atlas.json", R"({"pages": ["page.png"], "sprites": {"fx/pow": )" + good + "}}");
+        WriteFile("atlas.json", R"({"pages": [)" + page + R"(], "sprites": {"fx/pow": )" + good + "}}");
         platform::Atlas atlas;
         std::string error;
         ASSERT_TRUE(atlas.Load(dir_, &error)) << error;
