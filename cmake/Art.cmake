@@ -1,12 +1,12 @@
 # Art: rasterises the SVG sprites under content/sprites with rsvg-convert, each at the largest size it is drawn
 # at 1920 x 1080 (content/sprites/sizes.json, measured by thwackery_sprite_sizes), packs them trimmed and
-# premultiplied into atlas pages grouped by what is drawn together (content/sprites/pages.json), and turns each
-# page into an 8-bit palette PNG with pngquant where the palette holds the quality; the manifest is
+# into atlas pages grouped by what is drawn together (content/sprites/pages.json), turns each page into an 8-bit
+# palette PNG with pngquant where the palette holds the quality, and premultiplies them; the manifest is
 # ${THWACKERY_BUILT_CONTENT}/atlas/atlas.json (target content_sprites).
 # Art without detail (flat fills, soft gradients) is stored at the scale content/sprites/smooth.json gives it
 # instead: filtering redraws it unchanged.
 # Run as a script (cmake -P) it rasterises one SVG (-DRSVG= -DSVG= -DPNG= -DSIZES= -DSMOOTH= -DID= -DMAX_ZOOM=) or
-# quantises the pages of a folder (-DPNGQUANT= -DPAGES= -DQUALITY=).
+# quantises and premultiplies the pages of a folder (-DPNGQUANT= -DPAGES= -DQUALITY= -DPACKER=).
 
 if(CMAKE_SCRIPT_MODE_FILE AND DEFINED PAGES)
   file(GLOB pages "${PAGES}/atlas*.png")
@@ -24,6 +24,11 @@ if(CMAKE_SCRIPT_MODE_FILE AND DEFINED PAGES)
       message(STATUS "atlas page ${name} stays RGBA: pngquant ${quant_result} ${quant_error}")
     endif()
   endforeach()
+  # pngquant works on straight alpha; the renderer blends premultiplied pixels.
+  execute_process(COMMAND "${PACKER}" --premultiply ${pages} RESULT_VARIABLE premultiply_result)
+  if(NOT premultiply_result EQUAL 0)
+    message(FATAL_ERROR "atlas pages in ${PAGES}: premultiplying failed")
+  endif()
   return()
 endif()
 
@@ -66,7 +71,7 @@ set(THWACKERY_ATLAS_QUALITY 90-100 CACHE STRING "pngquant quality range for atla
 file(GLOB ATLAS_PACK_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/atlas/*.cpp)
 add_executable(thwackery_atlas_pack ${ATLAS_PACK_SOURCES})
 target_include_directories(thwackery_atlas_pack PRIVATE ${CMAKE_SOURCE_DIR})
-target_link_libraries(thwackery_atlas_pack PRIVATE stb_impl m nlohmann_json::nlohmann_json thw_warnings)
+target_link_libraries(thwackery_atlas_pack PRIVATE stb_impl m nlohmann_json::nlohmann_json ZLIB::ZLIB thw_warnings)
 
 set(SPRITES_SOURCE_DIR ${CMAKE_SOURCE_DIR}/content/sprites)
 set(SPRITES_PNG_DIR ${CMAKE_BINARY_DIR}/sprites-png)
@@ -110,7 +115,7 @@ add_custom_command(OUTPUT ${ATLAS_OUT_DIR}/atlas.json
   COMMAND thwackery_atlas_pack --settings ${SPRITES_SETTINGS} --groups ${SPRITES_GROUPS} --out ${ATLAS_OUT_DIR}
           --max-size 2048 --padding 2 ${ATLAS_PICTURE_ARGS}
   COMMAND ${CMAKE_COMMAND} -DPNGQUANT=${PNGQUANT} -DPAGES=${ATLAS_OUT_DIR} -DQUALITY=${THWACKERY_ATLAS_QUALITY}
-          -P ${CMAKE_SOURCE_DIR}/cmake/Art.cmake
+          -DPACKER=$<TARGET_FILE:thwackery_atlas_pack> -P ${CMAKE_SOURCE_DIR}/cmake/Art.cmake
   DEPENDS thwackery_atlas_pack ${SPRITES_SETTINGS} ${SPRITES_GROUPS} ${ATLAS_PICTURES} ${CMAKE_SOURCE_DIR}/cmake/Art.cmake
   COMMENT "Packing ${sprite_count} sprites into ${ATLAS_OUT_DIR}"
   VERBATIM)

@@ -6,10 +6,15 @@
 // A picture may be rasterised at another size than its source declares (SOURCE.svg gives the sprite's own
 // size; without it the picture's size is the sprite's). Each picture is trimmed of transparent borders and
 // premultiplied; the sprites of one group share pages. Writes DIR/atlas0.png, DIR/atlas1.png, ... and
-// DIR/atlas.json; removes stale pages of an earlier run.
+// DIR/atlas.json; removes stale pages of an earlier run. Pages are written with straight alpha, for pngquant.
+//
+//   thwackery_atlas_pack --premultiply PAGE.png ...
+//
+// Premultiplies finished pages in place: a palette page entry by entry, an RGBA page pixel by pixel.
 #include "tools/atlas/AtlasManifest.h"
 #include "tools/atlas/AtlasPacking.h"
 #include "tools/atlas/AtlasTables.h"
+#include "tools/atlas/PngPremultiply.h"
 
 #include <stb_image.h>
 #include <stb_image_write.h>
@@ -120,7 +125,7 @@ std::string ReadText(const std::filesystem::path& file) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// One sprite ready to place: its trimmed, premultiplied pixels and where they lie in its own rectangle.
+// One sprite ready to place: its trimmed pixels and where they lie in its own rectangle.
 struct Prepared {
     std::string id;
     atlas::Image pixels;
@@ -137,7 +142,7 @@ Prepared Prepare(const std::string& id, const Options::Source& source) {
     if (!source.svg.empty()) std::tie(p.ownW, p.ownH) = atlas::SvgOwnSize(ReadText(source.svg), source.svg.string());
     const atlas::TrimBox box = atlas::VisibleBox(raster, 1);
     p.pixels = atlas::Crop(raster, box);
-    atlas::Premultiply(p.pixels);
+    atlas::BleedTransparentColour(p.pixels, 2);
     p.area[0] = static_cast<double>(box.x0) / raster.width;
     p.area[1] = static_cast<double>(box.y0) / raster.height;
     p.area[2] = static_cast<double>(box.x1) / raster.width;
@@ -198,9 +203,29 @@ void Run(const Options& options) {
 
 }  // namespace
 
+void PremultiplyPages(int argc, char** argv) {
+    for (int i = 2; i < argc; ++i) {
+        const std::string file = argv[i];
+        std::string text = ReadText(file);
+        std::vector<uint8_t> png(text.begin(), text.end());
+        if (atlas::PngColourType(png, file) == 3) {
+            atlas::PremultiplyPalette(png, file);
+            WriteText(file, std::string(png.begin(), png.end()));
+            continue;
+        }
+        atlas::Image page = LoadPicture(file, file);
+        atlas::Premultiply(page);
+        if (!stbi_write_png(file.c_str(), page.width, page.height, 4, page.rgba.data(), page.width * 4))
+            throw std::runtime_error("cannot write " + file);
+    }
+}
+
 int main(int argc, char** argv) {
     try {
-        Run(ParseArguments(argc, argv));
+        if (argc > 1 && std::string(argv[1]) == "--premultiply")
+            PremultiplyPages(argc, argv);
+        else
+            Run(ParseArguments(argc, argv));
         return 0;
     } catch (const std::exception& e) {
         std::cerr << "thwackery_atlas_pack: error: " << e.what() << "\n";
