@@ -13,10 +13,16 @@ foreach(src ${CONTENT_JSON})
   list(APPEND CONTENT_JSON_OUT ${out})
 endforeach()
 
-# The text font.
-set(FONT_OUT ${THWACKERY_BUILT_CONTENT}/fonts/DejaVuSans-Bold.ttf)
+# The text font, baked into distance-field glyph pages at build time.
+set(FONT_TTF /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
+set(FONT_OUT ${THWACKERY_BUILT_CONTENT}/fonts/DejaVuSans-Bold.font)
+add_executable(thwackery_font_bake ${CMAKE_SOURCE_DIR}/tools/fontbake/main.cpp)
+target_link_libraries(thwackery_font_bake PRIVATE platform thw_warnings)
 add_custom_command(OUTPUT ${FONT_OUT}
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf ${FONT_OUT}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${THWACKERY_BUILT_CONTENT}/fonts
+  COMMAND thwackery_font_bake ${FONT_TTF} ${FONT_OUT}
+  DEPENDS thwackery_font_bake ${FONT_TTF}
+  COMMENT "Baking the text font into ${FONT_OUT}"
   VERBATIM)
 
 set(CONTENT_PARTS ${CONTENT_JSON_OUT} ${FONT_OUT})

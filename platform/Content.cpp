@@ -157,8 +157,8 @@ std::string Content::Display(const fs::path& file) const {
 void Content::Open() {
     std::string error;
     if (!atlas_.Load(dir_ / "atlas", &error)) throw ContentError((dir_ / "atlas/atlas.json").string(), "", error);
-    if (!font_.Load(dir_ / "fonts/DejaVuSans-Bold.ttf", &error))
-        throw ContentError((dir_ / "fonts/DejaVuSans-Bold.ttf").string(), "", error);
+    if (!font_.LoadBaked(dir_ / "fonts/DejaVuSans-Bold.font", &error))
+        throw ContentError((dir_ / "fonts/DejaVuSans-Bold.font").string(), "", error);
 }
 
 json Content::ReadJson(const fs::path& file, const std::string& refFile, const std::string& refPath, const std::string& what) {
