@@ -182,7 +182,7 @@ AudioClip Content::Clip(const std::string& name, const std::string& refFile, con
         if (fs::exists(dir_ / "audio" / (name + ext))) file = dir_ / "audio" / (name + ext);
     if (file.empty()) throw ContentError(refFile, refPath, "no audio clip \"" + name + "\" in " + Display(dir_ / "audio"));
     std::string error;
-    auto clip = DecodeAudioFile(file, &error);
+    auto clip = LoadAudioFile(file, &error);
     if (!clip) throw ContentError(Display(file), "", error);
     clip->name = name;
     auto owned = std::make_unique<AudioClipData>(std::move(*clip));
