@@ -2,6 +2,9 @@
 #include "platform/gl/GlRenderer.h"
 
 #include <GLES2/gl2.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <thread>
@@ -129,6 +132,13 @@ GLuint Link(const char* vertex, const char* fragment, const std::string& name, s
     return program;
 }
 
+// Decoded pages are large and short-lived; once they are freed, the C library may keep their memory unless asked.
+void ReturnFreedMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
 uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
 }  // namespace
@@ -247,6 +257,7 @@ void GlRenderer::UploadAtlasPages(const DrawList& list, const Atlas& atlas) {
                "atlas page");
         pixels[p] = {};  // the GPU holds them now
     }
+    ReturnFreedMemory();
 }
 
 void GlRenderer::Render(const DrawList& list, const Atlas& atlas, const Font& font) {

@@ -2,7 +2,9 @@
 // elsewhere) and records, for each sprite, the largest size it is drawn at, as a factor of its own size.
 // Writes the table the art build reads to rasterise each sprite no larger than it is ever drawn.
 //
-//   thwackery_sprite_sizes --content DIR --out content/sprites/sizes.json [--frames N]
+//   thwackery_sprite_sizes --content DIR --out content/sprites/sizes.json [--frames N] [--uses FILE]
+//
+// --uses also writes which sprites each scene drew, the list to keep content/sprites/pages.json by.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -10,6 +12,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -28,7 +31,7 @@ using platform::DrawQuad;
 using platform::SpriteInfo;
 
 struct Options {
-    std::string content, out;
+    std::string content, out, uses;
     int frames = 3000;  // per starting point
 };
 
@@ -68,6 +71,7 @@ int Run(const Options& o) {
     std::vector<const SpriteInfo*> sprites;
     for (const std::string& id : session.content.atlas().ids()) sprites.push_back(session.content.atlas().Find(id));
     std::map<std::string, float> largest;
+    std::map<std::string, std::set<std::string>> used;  // scene -> sprites it drew
 
     struct Start {
         std::string scene;
@@ -120,6 +124,7 @@ int Run(const Options& o) {
                 if (const SpriteInfo* s = SpriteOf(sprites, q)) {
                     float& best = largest[s->id];
                     best = std::max(best, DrawnFactor(*s, q));
+                    used[session.world.activeSceneName()].insert(s->id);
                 }
             }
             if (session.world.quitRequested) break;
@@ -140,6 +145,14 @@ int Run(const Options& o) {
         std::cerr << "thwackery_sprite_sizes: cannot write " << o.out << "\n";
         return 1;
     }
+    if (!o.uses.empty()) {
+        std::ofstream usesOut(o.uses, std::ios::trunc);
+        for (const auto& [scene, ids] : used) {
+            usesOut << scene << ":";
+            for (const std::string& id : ids) usesOut << " " << id;
+            usesOut << "\n";
+        }
+    }
     std::filesystem::remove_all(data);
     std::cout << "thwackery_sprite_sizes: " << largest.size() << " of " << sprites.size() << " sprites seen, table in "
               << o.out << "\n";
@@ -155,6 +168,7 @@ int main(int argc, char** argv) {
         if (flag == "--content") o.content = value;
         else if (flag == "--out") o.out = value;
         else if (flag == "--frames") o.frames = std::stoi(value);
+        else if (flag == "--uses") o.uses = value;
         else {
             std::cerr << "thwackery_sprite_sizes: unknown flag " << flag << "\n";
             return 2;
