@@ -52,7 +52,7 @@ class Xvfb:
         self.proc.wait()
 
 
-def run(binary, args, env=None, seconds=None):
+def run(binary, args, env=None, seconds=None, game=True):
     """Runs the game; with `seconds`, ends it with SIGTERM (a clean quit) after that long.
     Returns (stderr text, peak resident bytes, start time in ns)."""
     data = tempfile.mkdtemp(prefix="thw-bench-")
@@ -60,7 +60,8 @@ def run(binary, args, env=None, seconds=None):
     try:
         err = tempfile.TemporaryFile()
         started = time.time_ns()
-        proc = subprocess.Popen([binary, "--data-dir", data, "--seed", "3"] + args, env=full_env,
+        command = [binary, "--data-dir", data, "--seed", "3"] + args if game else [binary] + args
+        proc = subprocess.Popen(command, env=full_env,
                                 stdout=subprocess.DEVNULL, stderr=err)
         # Reaped with wait4 (never poll) so the child's own resource usage comes back.
         usage = None
@@ -104,8 +105,10 @@ def main():
     parser.add_argument("--startup-runs", type=int, default=7)
     o = parser.parse_args()
     binary = os.path.join(o.build, "thwackery")
-    if not os.access(binary, os.X_OK):
-        sys.exit(f"process_figures: no game binary at {binary} (build first)")
+    empty = os.path.join(o.build, "thwackery_empty_window")
+    for needed in (binary, empty):
+        if not os.access(needed, os.X_OK):
+            sys.exit(f"process_figures: no {needed} (build first)")
     rows = []
 
     _, headless_peak, _ = run(binary, ["--headless", "--scene", "Main_screen", "--param", "level=12", "--bot", "1",
@@ -114,13 +117,19 @@ def main():
     calls = {}
     with Xvfb() as x:
         display = {"DISPLAY": x.display}
-        startups = []
-        for _ in range(o.startup_runs):
-            err, _, started = run(binary, [], dict(display, THWACKERY_EXIT_AFTER_FIRST_FRAME="1"), seconds=30)
-            m = FIRST_FRAME.search(err)
-            if not m:
-                sys.exit("process_figures: the game reported no first frame:\n" + err)
-            startups.append((int(m.group(1)) - started) / 1e6)
+        def startup(program, game):
+            times = []
+            for _ in range(o.startup_runs):
+                err, _, started = run(program, [], dict(display, THWACKERY_EXIT_AFTER_FIRST_FRAME="1"), seconds=30,
+                                      game=game)
+                m = FIRST_FRAME.search(err)
+                if not m:
+                    sys.exit(f"process_figures: {program} reported no first frame:\n" + err)
+                times.append((int(m.group(1)) - started) / 1e6)
+            return statistics.median(times)
+        startup_ms = startup(binary, True)
+        floor_startup_ms = startup(empty, False)
+        _, floor_peak, _ = run(empty, ["120"], display, seconds=30, game=False)
         stats = dict(display, THWACKERY_DRAW_STATS="1")
         err, window_peak, _ = run(binary, ["--scene", "Main_screen", "--param", "level=12", "--bot", "1"], stats,
                                   seconds=o.level_seconds)
@@ -136,9 +145,11 @@ def main():
 
     raw, packed = content_sizes(os.path.join(o.build, "content"))
     rows.append(("Peak resident memory, window, through level 12", f"{window_peak / MB:.1f} MB", "<= 40 MB"))
+    rows.append(("  floor: an empty SDL + GL ES window on this machine's GL", f"{floor_peak / MB:.1f} MB", "-"))
     rows.append(("Peak resident memory, headless, level 12", f"{headless_peak / MB:.1f} MB", "<= 20 MB"))
-    rows.append(("Process start to first presented frame (Xvfb, median of %d)" % len(startups),
-                 f"{statistics.median(startups):.0f} ms", "<= 150 ms"))
+    rows.append((f"Process start to first presented frame (Xvfb, median of {o.startup_runs})", f"{startup_ms:.0f} ms",
+                 "<= 150 ms"))
+    rows.append(("  floor: an empty SDL + GL ES window's first frame", f"{floor_startup_ms:.0f} ms", "-"))
     rows.append(("Content on disk", f"{raw / MB:.2f} MB", "<= 4 MB"))
     rows.append(("Content with brotli (each file, -q 11)", f"{packed / MB:.2f} MB", "<= 1.5 MB"))
     for scene in sorted(calls):
