@@ -27,6 +27,7 @@ constexpr std::size_t kMaxQuadsPerDraw = 65536 / 4;                   // 16-bit 
 constexpr float kSmoothingPixels = 0.6f;  // text edges ramp over this many screen pixels either side of the outline
 constexpr float kFlat = -1.0f;            // the smoothing value that marks a flat-colour quad
 constexpr GLenum kAtlasUnit = GL_TEXTURE0, kFontUnit = GL_TEXTURE1;
+constexpr std::size_t kPagesDecodedAtOnce = 2;  // decoded pages held at once, the calling thread decoding one
 
 const char* kVertexShader = R"(
 attribute vec2 aPosition;
@@ -238,24 +239,31 @@ void GlRenderer::UploadAtlasPages(const DrawList& list, const Atlas& atlas) {
         pageWanted_[page] = 1;
     }
     if (!any) return;
-    // Decoding is the slow part: the pages of this frame decode side by side, then upload one after another.
-    std::vector<AtlasPixels> pixels(pages.size());
-    std::vector<std::string> errors(pages.size());
-    std::vector<uint8_t> decoded(pages.size(), 0);
-    std::vector<std::thread> workers;
+    // Decoding is the slow part: pages decode side by side, a few at a time so that their decoded pixels,
+    // which live only until the upload, never add up to much; each is uploaded and freed before the next few.
+    std::vector<std::size_t> wanted;
     for (std::size_t p = 0; p < pages.size(); ++p)
-        if (pageWanted_[p])
-            workers.emplace_back([&, p] { decoded[p] = atlas.DecodePage(p, pixels[p], &errors[p]) ? 1 : 0; });
-    for (std::thread& w : workers) w.join();
-    for (std::size_t p = 0; p < pages.size(); ++p) {
-        if (!pageWanted_[p]) continue;
-        if (!decoded[p]) {
-            Debug::LogWarning("GlRenderer: " + errors[p] + "; its sprites draw as flat colour");
-            pixels[p] = {1, 1, {255, 255, 255, 255}};
+        if (pageWanted_[p]) wanted.push_back(p);
+    for (std::size_t first = 0; first < wanted.size(); first += kPagesDecodedAtOnce) {
+        const std::size_t count = std::min(kPagesDecodedAtOnce, wanted.size() - first);
+        AtlasPixels pixels[kPagesDecodedAtOnce];
+        std::string errors[kPagesDecodedAtOnce];
+        bool decoded[kPagesDecodedAtOnce] = {};
+        std::thread workers[kPagesDecodedAtOnce];
+        for (std::size_t k = 1; k < count; ++k)
+            workers[k] = std::thread([&, k] { decoded[k] = atlas.DecodePage(wanted[first + k], pixels[k], &errors[k]); });
+        decoded[0] = atlas.DecodePage(wanted[first], pixels[0], &errors[0]);
+        for (std::size_t k = 1; k < count; ++k) workers[k].join();
+        for (std::size_t k = 0; k < count; ++k) {
+            const std::size_t p = wanted[first + k];
+            if (!decoded[k]) {
+                Debug::LogWarning("GlRenderer: " + errors[k] + "; its sprites draw as flat colour");
+                pixels[k] = {1, 1, {255, 255, 255, 255}};
+            }
+            Upload(atlasTextures_[p], &pages[p], pixels[k].rgba.data(), pixels[k].width, pixels[k].height, false,
+                   "atlas page");
+            pixels[k] = {};  // the GPU holds them now
         }
-        Upload(atlasTextures_[p], &pages[p], pixels[p].rgba.data(), pixels[p].width, pixels[p].height, false,
-               "atlas page");
-        pixels[p] = {};  // the GPU holds them now
     }
     ReturnFreedMemory();
 }
