@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -167,7 +168,14 @@ int main(int argc, char** argv) {
         const std::string flag = argv[i], value = argv[i + 1];
         if (flag == "--content") o.content = value;
         else if (flag == "--out") o.out = value;
-        else if (flag == "--frames") o.frames = std::stoi(value);
+        else if (flag == "--frames") {
+            char* end = nullptr;
+            o.frames = static_cast<int>(std::strtol(value.c_str(), &end, 10));
+            if (*end != '\0' || o.frames <= 0) {
+                std::cerr << "thwackery_sprite_sizes: --frames expects a positive number, got " << value << "\n";
+                return 2;
+            }
+        }
         else if (flag == "--uses") o.uses = value;
         else {
             std::cerr << "thwackery_sprite_sizes: unknown flag " << flag << "\n";
