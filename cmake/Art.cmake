@@ -1,7 +1,8 @@
 # Art: rasterises the SVG sprites under content/sprites with rsvg-convert, each at the largest size it is drawn
 # at 1920 x 1080 (content/sprites/sizes.json, measured by thwackery_sprite_sizes), packs them trimmed and
 # into atlas pages grouped by what is drawn together (content/sprites/pages.json), turns each page into an 8-bit
-# palette PNG with pngquant where the palette holds the quality, and premultiplies them; the manifest is
+# palette PNG with pngquant (no dithering) where the palette holds the quality and the group allows it, and
+# premultiplies them; the manifest is
 # ${THWACKERY_BUILT_CONTENT}/atlas/atlas.json (target content_sprites).
 # Art without detail (flat fills, soft gradients) is stored at the scale content/sprites/smooth.json gives it
 # instead: filtering redraws it unchanged.
@@ -10,10 +11,12 @@
 
 if(CMAKE_SCRIPT_MODE_FILE AND DEFINED PAGES)
   file(GLOB pages "${PAGES}/atlas*.png")
-  foreach(page ${pages})
+  set(palette_pages ${pages})
+  list(FILTER palette_pages EXCLUDE REGEX "-rgba\\.png$")  # groups that keep RGBA (soft gradients)
+  foreach(page ${palette_pages})
     set(quantised "${page}.8bit")
     file(REMOVE "${quantised}")
-    execute_process(COMMAND "${PNGQUANT}" --quality=${QUALITY} --speed 1 --strip --skip-if-larger --force
+    execute_process(COMMAND "${PNGQUANT}" --quality=${QUALITY} --speed 1 --nofs --strip --skip-if-larger --force
                             --output "${quantised}" "${page}"
       RESULT_VARIABLE quant_result ERROR_VARIABLE quant_error)
     if(quant_result EQUAL 0 AND EXISTS "${quantised}")

@@ -219,8 +219,10 @@ TEST(AtlasTablesTest, PageGroupsTakeFoldersAndSpritesInTableOrder) {
     const std::vector<std::string> ids = {"lawn/grass", "lawn/hole", "moles/dumb", "ui/pause", "ui/white", "fx/pow"};
     const auto groups = atlas::ResolvePageGroups(nlohmann::json::parse(R"({"groups": [
         {"name": "lawn", "sprites": ["lawn/", "moles/dumb", "ui/white"]},
-        {"name": "ui", "sprites": ["ui/"]}]})"), "pages.json", ids);
+        {"name": "ui", "sprites": ["ui/"], "palette": false}]})"), "pages.json", ids);
     ASSERT_EQ(groups.size(), 3u);
+    EXPECT_TRUE(groups[0].palette);
+    EXPECT_FALSE(groups[1].palette);
     EXPECT_EQ(groups[0].ids, (std::vector<std::string>{"lawn/grass", "lawn/hole", "moles/dumb", "ui/white"}));
     EXPECT_EQ(groups[1].ids, (std::vector<std::string>{"ui/pause"})) << "ui/white went to the first group naming it";
     EXPECT_EQ(groups[2].name, "others");
@@ -234,6 +236,7 @@ TEST(AtlasTablesTest, PageGroupsTakeFoldersAndSpritesInTableOrder) {
         {R"({"groups": [{"name": "x", "sprites": ["gone/"]}]})", {"pages.json", "groups[0].sprites[0]", "gone/"}},
         {R"({"groups": [{"name": "x", "sprites": [3]}]})", {"groups[0].sprites[0]"}},
         {R"({"groups": [{"name": "x"}]})", {"groups[0]"}},
+        {R"({"groups": [{"name": "x", "sprites": [], "palette": "no"}]})", {"groups[0]"}},
         {R"({"pages": []})", {"pages.json"}},
     };
     for (const Bad& b : bad) {

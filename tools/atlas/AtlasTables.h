@@ -13,10 +13,12 @@ namespace atlas {
 
 // Page groups in the table's order: each holds the ids of the sprites drawn together. A table entry ending in
 // '/' takes a whole folder, any other entry one sprite; the first group that names a sprite takes it. Sprites no
-// group names go to a last group "others". Unknown fields and entries that match no sprite are errors.
+// group names go to a last group "others". A group with "palette": false keeps its pages RGBA (soft gradients
+// that a 256-colour palette would band). Unknown fields and entries that match no sprite are errors.
 struct PageGroup {
     std::string name;
     std::vector<std::string> ids;
+    bool palette = true;
 };
 
 inline std::vector<PageGroup> ResolvePageGroups(const nlohmann::json& doc, const std::string& fileName,
@@ -30,10 +32,13 @@ inline std::vector<PageGroup> ResolvePageGroups(const nlohmann::json& doc, const
     for (size_t g = 0; g < list.size(); ++g) {
         const std::string where = fileName + ": groups[" + std::to_string(g) + "]";
         const nlohmann::json& entry = list[g];
+        const bool hasPalette = entry.is_object() && entry.contains("palette");
         if (!entry.is_object() || !entry.contains("name") || !entry["name"].is_string() || !entry.contains("sprites") ||
-            !entry["sprites"].is_array() || entry.size() != 2)
-            throw std::runtime_error(where + ": expected {\"name\": text, \"sprites\": [ids or folders/]}");
-        PageGroup group{entry["name"].get<std::string>(), {}};
+            !entry["sprites"].is_array() || entry.size() != (hasPalette ? 3u : 2u) ||
+            (hasPalette && !entry["palette"].is_boolean()))
+            throw std::runtime_error(where + ": expected {\"name\": text, \"sprites\": [ids or folders/]"
+                                             "[, \"palette\": true or false]}");
+        PageGroup group{entry["name"].get<std::string>(), {}, hasPalette ? entry["palette"].get<bool>() : true};
         for (size_t k = 0; k < entry["sprites"].size(); ++k) {
             const nlohmann::json& pattern = entry["sprites"][k];
             const std::string at = where + ".sprites[" + std::to_string(k) + "]";

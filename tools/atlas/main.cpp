@@ -19,6 +19,7 @@
 #include <stb_image.h>
 #include <stb_image_write.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <iterator>
 #include <tuple>
@@ -161,6 +162,7 @@ void Run(const Options& options) {
     const auto groups = atlas::ResolvePageGroups(ReadJson(options.groups), options.groups.string(), ids);
 
     std::vector<atlas::Image> pages;
+    std::vector<bool> palette;  // per page: may become a palette PNG
     std::vector<atlas::ManifestSprite> sprites;
     for (const atlas::PageGroup& group : groups) {
         std::vector<atlas::PackItem> items;
@@ -168,7 +170,10 @@ void Run(const Options& options) {
             items.push_back({id, prepared.at(id).pixels.width, prepared.at(id).pixels.height});
         const atlas::Layout layout = atlas::PackLayout(items, options.maxSize, options.padding);
         const int firstPage = static_cast<int>(pages.size());
-        for (const atlas::PageSize& size : layout.pages) pages.emplace_back(size.width, size.height);
+        for (const atlas::PageSize& size : layout.pages) {
+            pages.emplace_back(size.width, size.height);
+            palette.push_back(group.palette);
+        }
         for (size_t i = 0; i < items.size(); ++i) {
             const Prepared& p = prepared.at(items[i].id);
             const atlas::Placement& at = layout.placements[i];
@@ -186,15 +191,20 @@ void Run(const Options& options) {
     std::filesystem::create_directories(options.out);
     std::vector<atlas::ManifestPage> pageEntries;
     for (size_t p = 0; p < pages.size(); ++p) {
-        pageEntries.push_back({"atlas" + std::to_string(p) + ".png", pages[p].width, pages[p].height});
+        // Pages that stay RGBA say so in their name, for the quantising step.
+        pageEntries.push_back({"atlas" + std::to_string(p) + (palette[p] ? ".png" : "-rgba.png"), pages[p].width,
+                               pages[p].height});
         const std::filesystem::path file = options.out / pageEntries.back().file;
         if (!stbi_write_png(file.string().c_str(), pages[p].width, pages[p].height, 4, pages[p].rgba.data(),
                             pages[p].width * 4))
             throw std::runtime_error("cannot write " + file.string());
     }
-    for (size_t p = pages.size();; ++p) {  // pages left over from a bigger earlier atlas
-        const std::filesystem::path stale = options.out / ("atlas" + std::to_string(p) + ".png");
-        if (!std::filesystem::remove(stale)) break;
+    for (const auto& entry : std::filesystem::directory_iterator(options.out)) {  // pages of an earlier run
+        const std::string name = entry.path().filename().string();
+        const bool page = name.rfind("atlas", 0) == 0 && entry.path().extension() == ".png";
+        if (page && std::none_of(pageEntries.begin(), pageEntries.end(),
+                                 [&](const atlas::ManifestPage& kept) { return kept.file == name; }))
+            std::filesystem::remove(entry.path());
     }
     WriteText(options.out / "atlas.json", atlas::ManifestText(pageEntries, sprites));
     std::cout << "thwackery_atlas_pack: " << sprites.size() << " sprites on " << pages.size() << " page(s) in "
