@@ -95,6 +95,13 @@ SpriteInfo ReadSprite(const std::string& id, const json& entry, const std::vecto
             throw ManifestError(where + ".area: an empty area " + area->dump());
     }
 
+    if (auto flat = entry.find("flat"); flat != entry.end()) {
+        if (!flat->is_array() || flat->size() != 4)
+            throw ManifestError(where + ".flat: expected [r, g, b, a] fractions, got " + flat->dump());
+        sprite.flat = true;
+        for (std::size_t c = 0; c < 4; ++c) sprite.flatColour[c] = UnitField(*flat, c, where + ".flat");
+    }
+
     if (sprite.page < 0 || sprite.page >= static_cast<int>(pages.size()))
         throw ManifestError(where + ".page: page " + std::to_string(sprite.page) + " does not exist (" +
                             std::to_string(pages.size()) + " pages)");

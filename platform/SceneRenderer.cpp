@@ -67,6 +67,12 @@ DrawQuad SpriteQuad(Sprite s, Rect r, Color color, const void* source, bool flip
     q.v[1] = {x1, y0, u1, v1};
     q.v[2] = {x1, y1, u1, v0};
     q.v[3] = {x0, y1, u0, v0};
+    if (s->flat) {  // one colour all over: no texture to sample
+        q.texture = TextureKind::None;
+        q.index = 0;
+        q.color = {color.r * s->flatColour[0], color.g * s->flatColour[1], color.b * s->flatColour[2],
+                   color.a * s->flatColour[3]};
+    }
     return q;
 }
 

@@ -18,6 +18,9 @@ struct SpriteInfo {
     // Where the stored pixels lie in the sprite's own rectangle, fractions from its top-left corner.
     float left = 0, top = 0, right = 1, bottom = 1;
     float texelsPerPixel = 1;  // page texels per pixel of the sprite's own size
+    // One colour all over (straight alpha, 0..1): drawn as a flat-colour quad that needs no page.
+    bool flat = false;
+    float flatColour[4] = {1, 1, 1, 1};
 
     float unitWidth() const { return static_cast<float>(w) / pixelsPerUnit; }
     float unitHeight() const { return static_cast<float>(h) / pixelsPerUnit; }

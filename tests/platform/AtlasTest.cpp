@@ -371,6 +371,11 @@ TEST_F(AtlasLoadTest, PackedAtlasRoundTripsThroughTheManifest) {
     sprites[2].storedW = 4;
     sprites[2].storedH = 4;
     std::copy(std::begin({0.25, 0.375, 0.75, 0.625}), std::end({0.25, 0.375, 0.75, 0.625}), sprites[2].area);
+    uint8_t white[4] = {};
+    ASSERT_TRUE(atlas::IsFlat(pictures[2], white));
+    EXPECT_FALSE(atlas::IsFlat(Picture(2, 1, {{1, 2, 3, 4}, {1, 2, 3, 5}}), white));
+    sprites[2].flat = true;
+    std::copy(std::begin({1.0, 1.0, 1.0, 0.5}), std::end({1.0, 1.0, 1.0, 0.5}), sprites[2].flatColour);
     WritePng("atlas0.png", pages[0]);
     WritePng("atlas1.png", pages[1]);
     WriteFile("atlas.json", atlas::ManifestText({{"atlas0.png", pages[0].width, pages[0].height},
@@ -402,6 +407,8 @@ TEST_F(AtlasLoadTest, PackedAtlasRoundTripsThroughTheManifest) {
         EXPECT_FLOAT_EQ(sprite->right, trimmed ? 0.75f : 1.0f);
         EXPECT_FLOAT_EQ(sprite->bottom, trimmed ? 0.625f : 1.0f);
         EXPECT_FLOAT_EQ(sprite->texelsPerPixel, 1.0f) << "4 texels over half of 8 pixels";
+        EXPECT_EQ(sprite->flat, trimmed);
+        EXPECT_FLOAT_EQ(sprite->flatColour[3], trimmed ? 0.5f : 1.0f);
         const platform::AtlasPage& entry = atlas.pages()[static_cast<size_t>(sprite->page)];
         platform::AtlasPixels page;
         ASSERT_TRUE(atlas.DecodePage(static_cast<size_t>(sprite->page), page, &error)) << error;
@@ -458,6 +465,9 @@ TEST_F(AtlasLoadTest, BrokenAtlasFailsNamingFileAndPathAndLeavesItEmpty) {
         {"area not fractions",
          R"({"pages": [)" + page + R"(], "sprites": {"ui/pause": {"page": 0, "x": 0, "y": 0, "w": 4, "h": 4, "ppu": 100, "pivot": [0, 0], "stored": [2, 2], "area": [0, 0, 2, 1]}}})",
          {"sprites.\"ui/pause\".area[2]"}},
+        {"flat colour out of range",
+         R"({"pages": [)" + page + R"(], "sprites": {"ui/pause": {"page": 0, "x": 0, "y": 0, "w": 4, "h": 4, "ppu": 100, "pivot": [0, 0], "flat": [1, 1, 1]}}})",
+         {"sprites.\"ui/pause\".flat"}},
         {"stored pixels off the page",
          R"({"pages": [)" + page + R"(], "sprites": {"ui/pause": {"page": 0, "x": 0, "y": 0, "w": 4, "h": 4, "ppu": 100, "pivot": [0, 0], "stored": [20, 2]}}})",
          {"sprites.\"ui/pause\"", "outside page 0"}},

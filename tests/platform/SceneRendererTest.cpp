@@ -160,6 +160,23 @@ TEST_F(SceneRendererTest, TrimmedSpriteDrawsOnlyItsStoredPartInsideItsOwnBounds)
     }
 }
 
+// A sprite of one colour all over draws as a flat-colour quad in its colour times the renderer's: no page needed.
+TEST_F(SceneRendererTest, FlatSpriteDrawsAsFlatColour) {
+    sprite.flat = true;
+    sprite.flatColour[0] = 0.5f;
+    sprite.flatColour[1] = 1.0f;
+    sprite.flatColour[2] = 0.25f;
+    sprite.flatColour[3] = 0.5f;
+    auto* r = Sprite("Backdrop", 0);
+    r->color = {1, 0.5f, 1, 0.8f};
+    Step();
+    ASSERT_EQ(world.drawList().quads.size(), 1u);
+    const DrawQuad& q = world.drawList().quads[0];
+    EXPECT_EQ(q.texture, TextureKind::None);
+    EXPECT_EQ(q.color, (Color{0.5f, 0.5f, 0.25f, 0.4f}));
+    EXPECT_NEAR(q.v[2].x - q.v[0].x, kPixelsPerUnit, 0.05f) << "the sprite's own size, as a textured one";
+}
+
 TEST_F(SceneRendererTest, MaskClipsItsSpritesToItsRectangle) {
     auto* r = Sprite("Mole", 0);
     GameObject* hole = world.CreateObject("Hole");

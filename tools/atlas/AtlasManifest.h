@@ -81,6 +81,8 @@ struct ManifestSprite {
     SpriteSettings settings;
     int storedW = 0, storedH = 0;  // 0: the same as w x h
     double area[4] = {0, 0, 1, 1};  // left, top, right, bottom
+    bool flat = false;              // every pixel is this one straight-alpha colour, 0..1
+    double flatColour[4] = {0, 0, 0, 0};
 };
 
 struct ManifestPage {
@@ -89,7 +91,7 @@ struct ManifestPage {
 };
 
 // The atlas.json text: {"pages": [{file, width, height}...], "sprites": {id: {page, x, y, w, h, ppu, pivot
-// [, stored, area]}}}, sprites sorted by id, one a line, so the same atlas always gives the same bytes.
+// [, stored, area][, flat]}}}, sprites sorted by id, one a line, so the same atlas always gives the same bytes.
 inline std::string ManifestText(const std::vector<ManifestPage>& pages, std::vector<ManifestSprite> sprites) {
     std::sort(sprites.begin(), sprites.end(),
               [](const ManifestSprite& a, const ManifestSprite& b) { return a.id < b.id; });
@@ -112,6 +114,11 @@ inline std::string ManifestText(const std::vector<ManifestPage>& pages, std::vec
             text += ", \"stored\": [" + std::to_string(s.storedW) + ", " + std::to_string(s.storedH) + "], \"area\": [" +
                     nlohmann::json(s.area[0]).dump() + ", " + nlohmann::json(s.area[1]).dump() + ", " +
                     nlohmann::json(s.area[2]).dump() + ", " + nlohmann::json(s.area[3]).dump() + "]";
+        }
+        if (s.flat) {
+            text += ", \"flat\": [";
+            for (int c = 0; c < 4; ++c) text += (c ? ", " : "") + nlohmann::json(s.flatColour[c]).dump();
+            text += "]";
         }
         text += "}";
     }

@@ -159,6 +159,15 @@ inline Image Crop(const Image& image, const TrimBox& box) {
     return out;
 }
 
+// True when every pixel of `image` has the same colour and alpha (then `colour` holds it).
+inline bool IsFlat(const Image& image, uint8_t colour[4]) {
+    if (image.rgba.empty()) return false;
+    for (size_t i = 4; i < image.rgba.size(); i += 4)
+        if (!std::equal(image.rgba.begin(), image.rgba.begin() + 4, image.rgba.begin() + static_cast<long>(i))) return false;
+    std::copy(image.rgba.begin(), image.rgba.begin() + 4, colour);
+    return true;
+}
+
 // Multiplies colour by alpha (rounded), the form the renderer blends and filters in.
 inline void Premultiply(Image& image) {
     for (size_t i = 0; i < image.rgba.size(); i += 4) {

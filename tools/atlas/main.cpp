@@ -20,6 +20,7 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <iterator>
 #include <tuple>
@@ -132,6 +133,8 @@ struct Prepared {
     atlas::Image pixels;
     int ownW = 0, ownH = 0;
     double area[4] = {0, 0, 1, 1};
+    bool flat = false;  // one colour all over: drawn as a flat-colour quad, its page never sampled
+    uint8_t flatColour[4] = {0, 0, 0, 0};
 };
 
 Prepared Prepare(const std::string& id, const Options::Source& source) {
@@ -141,6 +144,7 @@ Prepared Prepare(const std::string& id, const Options::Source& source) {
     p.ownW = raster.width;
     p.ownH = raster.height;
     if (!source.svg.empty()) std::tie(p.ownW, p.ownH) = atlas::SvgOwnSize(ReadText(source.svg), source.svg.string());
+    p.flat = atlas::IsFlat(raster, p.flatColour);
     const atlas::TrimBox box = atlas::VisibleBox(raster, 1);
     p.pixels = atlas::Crop(raster, box);
     atlas::BleedTransparentColour(p.pixels, 2);
@@ -182,6 +186,8 @@ void Run(const Options& options) {
             atlas::ManifestSprite sprite{p.id, page, at.x, at.y, p.ownW, p.ownH, settings.at(p.id),
                                          p.pixels.width, p.pixels.height, {}};
             std::copy(std::begin(p.area), std::end(p.area), sprite.area);
+            sprite.flat = p.flat;
+            for (int c = 0; c < 4; ++c) sprite.flatColour[c] = std::round(p.flatColour[c] / 255.0 * 10000.0) / 10000.0;
             sprites.push_back(sprite);
         }
         std::cout << "thwackery_atlas_pack: group " << group.name << ": " << items.size() << " sprites on "
