@@ -7,10 +7,10 @@
 #endif
 
 #include <algorithm>
-#include <thread>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <thread>
 #include <type_traits>
 
 #include "platform/Atlas.h"
@@ -22,7 +22,7 @@ namespace {
 
 static_assert(std::is_same_v<GLuint, unsigned>, "texture and buffer names are kept as unsigned");
 
-constexpr GLuint kPosition = 0, kUv = 1, kColor = 2, kSmoothing = 3;  // attribute locations of both programs
+constexpr GLuint kPosition = 0, kUv = 1, kColor = 2, kSmoothing = 3;  // attribute locations of the program
 constexpr std::size_t kMaxQuadsPerDraw = 65536 / 4;                   // 16-bit indices
 constexpr float kSmoothingPixels = 0.6f;  // text edges ramp over this many screen pixels either side of the outline
 constexpr float kFlat = -1.0f;            // the smoothing value that marks a flat-colour quad
