@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/DrawList.h"
+#include "platform/core/DrawList.h"
 
 namespace platform {
 

@@ -4,7 +4,7 @@
 #include <iostream>
 #include <string>
 
-#include "platform/Font.h"
+#include "platform/render/Font.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {

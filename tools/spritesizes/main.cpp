@@ -21,9 +21,9 @@
 
 #include "app/Bot.h"
 #include "app/GameSession.h"
-#include "platform/Debug.h"
-#include "platform/Random.h"
-#include "platform/Storage.h"
+#include "platform/core/Debug.h"
+#include "platform/core/Random.h"
+#include "platform/core/Storage.h"
 #include "progression/SceneManagerWithParameters.h"
 
 namespace {
