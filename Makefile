@@ -5,7 +5,7 @@ BUILD_TYPE ?= RelWithDebInfo
 # CI sets WERROR=ON: warnings in our own code then fail the build.
 WERROR ?= OFF
 
-.PHONY: play test deps configure build headless bench clean web serve test-web
+.PHONY: play test deps configure build headless bench bench-process clean web serve test-web
 
 deps:
 	@tools/install-deps.sh
@@ -28,6 +28,10 @@ test: build
 
 bench: build
 	$(BUILD)/thwackery_bench
+
+# Whole-process figures: peak memory, start-up to the first frame, content size, draw calls per scene.
+bench-process: build
+	bench/process_figures.py --build $(BUILD)
 
 # The browser build in $(WEB): the desktop build's tools make the content, Debian's emscripten compiles the game.
 # emcc runs its JavaScript passes on Node and finds acorn through NODE_PATH.

@@ -1,5 +1,6 @@
-# Synthesized sounds: thwackery_synth renders every clip of the game into ${THWACKERY_BUILT_CONTENT}/audio
-# as 16-bit WAV. The clips are rebuilt only when the synthesizer (its sources or the WAV writer) changes.
+# Synthesized sounds: thwackery_synth renders every clip of the game as 16-bit WAV into ${CMAKE_BINARY_DIR}/audio-wav,
+# and oggenc encodes each into ${THWACKERY_BUILT_CONTENT}/audio as OGG Vorbis at a quality made for a phone's
+# speaker. The clips are rebuilt only when the synthesizer (its sources or the WAV writer) changes.
 file(GLOB SYNTH_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/synth/*.cpp)
 # The WAV writer comes from the engine's audio layer, which needs only the core below it.
 add_executable(thwackery_synth ${SYNTH_SOURCES})
@@ -11,14 +12,30 @@ set(THWACKERY_AUDIO_CLIPS
   metal_punch rocker_dead hehehe pain/pain1 pain/pain2
   birds crickets filled_star dig explosion
   music/menu music/easy music/normal music/hard)
+find_program(OGGENC oggenc REQUIRED)
+set(THWACKERY_AUDIO_QUALITY 2 CACHE STRING "oggenc quality (-1 to 10) of the game's sounds")
+set(AUDIO_WAV_DIR ${CMAKE_BINARY_DIR}/audio-wav)
+set(THWACKERY_AUDIO_WAVS)
 set(THWACKERY_AUDIO_FILES)
 foreach(clip ${THWACKERY_AUDIO_CLIPS})
-  list(APPEND THWACKERY_AUDIO_FILES ${THWACKERY_BUILT_CONTENT}/audio/${clip}.wav)
+  list(APPEND THWACKERY_AUDIO_WAVS ${AUDIO_WAV_DIR}/${clip}.wav)
 endforeach()
 
-add_custom_command(OUTPUT ${THWACKERY_AUDIO_FILES}
-  COMMAND thwackery_synth ${THWACKERY_BUILT_CONTENT}/audio
+add_custom_command(OUTPUT ${THWACKERY_AUDIO_WAVS}
+  COMMAND thwackery_synth ${AUDIO_WAV_DIR}
   DEPENDS thwackery_synth
-  COMMENT "Synthesizing the game's sounds into ${THWACKERY_BUILT_CONTENT}/audio"
+  COMMENT "Synthesizing the game's sounds into ${AUDIO_WAV_DIR}"
   VERBATIM)
+# A fixed stream serial number: the same sounds give the same files.
+foreach(clip ${THWACKERY_AUDIO_CLIPS})
+  set(ogg ${THWACKERY_BUILT_CONTENT}/audio/${clip}.ogg)
+  get_filename_component(ogg_dir ${ogg} DIRECTORY)
+  add_custom_command(OUTPUT ${ogg}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${ogg_dir}
+    COMMAND ${OGGENC} --quiet --quality=${THWACKERY_AUDIO_QUALITY} --serial=1 --discard-comments
+            --output=${ogg} ${AUDIO_WAV_DIR}/${clip}.wav
+    DEPENDS ${AUDIO_WAV_DIR}/${clip}.wav
+    VERBATIM)
+  list(APPEND THWACKERY_AUDIO_FILES ${ogg})
+endforeach()
 add_custom_target(content_audio DEPENDS ${THWACKERY_AUDIO_FILES})

@@ -14,18 +14,28 @@ foreach(src ${CONTENT_JSON})
 endforeach()
 
 # The text font: Cherry Bomb One, a bold rounded display face (Debian's fonts-cherrybomb, SIL Open Font License).
-# Its CFF outlines are turned into TrueType ones, which the distance-field baker draws (tools/fonts/otf2ttf.py).
+# Its CFF outlines are turned into TrueType ones (tools/fonts/otf2ttf.py), which are baked into distance-field
+# glyph pages at build time (tools/fontbake); the game loads the baked pages.
 find_file(THWACKERY_TEXT_FONT CherryBomb-Regular.otf PATHS /usr/share/fonts/opentype/cherrybomb NO_DEFAULT_PATH)
 if(NOT THWACKERY_TEXT_FONT)
   message(FATAL_ERROR "CherryBomb-Regular.otf not found: install the Debian package fonts-cherrybomb")
 endif()
 find_program(THWACKERY_SYSTEM_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH)
-set(FONT_OUT ${THWACKERY_BUILT_CONTENT}/fonts/CherryBomb-Regular.ttf)
-add_custom_command(OUTPUT ${FONT_OUT}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${THWACKERY_BUILT_CONTENT}/fonts
-  COMMAND ${THWACKERY_SYSTEM_PYTHON} ${CMAKE_SOURCE_DIR}/tools/fonts/otf2ttf.py ${THWACKERY_TEXT_FONT} ${FONT_OUT}
+set(FONT_TTF ${CMAKE_BINARY_DIR}/fonts/CherryBomb-Regular.ttf)
+add_custom_command(OUTPUT ${FONT_TTF}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/fonts
+  COMMAND ${THWACKERY_SYSTEM_PYTHON} ${CMAKE_SOURCE_DIR}/tools/fonts/otf2ttf.py ${THWACKERY_TEXT_FONT} ${FONT_TTF}
   DEPENDS ${THWACKERY_TEXT_FONT} ${CMAKE_SOURCE_DIR}/tools/fonts/otf2ttf.py
   COMMENT "Converting the text font to TrueType outlines"
+  VERBATIM)
+set(FONT_OUT ${THWACKERY_BUILT_CONTENT}/fonts/CherryBomb-Regular.font)
+add_executable(thwackery_font_bake ${CMAKE_SOURCE_DIR}/tools/fontbake/main.cpp)
+target_link_libraries(thwackery_font_bake PRIVATE platform thw_warnings)
+add_custom_command(OUTPUT ${FONT_OUT}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${THWACKERY_BUILT_CONTENT}/fonts
+  COMMAND thwackery_font_bake ${FONT_TTF} ${FONT_OUT}
+  DEPENDS thwackery_font_bake ${FONT_TTF}
+  COMMENT "Baking the text font into ${FONT_OUT}"
   VERBATIM)
 
 set(CONTENT_PARTS ${CONTENT_JSON_OUT} ${FONT_OUT})

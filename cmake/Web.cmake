@@ -12,7 +12,7 @@ find_program(EM_FILE_PACKAGER file_packager PATHS /usr/share/emscripten/tools RE
 # The web back end, drawing through the GL ES 2 renderer and its letterbox.
 file(GLOB WEB_SOURCES CONFIGURE_DEPENDS platform/web/*.cpp)
 add_library(platform_web STATIC ${WEB_SOURCES} platform/gl/GlRenderer.cpp platform/gl/Letterbox.cpp)
-target_link_libraries(platform_web PUBLIC platform PRIVATE thw_warnings)
+target_link_libraries(platform_web PUBLIC platform platform_quad_batches PRIVATE thw_warnings)
 
 set(WEB_PAGE_FILES index.html manifest.webmanifest)
 set(WEB_EXPORTS _main _thwackery_scene_dump _thwackery_mole_targets)

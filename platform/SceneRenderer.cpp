@@ -44,19 +44,35 @@ void CollectSprites(GameObject* o, SortingGroup* group, int groupId, int& seq, i
     for (auto* child : o->children()) CollectSprites(child, group, groupId, seq, groups, out);
 }
 
+// The sprite drawn into r (its whole own rectangle); only the part with stored pixels gets a quad.
 DrawQuad SpriteQuad(Sprite s, Rect r, Color color, const void* source, bool flipX) {
     DrawQuad q;
     q.texture = TextureKind::Atlas;
     q.index = s->page;
     q.color = color;
     q.source = source;
-    float u0 = static_cast<float>(s->x) / static_cast<float>(s->pageW), u1 = static_cast<float>(s->x + s->w) / static_cast<float>(s->pageW);
-    float v0 = static_cast<float>(s->y) / static_cast<float>(s->pageH), v1 = static_cast<float>(s->y + s->h) / static_cast<float>(s->pageH);
-    if (flipX) std::swap(u0, u1);
-    q.v[0] = {r.x, r.y, u0, v1};
-    q.v[1] = {r.x + r.w, r.y, u1, v1};
-    q.v[2] = {r.x + r.w, r.y + r.h, u1, v0};
-    q.v[3] = {r.x, r.y + r.h, u0, v0};
+    const float pageW = static_cast<float>(s->pageW), pageH = static_cast<float>(s->pageH);
+    const int texW = s->texW > 0 ? s->texW : s->w, texH = s->texH > 0 ? s->texH : s->h;  // hand-made: stored whole
+    float u0 = static_cast<float>(s->x) / pageW, u1 = static_cast<float>(s->x + texW) / pageW;
+    const float v0 = static_cast<float>(s->y) / pageH, v1 = static_cast<float>(s->y + texH) / pageH;
+    float left = s->left, right = s->right;
+    if (flipX) {
+        std::swap(u0, u1);
+        left = 1.0f - s->right;
+        right = 1.0f - s->left;
+    }
+    const float x0 = r.x + r.w * left, x1 = r.x + r.w * right;
+    const float y0 = r.y + r.h * (1.0f - s->bottom), y1 = r.y + r.h * (1.0f - s->top);
+    q.v[0] = {x0, y0, u0, v1};
+    q.v[1] = {x1, y0, u1, v1};
+    q.v[2] = {x1, y1, u1, v0};
+    q.v[3] = {x0, y1, u0, v0};
+    if (s->flat) {  // one colour all over: no texture to sample
+        q.texture = TextureKind::None;
+        q.index = 0;
+        q.color = {color.r * s->flatColour[0], color.g * s->flatColour[1], color.b * s->flatColour[2],
+                   color.a * s->flatColour[3]};
+    }
     return q;
 }
 
@@ -282,6 +298,7 @@ void DrawCanvasTree(World& world, GameObject* o, const Font* font, float scale, 
 
 void SceneRenderer::Build(World& world, DrawList& out) {
     out.reset(world.screenWidth(), world.screenHeight());
+    out.scene = world.activeSceneName();
     Camera* cam = Camera::main();
     if (cam) {
         out.clear = cam->backgroundColor;

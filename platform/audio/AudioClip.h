@@ -1,5 +1,6 @@
-// AudioClip: a decoded sound, interleaved float samples in [-1, 1].
+// AudioClip: a sound, interleaved float samples in [-1, 1], decoded from its file when it first plays.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -9,9 +10,20 @@ struct AudioClipData {
     std::string name;     // path under content/audio without extension, e.g. "punch/punch01"
     int sampleRate = 44100;
     int channels = 1;     // 1 or 2
-    std::vector<float> samples;  // interleaved
-    std::size_t frames() const { return channels ? samples.size() / static_cast<std::size_t>(channels) : 0; }
+    // Interleaved. A compressed clip (see LoadAudioFile) fills them from `encoded` on its first Decoded().
+    mutable std::vector<float> samples;
+    // A compressed clip's file bytes until it is first decoded, and the frame count its header states.
+    mutable std::vector<uint8_t> encoded;
+    std::size_t statedFrames = 0;
+
+    std::size_t frames() const {
+        if (!encoded.empty()) return statedFrames;
+        return channels ? samples.size() / static_cast<std::size_t>(channels) : 0;
+    }
     double seconds() const { return sampleRate ? static_cast<double>(frames()) / sampleRate : 0.0; }
+    // The samples, decoding a compressed clip now if it was not yet; a clip that fails to decode has none,
+    // and `error` says why. Not safe from two threads at once; the game's thread plays clips.
+    const std::vector<float>& Decoded(std::string* error = nullptr) const;
 };
 
 using AudioClip = const AudioClipData*;

@@ -350,35 +350,46 @@ std::string CheckVorbisHeaders(std::span<const uint8_t> bytes) {
     return CheckSetup(packets[2]);
 }
 
-std::optional<AudioClipData> DecodeOgg(std::span<const uint8_t> bytes, const std::string& source,
-                                       std::string* error) {
+using VorbisHandle = std::unique_ptr<stb_vorbis, void (*)(stb_vorbis*)>;
+
+// Opens an OGG Vorbis stream after checking what stb_vorbis would trust, and checks its format.
+VorbisHandle OpenOgg(std::span<const uint8_t> bytes, const std::string& source, std::string* error) {
+    VorbisHandle none(nullptr, stb_vorbis_close);
     if (bytes.size() > static_cast<std::size_t>(INT32_MAX)) {
         Fail(error, source, "OGG file is too large");
-        return std::nullopt;
+        return none;
     }
     if (const std::string bad = CheckVorbisHeaders(bytes); !bad.empty()) {
         Fail(error, source, bad);
-        return std::nullopt;
+        return none;
     }
     // No stb_vorbis_alloc arena: its size checks use signed ints that a hostile header can wrap,
     // while malloc simply refuses such a size.
     int vorbisError = 0;
-    std::unique_ptr<stb_vorbis, void (*)(stb_vorbis*)> vorbis(
-        stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &vorbisError, nullptr), stb_vorbis_close);
+    VorbisHandle vorbis(stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &vorbisError, nullptr),
+                        stb_vorbis_close);
     if (!vorbis) {
         Fail(error, source, "not a readable OGG Vorbis stream (stb_vorbis error " + std::to_string(vorbisError) + ")");
-        return std::nullopt;
+        return none;
     }
     const stb_vorbis_info info = stb_vorbis_get_info(vorbis.get());
     if (info.channels < 1 || info.channels > 2) {
         Fail(error, source,
              std::to_string(info.channels) + " channels are not supported (mono or stereo only)");
-        return std::nullopt;
+        return none;
     }
     if (info.sample_rate < static_cast<unsigned>(kMinSampleRate) || info.sample_rate > static_cast<unsigned>(kMaxSampleRate)) {
         Fail(error, source, "sample rate " + std::to_string(info.sample_rate) + " Hz is out of range");
-        return std::nullopt;
+        return none;
     }
+    return vorbis;
+}
+
+std::optional<AudioClipData> DecodeOgg(std::span<const uint8_t> bytes, const std::string& source,
+                                       std::string* error) {
+    VorbisHandle vorbis = OpenOgg(bytes, source, error);
+    if (!vorbis) return std::nullopt;
+    const stb_vorbis_info info = stb_vorbis_get_info(vorbis.get());
 
     AudioClipData clip;
     clip.sampleRate = static_cast<int>(info.sample_rate);
@@ -432,7 +443,8 @@ std::optional<AudioClipData> DecodeAudioBytes(std::span<const uint8_t> bytes, co
     return std::nullopt;
 }
 
-std::optional<AudioClipData> DecodeAudioFile(const std::filesystem::path& path, std::string* error) {
+// The file's bytes, within the size limit.
+std::optional<std::vector<uint8_t>> ReadAudioBytes(const std::filesystem::path& path, std::string* error) {
     const std::string source = path.string();
     std::error_code ec;
     const std::uintmax_t size = std::filesystem::file_size(path, ec);
@@ -451,7 +463,46 @@ std::optional<AudioClipData> DecodeAudioFile(const std::filesystem::path& path, 
         Fail(error, source, "cannot read the file");
         return std::nullopt;
     }
-    return DecodeAudioBytes(bytes, source, error);
+    return bytes;
+}
+
+std::optional<AudioClipData> DecodeAudioFile(const std::filesystem::path& path, std::string* error) {
+    auto bytes = ReadAudioBytes(path, error);
+    if (!bytes) return std::nullopt;
+    return DecodeAudioBytes(*bytes, path.string(), error);
+}
+
+std::optional<AudioClipData> LoadAudioFile(const std::filesystem::path& path, std::string* error) {
+    auto bytes = ReadAudioBytes(path, error);
+    if (!bytes) return std::nullopt;
+    const std::string source = path.string();
+    if (bytes->size() < 4 || std::memcmp(bytes->data(), "OggS", 4) != 0) return DecodeAudioBytes(*bytes, source, error);
+    VorbisHandle vorbis = OpenOgg(*bytes, source, error);
+    if (!vorbis) return std::nullopt;
+    const stb_vorbis_info info = stb_vorbis_get_info(vorbis.get());
+    AudioClipData clip;
+    clip.sampleRate = static_cast<int>(info.sample_rate);
+    clip.channels = info.channels;
+    clip.statedFrames = std::min<std::size_t>(stb_vorbis_stream_length_in_samples(vorbis.get()), kMaxAudioFrames);
+    if (clip.statedFrames == 0) {
+        Fail(error, source, "OGG stream holds no samples");
+        return std::nullopt;
+    }
+    vorbis.reset();
+    clip.encoded = std::move(*bytes);
+    return clip;
+}
+
+const std::vector<float>& AudioClipData::Decoded(std::string* error) const {
+    if (encoded.empty()) return samples;
+    auto clip = DecodeAudioBytes(encoded, "audio clip " + name, error);
+    encoded.clear();
+    encoded.shrink_to_fit();
+    if (clip && clip->sampleRate == sampleRate && clip->channels == channels)
+        samples = std::move(clip->samples);
+    else if (clip && error)
+        *error = "audio clip " + name + ": its stream changes format after the header";
+    return samples;
 }
 
 bool WriteWav16(const std::filesystem::path& path, const AudioClipData& clip, std::string* error) {

@@ -1,4 +1,4 @@
-// AudioDecode: reads WAV and OGG Vorbis files into clips, and writes clips as 16-bit WAV.
+// AudioDecode: reads WAV and OGG Vorbis files into clips (OGG ones decoded when first played), and writes clips as 16-bit WAV.
 #pragma once
 #include "platform/audio/AudioClip.h"
 
@@ -19,6 +19,10 @@ inline constexpr std::size_t kMaxAudioFrames = 48000u * 600u;
 // recognised by its first bytes. The clip's name is left empty for the caller to fill.
 // On failure returns nothing and, when error is given, says which file and what is wrong with it.
 std::optional<AudioClipData> DecodeAudioFile(const std::filesystem::path& path, std::string* error);
+
+// Reads an audio file for the game: a WAV is decoded now; an OGG Vorbis file is checked, its header read and
+// its bytes kept, to be decoded when the clip first plays (AudioClipData::Decoded). Fails as DecodeAudioFile.
+std::optional<AudioClipData> LoadAudioFile(const std::filesystem::path& path, std::string* error);
 
 // The same for bytes already in memory; `source` names them in error messages.
 std::optional<AudioClipData> DecodeAudioBytes(std::span<const std::uint8_t> bytes, const std::string& source,

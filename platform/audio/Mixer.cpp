@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Debug.h"
+
 namespace platform {
 
 namespace {
@@ -101,6 +103,11 @@ void Mixer::Play(VoiceId voice, AudioClip clip, float volume, bool loop) {
     v->loop = loop;
     v->frame = 0;
     v->remainder = 0;
+    if (clip && !clip->encoded.empty()) {  // a compressed clip decodes when it first plays
+        std::string error;
+        clip->Decoded(&error);
+        if (!error.empty()) Debug::LogWarning(error);
+    }
     if (!clip || clip->channels <= 0 || clip->frames() == 0) {
         v->playing = false;
         return;

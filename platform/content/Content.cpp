@@ -152,8 +152,8 @@ std::string Content::Display(const fs::path& file) const {
 void Content::Open() {
     std::string error;
     if (!atlas_.Load(dir_ / "atlas", &error)) throw ContentError((dir_ / "atlas/atlas.json").string(), "", error);
-    const fs::path fontFile = dir_ / "fonts/CherryBomb-Regular.ttf";
-    if (!font_.Load(fontFile, &error)) throw ContentError(fontFile.string(), "", error);
+    const fs::path fontFile = dir_ / "fonts/CherryBomb-Regular.font";
+    if (!font_.LoadBaked(fontFile, &error)) throw ContentError(fontFile.string(), "", error);
 }
 
 json Content::ReadJson(const fs::path& file, const std::string& refFile, const std::string& refPath, const std::string& what) {
@@ -177,7 +177,7 @@ AudioClip Content::Clip(const std::string& name, const std::string& refFile, con
         if (fs::exists(dir_ / "audio" / (name + ext))) file = dir_ / "audio" / (name + ext);
     if (file.empty()) throw ContentError(refFile, refPath, "no audio clip \"" + name + "\" in " + Display(dir_ / "audio"));
     std::string error;
-    auto clip = DecodeAudioFile(file, &error);
+    auto clip = LoadAudioFile(file, &error);
     if (!clip) throw ContentError(Display(file), "", error);
     clip->name = name;
     auto owned = std::make_unique<AudioClipData>(std::move(*clip));

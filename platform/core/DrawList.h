@@ -1,6 +1,7 @@
 // DrawList: the frame's textured quads in screen pixels, in painter's order, handed to a renderer back end.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -34,6 +35,7 @@ struct DrawQuad {
 struct DrawList {
     int screenW = 0, screenH = 0;  // the drawable area in pixels
     Color clear{0.1f, 0.1f, 0.1f, 1.0f};
+    std::string scene;  // the active scene's name when the list was built (for per-scene figures)
     std::vector<DrawQuad> quads;
     void reset(int w, int h) { screenW = w; screenH = h; quads.clear(); }
 };

@@ -2,11 +2,15 @@
 #include "platform/gl/GlRenderer.h"
 
 #include <GLES2/gl2.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <thread>
 #include <type_traits>
 
 #include "platform/render/Atlas.h"
@@ -18,9 +22,12 @@ namespace {
 
 static_assert(std::is_same_v<GLuint, unsigned>, "texture and buffer names are kept as unsigned");
 
-constexpr GLuint kPosition = 0, kUv = 1, kColor = 2, kSmoothing = 3;  // attribute locations of both programs
+constexpr GLuint kPosition = 0, kUv = 1, kColor = 2, kSmoothing = 3;  // attribute locations of the program
 constexpr std::size_t kMaxQuadsPerDraw = 65536 / 4;                   // 16-bit indices
 constexpr float kSmoothingPixels = 0.6f;  // text edges ramp over this many screen pixels either side of the outline
+constexpr float kFlat = -1.0f;            // the smoothing value that marks a flat-colour quad
+constexpr GLenum kAtlasUnit = GL_TEXTURE0, kFontUnit = GL_TEXTURE1;
+constexpr std::size_t kPagesDecodedAtOnce = 2;  // decoded pages held at once, the calling thread decoding one
 
 const char* kVertexShader = R"(
 attribute vec2 aPosition;
@@ -39,30 +46,28 @@ void main() {
 }
 )";
 
-// Texture and colour are both premultiplied, so their product is too.
-const char* kTexturedFragment = R"(
+// One program for sprites, text and flat colour. Sprites: the atlas texel (premultiplied) times the colour
+// (premultiplied too). Text: the distance field is above uEdge inside the glyph; coverage ramps over about one
+// screen pixel around it, and an outline pass lowers the edge by vSmoothing.y, which widens the glyph. Flat colour:
+// the colour itself.
+const char* kFragmentShader = R"(
 precision mediump float;
-uniform sampler2D uTexture;
-varying vec2 vUv;
-varying vec4 vColor;
-void main() {
-    gl_FragColor = texture2D(uTexture, vUv) * vColor;
-}
-)";
-
-// The distance field is above uEdge inside the glyph; coverage ramps over about one screen pixel around it.
-// An outline pass lowers the edge by vSmoothing.y, which widens the glyph.
-const char* kTextFragment = R"(
-precision mediump float;
-uniform sampler2D uTexture;
+uniform sampler2D uAtlas;
+uniform sampler2D uFont;
 uniform float uEdge;
 varying vec2 vUv;
 varying vec4 vColor;
 varying vec2 vSmoothing;
 void main() {
-    float distance = texture2D(uTexture, vUv).a;
-    float edge = uEdge - vSmoothing.y;
-    gl_FragColor = vColor * smoothstep(edge - vSmoothing.x, edge + vSmoothing.x, distance);
+    if (vSmoothing.x > 0.0) {
+        float distance = texture2D(uFont, vUv).a;
+        float edge = uEdge - vSmoothing.y;
+        gl_FragColor = vColor * smoothstep(edge - vSmoothing.x, edge + vSmoothing.x, distance);
+    } else if (vSmoothing.x < 0.0) {
+        gl_FragColor = vColor;
+    } else {
+        gl_FragColor = texture2D(uAtlas, vUv) * vColor;
+    }
 }
 )";
 
@@ -130,6 +135,13 @@ GLuint Link(const char* vertex, const char* fragment, const std::string& name, s
     return program;
 }
 
+// Decoded pages are large and short-lived; once they are freed, the C library may keep their memory unless asked.
+void ReturnFreedMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
 uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
 }  // namespace
@@ -143,35 +155,25 @@ void GlRenderer::Release() {
     if (white_) glDeleteTextures(1, &white_);
     if (vertexBuffer_) glDeleteBuffers(1, &vertexBuffer_);
     if (indexBuffer_) glDeleteBuffers(1, &indexBuffer_);
-    if (textured_.id) glDeleteProgram(textured_.id);
-    if (text_.id) glDeleteProgram(text_.id);
+    if (program_) glDeleteProgram(program_);
     Abandon();
 }
 
 void GlRenderer::Abandon() {
     atlasTextures_.clear();
     fontTextures_.clear();
-    white_ = vertexBuffer_ = indexBuffer_ = 0;
-    textured_ = {};
-    text_ = {};
+    white_ = vertexBuffer_ = indexBuffer_ = program_ = 0;
 }
 
 bool GlRenderer::Init(std::string* error) {
     Release();
-    textured_.id = Link(kVertexShader, kTexturedFragment, "textured", error);
-    if (!textured_.id) return false;
-    text_.id = Link(kVertexShader, kTextFragment, "text", error);
-    if (!text_.id) {
-        Release();
-        return false;
-    }
-    for (Program* p : {&textured_, &text_}) {
-        p->screen = glGetUniformLocation(p->id, "uScreen");
-        p->texture = glGetUniformLocation(p->id, "uTexture");
-        p->edge = glGetUniformLocation(p->id, "uEdge");
-        glUseProgram(p->id);
-        glUniform1i(p->texture, 0);
-    }
+    program_ = Link(kVertexShader, kFragmentShader, "quad", error);
+    if (!program_) return false;
+    screenUniform_ = glGetUniformLocation(program_, "uScreen");
+    edgeUniform_ = glGetUniformLocation(program_, "uEdge");
+    glUseProgram(program_);
+    glUniform1i(glGetUniformLocation(program_, "uAtlas"), 0);
+    glUniform1i(glGetUniformLocation(program_, "uFont"), 1);
 
     const uint8_t white[4] = {255, 255, 255, 255};
     glGenTextures(1, &white_);
@@ -209,9 +211,8 @@ void GlRenderer::SetTarget(int drawableW, int drawableH, Viewport gameArea) {
     area_ = gameArea;
 }
 
-void GlRenderer::Sync(Texture& texture, const uint8_t* pixels, int width, int height, bool alphaOnly,
-                      const char* what) {
-    if (texture.id && texture.pixels == pixels && texture.width == width && texture.height == height) return;
+void GlRenderer::Upload(Texture& texture, const void* source, const uint8_t* pixels, int width, int height,
+                        bool alphaOnly, const char* what) {
     if (width > maxTextureSize_ || height > maxTextureSize_)
         Debug::LogWarning(Debug::Format("GlRenderer: {0} of {1}x{2} exceeds this GPU's texture size limit of {3}",
                                         {what, std::to_string(width), std::to_string(height),
@@ -223,37 +224,70 @@ void GlRenderer::Sync(Texture& texture, const uint8_t* pixels, int width, int he
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    if (alphaOnly) {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA, width, height, 0, GL_ALPHA, GL_UNSIGNED_BYTE, pixels);
-    } else {
-        // Premultiplied, so linear filtering never bleeds the colour of transparent texels into an outline.
-        std::vector<uint8_t> premultiplied(pixels, pixels + static_cast<std::size_t>(width) * height * 4);
-        for (std::size_t i = 0; i < premultiplied.size(); i += 4) {
-            const unsigned a = premultiplied[i + 3];
-            for (std::size_t c = 0; c < 3; ++c)
-                premultiplied[i + c] = static_cast<uint8_t>((premultiplied[i + c] * a + 127) / 255);
-        }
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, premultiplied.data());
-    }
-    texture.pixels = pixels;
+    const GLenum format = alphaOnly ? GL_ALPHA : GL_RGBA;
+    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), width, height, 0, format, GL_UNSIGNED_BYTE, pixels);
+    texture.source = source;
     texture.width = width;
     texture.height = height;
+}
+
+void GlRenderer::UploadAtlasPages(const DrawList& list, const Atlas& atlas) {
+    const auto& pages = atlas.pages();
+    atlasTextures_.resize(pages.size());
+    pageWanted_.assign(pages.size(), 0);
+    bool any = false;
+    for (const DrawQuad& q : list.quads) {
+        if (q.texture != TextureKind::Atlas || q.index < 0 || static_cast<std::size_t>(q.index) >= pages.size()) continue;
+        const auto page = static_cast<std::size_t>(q.index);
+        const Texture& t = atlasTextures_[page];
+        if (t.id && t.source == &pages[page]) continue;
+        any = any || !pageWanted_[page];
+        pageWanted_[page] = 1;
+    }
+    if (!any) return;
+    // Decoding is the slow part: pages decode side by side, a few at a time so that their decoded pixels,
+    // which live only until the upload, never add up to much; each is uploaded and freed before the next few.
+    std::vector<std::size_t> wanted;
+    for (std::size_t p = 0; p < pages.size(); ++p)
+        if (pageWanted_[p]) wanted.push_back(p);
+    for (std::size_t first = 0; first < wanted.size(); first += kPagesDecodedAtOnce) {
+        const std::size_t count = std::min(kPagesDecodedAtOnce, wanted.size() - first);
+        AtlasPixels pixels[kPagesDecodedAtOnce];
+        std::string errors[kPagesDecodedAtOnce];
+        bool decoded[kPagesDecodedAtOnce] = {};
+        std::thread workers[kPagesDecodedAtOnce];
+        for (std::size_t k = 1; k < count; ++k)
+            workers[k] = std::thread([&, k] { decoded[k] = atlas.DecodePage(wanted[first + k], pixels[k], &errors[k]); });
+        decoded[0] = atlas.DecodePage(wanted[first], pixels[0], &errors[0]);
+        for (std::size_t k = 1; k < count; ++k) workers[k].join();
+        for (std::size_t k = 0; k < count; ++k) {
+            const std::size_t p = wanted[first + k];
+            if (!decoded[k]) {
+                Debug::LogWarning("GlRenderer: " + errors[k] + "; its sprites draw as flat colour");
+                pixels[k] = {1, 1, {255, 255, 255, 255}};
+            }
+            Upload(atlasTextures_[p], &pages[p], pixels[k].rgba.data(), pixels[k].width, pixels[k].height, false,
+                   "atlas page");
+            pixels[k] = {};  // the GPU holds them now
+        }
+    }
+    ReturnFreedMemory();
 }
 
 void GlRenderer::Render(const DrawList& list, const Atlas& atlas, const Font& font) {
     lastDrawCalls_ = 0;
     lastQuads_ = 0;
-    if (!textured_.id) return;
+    if (!program_) return;
 
-    const auto& atlasPages = atlas.pages();
-    atlasTextures_.resize(atlasPages.size());
-    for (std::size_t i = 0; i < atlasPages.size(); ++i)
-        Sync(atlasTextures_[i], atlasPages[i].rgba.data(), atlasPages[i].width, atlasPages[i].height, false,
-             "atlas page");
+    UploadAtlasPages(list, atlas);
     const auto& fontPages = font.pages();
     fontTextures_.resize(fontPages.size());
-    for (std::size_t i = 0; i < fontPages.size(); ++i)
-        Sync(fontTextures_[i], fontPages[i].alpha.data(), fontPages[i].width, fontPages[i].height, true, "font page");
+    for (std::size_t i = 0; i < fontPages.size(); ++i) {
+        Texture& t = fontTextures_[i];
+        const Font::Page& page = fontPages[i];
+        if (!t.id || t.source != page.alpha.data() || t.width != page.width || t.height != page.height)
+            Upload(t, page.alpha.data(), page.alpha.data(), page.width, page.height, true, "font page");
+    }
 
     const Viewport area = area_.w > 0 && area_.h > 0 ? area_ : Viewport{0, 0, drawableW_, drawableH_};
     const float screenW = list.screenW > 0 ? static_cast<float>(list.screenW) : static_cast<float>(area.w);
@@ -261,27 +295,16 @@ void GlRenderer::Render(const DrawList& list, const Atlas& atlas, const Font& fo
     // Draw-list units per window pixel, for the width of text edges.
     const float unitsPerPixel = area.w > 0 ? screenW / static_cast<float>(area.w) : 1.0f;
 
-    // Build the frame's vertices and the runs of quads that share a program and a texture.
-    struct Batch {
-        const Program* program;
-        GLuint texture;
-        std::size_t first, count;  // quads
-    };
-    std::vector<Batch> batches;
+    // The frame's vertices, batch after batch.
+    batches_.Build(list, atlasTextures_.size(), fontTextures_.size());
     vertices_.clear();
-    vertices_.reserve(list.quads.size() * 4);
-    for (const DrawQuad& q : list.quads) {
-        const Program* program = &textured_;
-        GLuint texture = white_;
+    for (const uint32_t index : batches_.order()) {
+        const DrawQuad& q = list.quads[index];
         float smoothing = 0, widen = 0;
-        const auto page = static_cast<std::size_t>(q.index);
-        if (q.texture == TextureKind::Atlas) {
-            if (q.index < 0 || page >= atlasTextures_.size()) continue;  // no such page: nothing to draw
-            texture = atlasTextures_[page].id;
+        if (q.texture == TextureKind::None) {
+            smoothing = kFlat;
         } else if (q.texture == TextureKind::Font) {
-            if (q.index < 0 || page >= fontTextures_.size()) continue;
-            program = &text_;
-            texture = fontTextures_[page].id;
+            const auto page = static_cast<std::size_t>(q.index);
             const float quadW = std::hypot(q.v[1].x - q.v[0].x, q.v[1].y - q.v[0].y);
             const float quadH = std::hypot(q.v[3].x - q.v[0].x, q.v[3].y - q.v[0].y);
             const float texelsW = std::fabs(q.v[1].u - q.v[0].u) * static_cast<float>(fontPages[page].width);
@@ -295,11 +318,6 @@ void GlRenderer::Render(const DrawList& list, const Atlas& atlas, const Font& fo
         const uint8_t r = ToByte(q.color.r * alpha), g = ToByte(q.color.g * alpha), b = ToByte(q.color.b * alpha),
                       a = ToByte(alpha);
         for (const DrawVertex& v : q.v) vertices_.push_back({v.x, v.y, v.u, v.v, r, g, b, a, smoothing, widen});
-        const std::size_t index = vertices_.size() / 4 - 1;
-        if (!batches.empty() && batches.back().program == program && batches.back().texture == texture)
-            ++batches.back().count;
-        else
-            batches.push_back({program, texture, index, 1});
     }
 
     // The whole window black, then the game area in the list's clear colour.
@@ -317,7 +335,6 @@ void GlRenderer::Render(const DrawList& list, const Atlas& atlas, const Font& fo
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glActiveTexture(GL_TEXTURE0);
 
     if (!vertices_.empty()) {
         glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
@@ -325,19 +342,22 @@ void GlRenderer::Render(const DrawList& list, const Atlas& atlas, const Font& fo
                      GL_STREAM_DRAW);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
         for (GLuint attribute : {kPosition, kUv, kColor, kSmoothing}) glEnableVertexAttribArray(attribute);
+        glUseProgram(program_);
+        glUniform2f(screenUniform_, screenW, screenH);
+        glUniform1f(edgeUniform_, font.sdfEdge());
 
-        for (Program* p : {&textured_, &text_}) {
-            glUseProgram(p->id);
-            glUniform2f(p->screen, screenW, screenH);
-            if (p->edge >= 0) glUniform1f(p->edge, font.sdfEdge());
-        }
-        const Program* current = &text_;
-        for (const Batch& batch : batches) {
-            if (batch.program != current) {
-                current = batch.program;
-                glUseProgram(current->id);
+        GLuint boundAtlas = 0, boundFont = 0;
+        for (const QuadBatches::Batch& batch : batches_.batches()) {
+            const GLuint atlasTexture = batch.atlasPage >= 0 ? atlasTextures_[static_cast<std::size_t>(batch.atlasPage)].id : white_;
+            const GLuint fontTexture = batch.fontPage >= 0 ? fontTextures_[static_cast<std::size_t>(batch.fontPage)].id : white_;
+            if (atlasTexture != boundAtlas) {
+                glActiveTexture(kAtlasUnit);
+                glBindTexture(GL_TEXTURE_2D, boundAtlas = atlasTexture);
             }
-            glBindTexture(GL_TEXTURE_2D, batch.texture);
+            if (fontTexture != boundFont) {
+                glActiveTexture(kFontUnit);
+                glBindTexture(GL_TEXTURE_2D, boundFont = fontTexture);
+            }
             // 16-bit indices reach 16384 quads, so a longer run restarts the attributes further on.
             for (std::size_t done = 0; done < batch.count; done += kMaxQuadsPerDraw) {
                 const std::size_t count = std::min(kMaxQuadsPerDraw, batch.count - done);
@@ -354,6 +374,7 @@ void GlRenderer::Render(const DrawList& list, const Atlas& atlas, const Font& fo
                 ++lastDrawCalls_;
             }
         }
+        glActiveTexture(kAtlasUnit);
         lastQuads_ = static_cast<int>(vertices_.size() / 4);
     }
     glDisable(GL_SCISSOR_TEST);

@@ -1,18 +1,20 @@
-// GlRenderer: draws a DrawList with OpenGL ES 2 (the WebGL 1 subset): atlas and font pages as textures, quads batched by texture.
+// GlRenderer: draws a DrawList with OpenGL ES 2 (the WebGL 1 subset): atlas and font pages as textures, quads batched by page.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "platform/Backend.h"
+#include "platform/gl/QuadBatches.h"
 
 namespace platform {
 
 // Needs a current GL ES 2 context from Init to destruction. Draw-list coordinates are pixels of the game area
 // (list.screenW x list.screenH, origin bottom-left) and are mapped onto the game-area viewport; the rest of the
-// window is cleared black. Atlas pages are uploaded once (premultiplied, linear, clamped) and font pages once
-// (alpha only, drawn as distance fields); a page is uploaded again only if its pixels move or its size changes.
-// Consecutive quads on the same texture go out in one draw call; flat-colour quads share a white texture.
+// window is cleared black. An atlas page is decoded when a frame first draws from it (the pages one frame needs,
+// in parallel), uploaded (premultiplied at build time; linear, clamped) and its pixels freed; font pages are
+// uploaded once (alpha only, drawn as distance fields). One program samples an atlas page and a font page at
+// once, so sprites, text and flat colour share draw calls; QuadBatches decides which quads go together.
 class GlRenderer final : public Renderer {
 public:
     struct Viewport {
@@ -42,26 +44,28 @@ public:
 private:
     struct Texture {
         unsigned id = 0;
-        const uint8_t* pixels = nullptr;  // the page's pixel data when it was uploaded
+        const void* source = nullptr;  // what was uploaded: the atlas page's entry or the font page's pixels
         int width = 0, height = 0;
-    };
-    struct Program {
-        unsigned id = 0;
-        int screen = -1, texture = -1, edge = -1;  // uniform locations
     };
     struct Vertex {
         float x, y, u, v;
         uint8_t r, g, b, a;  // premultiplied colour
-        float smoothing;     // text: half the distance-field range that one screen pixel covers
+        float smoothing;     // text: half the distance-field range one screen pixel covers; 0 sprite; < 0 flat
         float widen;         // text: how far below the outline value the edge is drawn (an outline pass)
     };
 
-    // Uploads a page unless the texture already holds these pixels.
-    void Sync(Texture& texture, const uint8_t* pixels, int width, int height, bool alphaOnly, const char* what);
+    // Creates or fills a texture with a page's pixels.
+    void Upload(Texture& texture, const void* source, const uint8_t* pixels, int width, int height, bool alphaOnly,
+                const char* what);
+    // Decodes and uploads the atlas pages this frame draws from that are not uploaded yet.
+    void UploadAtlasPages(const DrawList& list, const Atlas& atlas);
 
-    Program textured_, text_;
+    unsigned program_ = 0;
+    int screenUniform_ = -1, edgeUniform_ = -1;
     unsigned white_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0;
     std::vector<Texture> atlasTextures_, fontTextures_;
+    std::vector<uint8_t> pageWanted_;  // per atlas page: drawn this frame and not uploaded yet
+    QuadBatches batches_;
     std::vector<Vertex> vertices_;
     int drawableW_ = 0, drawableH_ = 0;
     Viewport area_;

@@ -1,4 +1,4 @@
-// Atlas: reads atlas.json and decodes its pages with stb_image.
+// Atlas: reads atlas.json; decodes a page with stb_image when a renderer asks for it.
 #include "platform/render/Atlas.h"
 
 #include <nlohmann/json.hpp>
@@ -45,16 +45,25 @@ float NumberField(const json& object, const char* key, const std::string& where)
     return value.get<float>();
 }
 
-AtlasPage DecodePage(const std::filesystem::path& file, const std::string& where) {
-    int w = 0, h = 0, channels = 0;
-    stbi_uc* pixels = stbi_load(file.string().c_str(), &w, &h, &channels, 4);
-    if (pixels == nullptr)
-        throw ManifestError(file.string() + " (" + where + "): cannot decode: " + stbi_failure_reason());
+float UnitField(const json& array, std::size_t i, const std::string& where) {
+    if (!array[i].is_number() || array[i].get<float>() < 0.0f || array[i].get<float>() > 1.0f)
+        throw ManifestError(where + "[" + std::to_string(i) + "]: expected a fraction from 0 to 1, got " + array[i].dump());
+    return array[i].get<float>();
+}
+
+AtlasPage ReadPage(const json& entry, const std::filesystem::path& atlasDir, const std::string& where) {
+    if (!entry.is_object()) throw ManifestError(where + ": expected {file, width, height}, got " + entry.dump());
+    const json& name = Field(entry, "file", where);
+    if (!name.is_string()) throw ManifestError(where + ".file: expected a file name, got " + name.dump());
     AtlasPage page;
-    page.width = w;
-    page.height = h;
-    page.rgba.assign(pixels, pixels + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-    stbi_image_free(pixels);
+    page.file = atlasDir / name.get<std::string>();
+    page.width = IntField(entry, "width", where);
+    page.height = IntField(entry, "height", where);
+    if (page.width <= 0 || page.height <= 0)
+        throw ManifestError(where + ": empty page size " + std::to_string(page.width) + "x" + std::to_string(page.height));
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(page.file, ec))
+        throw ManifestError(where + ": page file " + page.file.string() + " is missing");
     return page;
 }
 
@@ -75,23 +84,52 @@ SpriteInfo ReadSprite(const std::string& id, const json& entry, const std::vecto
         throw ManifestError(where + ".pivot: expected [x, y] numbers, got " + pivot.dump());
     sprite.pivotX = pivot[0].get<float>();
     sprite.pivotY = pivot[1].get<float>();
+    // Pixels stored at another size than the sprite's own, or trimmed: their size and place in the sprite.
+    sprite.texW = sprite.w;
+    sprite.texH = sprite.h;
+    if (auto stored = entry.find("stored"); stored != entry.end()) {
+        if (!stored->is_array() || stored->size() != 2 || !(*stored)[0].is_number_integer() ||
+            !(*stored)[1].is_number_integer())
+            throw ManifestError(where + ".stored: expected [width, height] in texels, got " + stored->dump());
+        sprite.texW = (*stored)[0].get<int>();
+        sprite.texH = (*stored)[1].get<int>();
+    }
+    if (auto area = entry.find("area"); area != entry.end()) {
+        if (!area->is_array() || area->size() != 4)
+            throw ManifestError(where + ".area: expected [left, top, right, bottom] fractions, got " + area->dump());
+        sprite.left = UnitField(*area, 0, where + ".area");
+        sprite.top = UnitField(*area, 1, where + ".area");
+        sprite.right = UnitField(*area, 2, where + ".area");
+        sprite.bottom = UnitField(*area, 3, where + ".area");
+        if (!(sprite.left < sprite.right && sprite.top < sprite.bottom))
+            throw ManifestError(where + ".area: an empty area " + area->dump());
+    }
+
+    if (auto flat = entry.find("flat"); flat != entry.end()) {
+        if (!flat->is_array() || flat->size() != 4)
+            throw ManifestError(where + ".flat: expected [r, g, b, a] fractions, got " + flat->dump());
+        sprite.flat = true;
+        for (std::size_t c = 0; c < 4; ++c) sprite.flatColour[c] = UnitField(*flat, c, where + ".flat");
+    }
 
     if (sprite.page < 0 || sprite.page >= static_cast<int>(pages.size()))
         throw ManifestError(where + ".page: page " + std::to_string(sprite.page) + " does not exist (" +
                             std::to_string(pages.size()) + " pages)");
-    if (sprite.w <= 0 || sprite.h <= 0)
-        throw ManifestError(where + ": empty size " + std::to_string(sprite.w) + "x" + std::to_string(sprite.h));
+    if (sprite.w <= 0 || sprite.h <= 0 || sprite.texW <= 0 || sprite.texH <= 0)
+        throw ManifestError(where + ": empty size " + std::to_string(sprite.w) + "x" + std::to_string(sprite.h) +
+                            " stored as " + std::to_string(sprite.texW) + "x" + std::to_string(sprite.texH));
     if (!(sprite.pixelsPerUnit > 0.0f))
         throw ManifestError(where + ".ppu: expected a positive number, got " + entry["ppu"].dump());
     const AtlasPage& page = pages[static_cast<size_t>(sprite.page)];
     // In 64 bits: x + w of two numbers near 2^31 would overflow an int.
-    if (sprite.x < 0 || sprite.y < 0 || int64_t{sprite.x} + sprite.w > page.width || int64_t{sprite.y} + sprite.h > page.height)
+    if (sprite.x < 0 || sprite.y < 0 || int64_t{sprite.x} + sprite.texW > page.width || int64_t{sprite.y} + sprite.texH > page.height)
         throw ManifestError(where + ": rectangle " + std::to_string(sprite.x) + "," + std::to_string(sprite.y) + " " +
-                            std::to_string(sprite.w) + "x" + std::to_string(sprite.h) + " lies outside page " +
+                            std::to_string(sprite.texW) + "x" + std::to_string(sprite.texH) + " lies outside page " +
                             std::to_string(sprite.page) + " (" + std::to_string(page.width) + "x" +
                             std::to_string(page.height) + ")");
     sprite.pageW = page.width;
     sprite.pageH = page.height;
+    sprite.texelsPerPixel = static_cast<float>(sprite.texW) / ((sprite.right - sprite.left) * static_cast<float>(sprite.w));
     return sprite;
 }
 
@@ -112,14 +150,10 @@ bool Atlas::Load(const std::filesystem::path& atlasDir, std::string* error) {
         if (!doc.is_object()) throw ManifestError(file + ": expected an object at the top");
 
         const json& pageNames = Field(doc, "pages", file);
-        if (!pageNames.is_array()) throw ManifestError(file + ": pages: expected an array of file names");
+        if (!pageNames.is_array()) throw ManifestError(file + ": pages: expected an array of pages");
         std::vector<AtlasPage> pages;
-        for (size_t i = 0; i < pageNames.size(); ++i) {
-            const std::string where = "pages[" + std::to_string(i) + "]";
-            if (!pageNames[i].is_string())
-                throw ManifestError(file + ": " + where + ": expected a file name, got " + pageNames[i].dump());
-            pages.push_back(DecodePage(atlasDir / pageNames[i].get<std::string>(), file + " " + where));
-        }
+        for (size_t i = 0; i < pageNames.size(); ++i)
+            pages.push_back(ReadPage(pageNames[i], atlasDir, file + ": pages[" + std::to_string(i) + "]"));
 
         const json& spriteEntries = Field(doc, "sprites", file);
         if (!spriteEntries.is_object()) throw ManifestError(file + ": sprites: expected an object");
@@ -138,7 +172,37 @@ bool Atlas::Load(const std::filesystem::path& atlasDir, std::string* error) {
     }
 }
 
+bool Atlas::DecodePage(std::size_t index, AtlasPixels& out, std::string* error) const {
+    if (index >= pages_.size()) {
+        if (error) *error = "atlas page " + std::to_string(index) + " does not exist";
+        return false;
+    }
+    const AtlasPage& page = pages_[index];
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* pixels = stbi_load(page.file.string().c_str(), &w, &h, &channels, 4);
+    if (pixels == nullptr) {
+        if (error) *error = "atlas page " + page.file.string() + ": cannot decode: " + stbi_failure_reason();
+        return false;
+    }
+    if (w != page.width || h != page.height) {
+        stbi_image_free(pixels);
+        if (error)
+            *error = "atlas page " + page.file.string() + ": is " + std::to_string(w) + "x" + std::to_string(h) +
+                     ", the manifest says " + std::to_string(page.width) + "x" + std::to_string(page.height);
+        return false;
+    }
+    out.width = w;
+    out.height = h;
+    out.rgba.assign(pixels, pixels + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    stbi_image_free(pixels);
+    return true;
+}
+
 void Atlas::Add(SpriteInfo sprite) {
+    if (sprite.texW <= 0 || sprite.texH <= 0) {
+        sprite.texW = sprite.w;
+        sprite.texH = sprite.h;
+    }
     auto it = sprites_.find(sprite.id);
     if (it != sprites_.end())
         it->second = std::move(sprite);

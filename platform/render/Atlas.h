@@ -1,4 +1,4 @@
-// Atlas: the packed sprite atlas at run time: the atlas.json manifest, its decoded pages and the sprites by id.
+// Atlas: the packed sprite atlas at run time: the atlas.json manifest, its pages and the sprites by id.
 #pragma once
 #include "platform/render/Sprite.h"
 
@@ -12,17 +12,24 @@
 
 namespace platform {
 
-// One decoded atlas page: RGBA, 4 bytes a pixel, rows from the top.
+// One atlas page as the manifest names it. Its pixels stay in the file until a renderer decodes them.
 struct AtlasPage {
+    std::filesystem::path file;
+    int width = 0, height = 0;
+};
+
+// Decoded page pixels: RGBA, premultiplied by alpha at build time, 4 bytes a texel, rows from the top.
+struct AtlasPixels {
     int width = 0, height = 0;
     std::vector<uint8_t> rgba;
 };
 
 class Atlas {
 public:
-    // Reads atlasDir/atlas.json and decodes every page it names. On failure returns false, leaves the atlas
-    // empty and, if `error` is given, says which file and which JSON path went wrong. A successful load
-    // replaces whatever the atlas held, so sprites found before it are no longer valid.
+    // Reads atlasDir/atlas.json: the pages' files and sizes and the sprites. Decodes no pixels (headless runs
+    // need only the sprites' rectangles). On failure returns false, leaves the atlas empty and, if `error`
+    // is given, says which file and which JSON path went wrong. A successful load replaces whatever the
+    // atlas held, so sprites found before it are no longer valid.
     bool Load(const std::filesystem::path& atlasDir, std::string* error);
 
     // Adds or replaces one sprite, with no page behind it (tests and in-memory scenes). The sprite found for
@@ -33,6 +40,9 @@ public:
     Sprite Find(std::string_view id) const;
 
     const std::vector<AtlasPage>& pages() const { return pages_; }
+    // Decodes one page's pixels (safe to call from several threads at once). False, and what failed, when the
+    // file cannot be decoded or does not have the manifest's size.
+    bool DecodePage(std::size_t page, AtlasPixels& out, std::string* error) const;
     // Every sprite id, sorted.
     std::vector<std::string> ids() const;
 

@@ -1,11 +1,15 @@
 // Font: bakes signed-distance-field glyph pages with stb_truetype and lays out UTF-8 text into glyph quads.
 #include "platform/render/Font.h"
 
+#include <stb_image.h>
+#include <stb_image_write.h>
 #include <stb_rect_pack.h>
 #include <stb_truetype.h>
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
+#include <map>
 #include <memory>
 
 #include "platform/core/Storage.h"
@@ -89,6 +93,48 @@ bool TableDirectoryFits(const std::vector<uint8_t>& d, int offset) {
     }
     return true;
 }
+
+// The baked-font file: little-endian fields after a magic that names the layout.
+constexpr char kBakedMagic[8] = {'T', 'H', 'W', 'F', 'O', 'N', 'T', '1'};
+constexpr uint32_t kMaxBakedGlyphs = 1u << 16, kMaxBakedKerning = 1u << 20, kMaxBakedPages = 16;
+
+struct Writer {
+    std::string bytes;
+    void U32(uint32_t v) {
+        for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<char>(v >> (8 * i) & 0xFF));
+    }
+    void I32(int v) { U32(static_cast<uint32_t>(v)); }
+    void F32(float v) {
+        uint32_t bits = 0;
+        std::memcpy(&bits, &v, 4);
+        U32(bits);
+    }
+};
+
+// Reads fields off the file's bytes; any read past the end marks the reader failed and returns zeros.
+struct Reader {
+    const std::vector<uint8_t>& bytes;
+    std::size_t at = 0;
+    bool failed = false;
+    bool Has(std::size_t n) {
+        if (failed || bytes.size() - at < n) failed = true;
+        return !failed;
+    }
+    uint32_t U32() {
+        if (!Has(4)) return 0;
+        uint32_t v = 0;
+        for (int i = 0; i < 4; ++i) v |= uint32_t{bytes[at + static_cast<std::size_t>(i)]} << (8 * i);
+        at += 4;
+        return v;
+    }
+    int I32() { return static_cast<int>(U32()); }
+    float F32() {
+        const uint32_t bits = U32();
+        float v = 0;
+        std::memcpy(&v, &bits, 4);
+        return v;
+    }
+};
 
 unsigned NextPowerOfTwo(unsigned v) {
     unsigned p = 1;
@@ -219,6 +265,128 @@ bool Font::Load(const std::filesystem::path& ttf, std::string* error) {
     descent_ = static_cast<float>(-desc) * scale;
     lineGap_ = static_cast<float>(gap) * scale;
     sdfSpread_ = (static_cast<float>(kOnEdge) / kPadding) / 255.0f;
+    return true;
+}
+
+bool Font::SaveBaked(const std::filesystem::path& file, std::string* error) const {
+    auto fail = [&](const std::string& why) {
+        if (error) *error = "baked font " + file.string() + ": " + why;
+        return false;
+    };
+    if (!loaded()) return fail("nothing is baked");
+    Writer w;
+    w.bytes.append(kBakedMagic, sizeof kBakedMagic);
+    w.F32(ascent_);
+    w.F32(descent_);
+    w.F32(lineGap_);
+    w.F32(sdfSpread_);
+    w.I32(fallback_);
+    w.U32(static_cast<uint32_t>(glyphs_.size()));
+    for (const Glyph& g : glyphs_) {
+        w.U32(static_cast<uint32_t>(g.codepoint));
+        for (int v : {g.page, g.x, g.y, g.w, g.h}) w.I32(v);
+        for (float v : {g.xoff, g.yoff, g.advance}) w.F32(v);
+    }
+    const std::map<uint32_t, float> kerning(kerning_.begin(), kerning_.end());  // sorted: the same bytes every build
+    w.U32(static_cast<uint32_t>(kerning.size()));
+    for (const auto& [pair, amount] : kerning) {
+        w.U32(pair);
+        w.F32(amount);
+    }
+    w.U32(static_cast<uint32_t>(pages_.size()));
+    for (const Page& page : pages_) {
+        std::string png;
+        auto append = [](void* to, void* bytes, int size) {
+            static_cast<std::string*>(to)->append(static_cast<const char*>(bytes), static_cast<std::size_t>(size));
+        };
+        if (!stbi_write_png_to_func(append, &png, page.width, page.height, 1, page.alpha.data(), page.width))
+            return fail("cannot encode a glyph page");
+        w.I32(page.width);
+        w.I32(page.height);
+        w.U32(static_cast<uint32_t>(png.size()));
+        w.bytes += png;
+    }
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << w.bytes;
+    if (!out.flush()) return fail("cannot write the file");
+    return true;
+}
+
+bool Font::LoadBaked(const std::filesystem::path& file, std::string* error) {
+    auto fail = [&](const std::string& why) {
+        if (error) *error = "baked font " + file.string() + ": " + why;
+        return false;
+    };
+    std::string readError;
+    auto data = Storage::ReadFile(file, kMaxFontBytes, &readError);
+    if (!data) return fail(readError);
+    if (data->size() < sizeof kBakedMagic || std::memcmp(data->data(), kBakedMagic, sizeof kBakedMagic) != 0)
+        return fail("not a baked font of this version (bake it again from the TrueType file)");
+    Reader r{*data, sizeof kBakedMagic};
+    const float ascent = r.F32(), descent = r.F32(), lineGap = r.F32(), spread = r.F32();
+    const int fallback = r.I32();
+    const uint32_t glyphCount = r.U32();
+    if (glyphCount == 0 || glyphCount > kMaxBakedGlyphs) return fail("implausible glyph count " + std::to_string(glyphCount));
+    std::vector<Glyph> glyphs(glyphCount);
+    for (Glyph& g : glyphs) {
+        g.codepoint = static_cast<char32_t>(r.U32());
+        g.page = r.I32();
+        g.x = r.I32();
+        g.y = r.I32();
+        g.w = r.I32();
+        g.h = r.I32();
+        g.xoff = r.F32();
+        g.yoff = r.F32();
+        g.advance = r.F32();
+    }
+    const uint32_t kernCount = r.U32();
+    if (kernCount > kMaxBakedKerning) return fail("implausible kerning count " + std::to_string(kernCount));
+    std::unordered_map<uint32_t, float> kerning;
+    for (uint32_t k = 0; k < kernCount && !r.failed; ++k) {
+        const uint32_t pair = r.U32();
+        if ((pair >> 16) >= glyphCount || (pair & 0xFFFF) >= glyphCount) return fail("kerning for a glyph it lacks");
+        kerning[pair] = r.F32();
+    }
+    const uint32_t pageCount = r.U32();
+    if (pageCount > kMaxBakedPages) return fail("implausible page count " + std::to_string(pageCount));
+    std::vector<Page> pages(pageCount);
+    for (Page& page : pages) {
+        const int width = r.I32(), height = r.I32();
+        const uint32_t length = r.U32();
+        if (r.failed || !r.Has(length)) break;
+        int w = 0, h = 0, channels = 0;
+        stbi_uc* grey = stbi_load_from_memory(data->data() + r.at, static_cast<int>(length), &w, &h, &channels, 1);
+        r.at += length;
+        if (grey == nullptr || w != width || h != height) {
+            stbi_image_free(grey);
+            return fail("a glyph page does not decode to its " + std::to_string(width) + "x" + std::to_string(height));
+        }
+        page.width = w;
+        page.height = h;
+        page.alpha.assign(grey, grey + static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+        stbi_image_free(grey);
+    }
+    if (r.failed) return fail("the file ends early");
+    std::unordered_map<char32_t, int> byCodepoint;
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
+        const Glyph& g = glyphs[i];
+        if (g.page >= static_cast<int>(pages.size()) ||
+            (g.page >= 0 && (g.x < 0 || g.y < 0 || g.w < 0 || g.h < 0 || g.x + g.w > pages[static_cast<std::size_t>(g.page)].width ||
+                             g.y + g.h > pages[static_cast<std::size_t>(g.page)].height)))
+            return fail("glyph " + std::to_string(i) + " lies outside its page");
+        byCodepoint[g.codepoint] = static_cast<int>(i);
+    }
+    if (fallback < 0 || fallback >= static_cast<int>(glyphs.size())) return fail("no fallback glyph");
+
+    pages_ = std::move(pages);
+    glyphs_ = std::move(glyphs);
+    byCodepoint_ = std::move(byCodepoint);
+    kerning_ = std::move(kerning);
+    fallback_ = fallback;
+    ascent_ = ascent;
+    descent_ = descent;
+    lineGap_ = lineGap;
+    sdfSpread_ = spread;
     return true;
 }
 

@@ -34,6 +34,10 @@ public:
     // where the font has them.
     // False and a reason naming the file when the file cannot be read or is not a TrueType font.
     bool Load(const std::filesystem::path& ttf, std::string* error);
+    // Writes the baked font (metrics, glyphs, kerning and the pages as grey PNGs) to one file, which LoadBaked
+    // reads back without baking again: the build bakes, the game loads. False and a reason on failure.
+    bool SaveBaked(const std::filesystem::path& file, std::string* error) const;
+    bool LoadBaked(const std::filesystem::path& file, std::string* error);
     bool loaded() const { return !glyphs_.empty(); }
 
     const std::vector<Page>& pages() const { return pages_; }

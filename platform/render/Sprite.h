@@ -1,17 +1,26 @@
-// Sprite: one named rectangle of a packed atlas page, with its pixels-per-unit and pivot.
+// Sprite: one named picture of a packed atlas page, with its own size, pixels-per-unit and pivot.
 #pragma once
 #include <string>
 
 namespace platform {
 
+// A sprite keeps the size it was authored at (bounds, native size and aspect come from it) apart from the
+// pixels stored for it, which are rasterised at the size it is drawn at and trimmed of transparent borders.
 struct SpriteInfo {
     std::string id;      // path under content/sprites without extension, e.g. "moles/dumb_up"
     int page = 0;        // atlas page index
-    int x = 0, y = 0;    // top-left corner in the page, pixels
-    int w = 0, h = 0;    // size in pixels
-    int pageW = 1, pageH = 1;  // page size in pixels, for texture coordinates
+    int x = 0, y = 0;    // top-left corner of the stored pixels in the page, texels
+    int texW = 0, texH = 0;  // stored pixels, texels (0: the same as w x h, for sprites added by hand)
+    int w = 0, h = 0;    // the sprite's own size in pixels
+    int pageW = 1, pageH = 1;  // page size in texels, for texture coordinates
     float pixelsPerUnit = 100.0f;
     float pivotX = 0.5f, pivotY = 0.5f;  // fraction of the size, from the bottom-left corner
+    // Where the stored pixels lie in the sprite's own rectangle, fractions from its top-left corner.
+    float left = 0, top = 0, right = 1, bottom = 1;
+    float texelsPerPixel = 1;  // page texels per pixel of the sprite's own size
+    // One colour all over (straight alpha, 0..1): drawn as a flat-colour quad that needs no page.
+    bool flat = false;
+    float flatColour[4] = {1, 1, 1, 1};
 
     float unitWidth() const { return static_cast<float>(w) / pixelsPerUnit; }
     float unitHeight() const { return static_cast<float>(h) / pixelsPerUnit; }

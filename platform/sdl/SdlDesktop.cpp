@@ -8,6 +8,7 @@
 #include "platform/gl/GlRenderer.h"
 #include "platform/gl/Letterbox.h"
 #include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/FrameStats.h"
 #include "platform/sdl/SdlInput.h"
 
 namespace platform {
@@ -20,6 +21,8 @@ struct SdlDesktop::State {
     SdlInput input;
     SdlAudioDevice audio;
     Uint64 previousFrame = 0;  // performance counter at the last NextFrame; 0 before the first
+    FrameStats stats;          // the optional whole-process figures (first frame, draw calls)
+    bool statsEnded = false;   // the figures asked the run to end after the frame just presented
 
     int windowedW = 0, windowedH = 0;  // the window's size before it went fullscreen
 
@@ -114,7 +117,7 @@ int SdlDesktop::screenHeight() const { return state_->window ? state_->CurrentLe
 
 bool SdlDesktop::NextFrame(RawInput& input, double& dt) {
     State& s = *state_;
-    if (!s.window) return false;
+    if (!s.window || s.statsEnded) return false;
     // A minimised window may not wait for vsync; do not spin while nobody can see it.
     if (s.input.paused()) SDL_Delay(10);
     s.input.BeginFrame(s.CurrentLetterbox());
@@ -138,6 +141,7 @@ void SdlDesktop::Present(const DrawList& list, const Atlas& atlas, const Font& f
     s.renderer.SetTarget(box.drawableW(), box.drawableH(), {box.x(), box.y(), box.w(), box.h()});
     s.renderer.Render(list, atlas, font);
     SDL_GL_SwapWindow(s.window);
+    if (s.stats.Presented(list.scene, s.renderer.lastDrawCalls())) s.statsEnded = true;
 }
 
 void SdlDesktop::OutputAudio(Mixer&, double) { state_->audio.Pump(); }
@@ -149,6 +153,7 @@ void SdlDesktop::Run(const std::function<bool()>& frame) {
 
 void SdlDesktop::Close() {
     State& s = *state_;
+    if (s.window) s.stats.Report();
     s.audio.Close();
     if (s.context) {
         SDL_GL_MakeCurrent(s.window, s.context);

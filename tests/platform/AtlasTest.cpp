@@ -2,9 +2,13 @@
 #include "platform/render/Atlas.h"
 #include "tools/atlas/AtlasManifest.h"
 #include "tools/atlas/AtlasPacking.h"
+#include "tools/atlas/AtlasTables.h"
+#include "tools/atlas/PngPremultiply.h"
 
 #include <gtest/gtest.h>
+#include <stb_image.h>
 #include <stb_image_write.h>
+#include <zlib.h>
 
 #include <array>
 #include <filesystem>
@@ -124,6 +128,161 @@ TEST(AtlasPackingTest, BleedGivesTransparentPixelsTheirNeighboursColourOnly) {
     EXPECT_EQ(PixelAt(image, 3, 0), clear) << "two passes reach two pixels";
 }
 
+TEST(AtlasPackingTest, TrimKeepsTheVisiblePixelsAndAMarginInsideThePicture) {
+    const std::array<uint8_t, 4> ink{10, 20, 30, 255}, clear{0, 0, 0, 0};
+    struct Case {
+        const char* name;
+        int w, h;
+        std::vector<std::pair<int, int>> inked;
+        atlas::TrimBox expected;
+    };
+    const std::vector<Case> cases = {
+        {"a dot in the middle", 7, 5, {{3, 2}}, {2, 1, 5, 4}},
+        {"ink at the edges keeps the margin inside", 4, 4, {{0, 0}, {3, 1}}, {0, 0, 4, 3}},
+        {"nothing visible keeps one pixel", 3, 3, {}, {0, 0, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        atlas::Image image(c.w, c.h);
+        for (auto [x, y] : c.inked) std::copy(ink.begin(), ink.end(), image.at(x, y));
+        const atlas::TrimBox box = atlas::VisibleBox(image, 1);
+        const std::array<int, 4> got{box.x0, box.y0, box.x1, box.y1};
+        const std::array<int, 4> expected{c.expected.x0, c.expected.y0, c.expected.x1, c.expected.y1};
+        EXPECT_EQ(got, expected);
+        const atlas::Image cropped = atlas::Crop(image, box);
+        ASSERT_EQ(cropped.width, box.x1 - box.x0);
+        ASSERT_EQ(cropped.height, box.y1 - box.y0);
+        for (auto [x, y] : c.inked) EXPECT_EQ(PixelAt(cropped, x - box.x0, y - box.y0), ink);
+        if (c.inked.empty()) {
+            EXPECT_EQ(PixelAt(cropped, 0, 0), clear);
+        }
+    }
+}
+
+TEST(AtlasPackingTest, PremultiplyScalesColourByAlphaRounded) {
+    atlas::Image image = Picture(3, 1, {{255, 128, 3, 255}, {255, 128, 3, 128}, {200, 100, 50, 0}});
+    atlas::Premultiply(image);
+    EXPECT_EQ(PixelAt(image, 0, 0), (std::array<uint8_t, 4>{255, 128, 3, 255}));
+    EXPECT_EQ(PixelAt(image, 1, 0), (std::array<uint8_t, 4>{128, 64, 2, 128}));
+    EXPECT_EQ(PixelAt(image, 2, 0), (std::array<uint8_t, 4>{0, 0, 0, 0}));
+}
+
+// A palette PNG with a transparent, a half-transparent and an opaque entry, as pngquant writes them.
+std::vector<uint8_t> PalettePng() {
+    std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    auto chunk = [&](const char* type, std::vector<uint8_t> data) {
+        const auto length = static_cast<uint32_t>(data.size());
+        for (int k = 3; k >= 0; --k) png.push_back(static_cast<uint8_t>(length >> (8 * k)));
+        std::vector<uint8_t> body(type, type + 4);
+        body.insert(body.end(), data.begin(), data.end());
+        png.insert(png.end(), body.begin(), body.end());
+        const uLong crc = crc32(0L, body.data(), static_cast<uInt>(body.size()));
+        for (int k = 3; k >= 0; --k) png.push_back(static_cast<uint8_t>(crc >> (8 * k)));
+    };
+    chunk("IHDR", {0, 0, 0, 3, 0, 0, 0, 1, 8, 3, 0, 0, 0});  // 3 x 1, 8-bit palette
+    chunk("PLTE", {200, 100, 50, 255, 128, 2, 90, 90, 90});
+    chunk("tRNS", {0, 128});  // the third entry is opaque
+    const std::vector<uint8_t> raw = {0, 0, 1, 2};  // filter byte, then the three indices
+    std::vector<uint8_t> packed(compressBound(static_cast<uLong>(raw.size())));
+    uLongf packedSize = static_cast<uLongf>(packed.size());
+    compress(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()));
+    packed.resize(packedSize);
+    chunk("IDAT", packed);
+    chunk("IEND", {});
+    return png;
+}
+
+TEST(AtlasPackingTest, PalettePagesArePremultipliedEntryByEntry) {
+    std::vector<uint8_t> png = PalettePng();
+    EXPECT_EQ(atlas::PngColourType(png, "page.png"), 3);
+    atlas::PremultiplyPalette(png, "page.png");
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* pixels = stbi_load_from_memory(png.data(), static_cast<int>(png.size()), &w, &h, &channels, 4);
+    ASSERT_NE(pixels, nullptr) << stbi_failure_reason();
+    const std::vector<uint8_t> got(pixels, pixels + 12);
+    stbi_image_free(pixels);
+    EXPECT_EQ(got, (std::vector<uint8_t>{0, 0, 0, 0, 128, 64, 1, 128, 90, 90, 90, 255}));
+    // The rewritten PLTE chunk carries a valid CRC again.
+    const size_t plte = 8 + 25;
+    const uLong crc = crc32(0L, &png[plte + 4], 4 + 9);
+    EXPECT_EQ(atlas::detail::ReadBigEndian(&png[plte + 8 + 9]), static_cast<uint32_t>(crc));
+
+    std::vector<uint8_t> rgba = png;
+    rgba[25] = 6;
+    EXPECT_THROW(atlas::PremultiplyPalette(rgba, "page.png"), std::runtime_error);
+    std::vector<uint8_t> cut(png.begin(), png.begin() + 40);
+    EXPECT_THROW(atlas::PremultiplyPalette(cut, "page.png"), std::runtime_error);
+    EXPECT_THROW(atlas::PngColourType({1, 2, 3}, "page.png"), std::runtime_error);
+}
+
+TEST(AtlasTablesTest, PageGroupsTakeFoldersAndSpritesInTableOrder) {
+    const std::vector<std::string> ids = {"lawn/grass", "lawn/hole", "moles/dumb", "ui/pause", "ui/white", "fx/pow"};
+    const auto groups = atlas::ResolvePageGroups(nlohmann::json::parse(R"({"groups": [
+        {"name": "lawn", "sprites": ["lawn/", "moles/dumb", "ui/white"]},
+        {"name": "ui", "sprites": ["ui/"], "palette": false}]})"), "pages.json", ids);
+    ASSERT_EQ(groups.size(), 3u);
+    EXPECT_TRUE(groups[0].palette);
+    EXPECT_FALSE(groups[1].palette);
+    EXPECT_EQ(groups[0].ids, (std::vector<std::string>{"lawn/grass", "lawn/hole", "moles/dumb", "ui/white"}));
+    EXPECT_EQ(groups[1].ids, (std::vector<std::string>{"ui/pause"})) << "ui/white went to the first group naming it";
+    EXPECT_EQ(groups[2].name, "others");
+    EXPECT_EQ(groups[2].ids, (std::vector<std::string>{"fx/pow"}));
+
+    struct Bad {
+        const char* json;
+        std::vector<std::string> mentions;
+    };
+    const std::vector<Bad> bad = {
+        {R"({"groups": [{"name": "x", "sprites": ["gone/"]}]})", {"pages.json", "groups[0].sprites[0]", "gone/"}},
+        {R"({"groups": [{"name": "x", "sprites": [3]}]})", {"groups[0].sprites[0]"}},
+        {R"({"groups": [{"name": "x"}]})", {"groups[0]"}},
+        {R"({"groups": [{"name": "x", "sprites": [], "palette": "no"}]})", {"groups[0]"}},
+        {R"({"pages": []})", {"pages.json"}},
+    };
+    for (const Bad& b : bad) {
+        SCOPED_TRACE(b.json);
+        try {
+            atlas::ResolvePageGroups(nlohmann::json::parse(b.json), "pages.json", ids);
+            ADD_FAILURE() << "expected an error";
+        } catch (const std::runtime_error& e) {
+            for (const std::string& m : b.mentions) EXPECT_NE(std::string(e.what()).find(m), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST(AtlasTablesTest, DrawnSizesAndSvgOwnSizes) {
+    const auto sizes = atlas::ReadDrawnSizes(nlohmann::json::parse(R"({"drawn": {"fx/pow": 1.5, "ui/hud": 0.8}})"), "s");
+    EXPECT_DOUBLE_EQ(sizes.at("fx/pow"), 1.5);
+    EXPECT_DOUBLE_EQ(sizes.at("ui/hud"), 0.8);
+    EXPECT_THROW(atlas::ReadDrawnSizes(nlohmann::json::parse(R"({"drawn": {"fx/pow": 0}})"), "s"), std::runtime_error);
+    EXPECT_THROW(atlas::ReadDrawnSizes(nlohmann::json::parse(R"({"sizes": {}})"), "s"), std::runtime_error);
+
+    struct Case {
+        const char* svg;
+        int w, h;  // 0: an error naming the file
+    };
+    const std::vector<Case> cases = {
+        {R"(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="230" viewBox="0 0 200 230">)", 200, 230},
+        {R"(<?xml version="1.0"?><svg height = "60px" width="40.4">)", 40, 60},
+        {R"(<svg width="10cm" height="5cm">)", 0, 0},
+        {R"(<svg viewBox="0 0 10 10">)", 0, 0},
+        {"no svg here", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.svg);
+        if (c.w == 0) {
+            try {
+                atlas::SvgOwnSize(c.svg, "art.svg");
+                ADD_FAILURE() << "expected an error";
+            } catch (const std::runtime_error& e) {
+                EXPECT_NE(std::string(e.what()).find("art.svg"), std::string::npos) << e.what();
+            }
+        } else {
+            EXPECT_EQ(atlas::SvgOwnSize(c.svg, "art.svg"), std::make_pair(c.w, c.h));
+        }
+    }
+}
+
 TEST(AtlasManifestTest, SettingsFallBackToDefaultAndRejectUnknownSprites) {
     const auto doc = nlohmann::json::parse(R"({"default": {"ppu": 50, "pivot": [0.5, 0.0]},
         "sprites": {"moles/dumb_up": {"pivot": [0.25, 1]}, "lawn/background": {"ppu": 311.7}}})");
@@ -206,9 +365,22 @@ TEST_F(AtlasLoadTest, PackedAtlasRoundTripsThroughTheManifest) {
         atlas::BlitExtruded(pages[static_cast<size_t>(at.page)], pictures[i], at.x, at.y, 2);
         sprites.push_back({ids[i], at.page, at.x, at.y, items[i].w, items[i].h, settings.at(ids[i])});
     }
+    // The last sprite was stored trimmed: its pixels cover the middle of its own 8 x 16 rectangle.
+    sprites[2].w = 8;
+    sprites[2].h = 16;
+    sprites[2].storedW = 4;
+    sprites[2].storedH = 4;
+    std::copy(std::begin({0.25, 0.375, 0.75, 0.625}), std::end({0.25, 0.375, 0.75, 0.625}), sprites[2].area);
+    uint8_t white[4] = {};
+    ASSERT_TRUE(atlas::IsFlat(pictures[2], white));
+    EXPECT_FALSE(atlas::IsFlat(Picture(2, 1, {{1, 2, 3, 4}, {1, 2, 3, 5}}), white));
+    sprites[2].flat = true;
+    std::copy(std::begin({1.0, 1.0, 1.0, 0.5}), std::end({1.0, 1.0, 1.0, 0.5}), sprites[2].flatColour);
     WritePng("atlas0.png", pages[0]);
     WritePng("atlas1.png", pages[1]);
-    WriteFile("atlas.json", atlas::ManifestText({"atlas0.png", "atlas1.png"}, sprites));
+    WriteFile("atlas.json", atlas::ManifestText({{"atlas0.png", pages[0].width, pages[0].height},
+                                                  {"atlas1.png", pages[1].width, pages[1].height}},
+                                                 sprites));
 
     platform::Atlas atlas;
     std::string error;
@@ -225,15 +397,29 @@ TEST_F(AtlasLoadTest, PackedAtlasRoundTripsThroughTheManifest) {
         EXPECT_EQ(sprite->page, at.page);
         EXPECT_EQ(sprite->x, at.x);
         EXPECT_EQ(sprite->y, at.y);
-        EXPECT_EQ(sprite->w, pictures[i].width);
-        EXPECT_EQ(sprite->h, pictures[i].height);
-        const platform::AtlasPage& page = atlas.pages()[static_cast<size_t>(sprite->page)];
-        EXPECT_EQ(sprite->pageW, page.width);
-        EXPECT_EQ(sprite->pageH, page.height);
+        const bool trimmed = ids[i] == "ui/white";
+        EXPECT_EQ(sprite->w, trimmed ? 8 : pictures[i].width);
+        EXPECT_EQ(sprite->h, trimmed ? 16 : pictures[i].height);
+        EXPECT_EQ(sprite->texW, pictures[i].width);
+        EXPECT_EQ(sprite->texH, pictures[i].height);
+        EXPECT_FLOAT_EQ(sprite->left, trimmed ? 0.25f : 0.0f);
+        EXPECT_FLOAT_EQ(sprite->top, trimmed ? 0.375f : 0.0f);
+        EXPECT_FLOAT_EQ(sprite->right, trimmed ? 0.75f : 1.0f);
+        EXPECT_FLOAT_EQ(sprite->bottom, trimmed ? 0.625f : 1.0f);
+        EXPECT_FLOAT_EQ(sprite->texelsPerPixel, 1.0f) << "4 texels over half of 8 pixels";
+        EXPECT_EQ(sprite->flat, trimmed);
+        EXPECT_FLOAT_EQ(sprite->flatColour[3], trimmed ? 0.5f : 1.0f);
+        const platform::AtlasPage& entry = atlas.pages()[static_cast<size_t>(sprite->page)];
+        platform::AtlasPixels page;
+        ASSERT_TRUE(atlas.DecodePage(static_cast<size_t>(sprite->page), page, &error)) << error;
+        EXPECT_EQ(sprite->pageW, entry.width);
+        EXPECT_EQ(sprite->pageH, entry.height);
+        EXPECT_EQ(page.width, entry.width);
+        EXPECT_EQ(page.height, entry.height);
         EXPECT_FLOAT_EQ(sprite->pixelsPerUnit, static_cast<float>(settings.at(ids[i]).ppu));
         EXPECT_FLOAT_EQ(sprite->pivotY, static_cast<float>(settings.at(ids[i]).pivotY));
         // the decoded page holds the picture at the manifest's rectangle, corners included
-        for (auto [px, py] : {std::pair{0, 0}, std::pair{sprite->w - 1, sprite->h - 1}}) {
+        for (auto [px, py] : {std::pair{0, 0}, std::pair{sprite->texW - 1, sprite->texH - 1}}) {
             const size_t offset = (static_cast<size_t>(sprite->y + py) * static_cast<size_t>(page.width) +
                                    static_cast<size_t>(sprite->x + px)) * 4;
             EXPECT_TRUE(std::equal(page.rgba.begin() + static_cast<long>(offset),
@@ -245,6 +431,7 @@ TEST_F(AtlasLoadTest, PackedAtlasRoundTripsThroughTheManifest) {
 
 TEST_F(AtlasLoadTest, BrokenAtlasFailsNamingFileAndPathAndLeavesItEmpty) {
     WritePng("page.png", Filled(16, 16, {1, 2, 3, 255}));
+    const std::string page = R"({"file": "page.png", "width": 16, "height": 16})";
     const std::string good = R"({"page": 0, "x": 2, "y": 2, "w": 8, "h": 8, "ppu": 100, "pivot": [0.5, 0.5]})";
     struct Case {
         const char* name;
@@ -254,47 +441,61 @@ TEST_F(AtlasLoadTest, BrokenAtlasFailsNamingFileAndPathAndLeavesItEmpty) {
     const std::vector<Case> cases = {
         {"no manifest", "", {"atlas.json"}},
         {"not JSON", "{\"pages\": [", {"atlas.json"}},
-        {"page file missing", R"({"pages": ["page.png", "gone.png"], "sprites": {}})", {"gone.png", "pages[1]"}},
-        {"page name not a string", R"({"pages": [3], "sprites": {}})", {"atlas.json", "pages[0]"}},
-        {"no sprites", R"({"pages": ["page.png"]})", {"atlas.json", "sprites"}},
+        {"page file missing", R"({"pages": [)" + page + R"(, {"file": "gone.png", "width": 4, "height": 4}], "sprites": {}})",
+         {"gone.png", "pages[1]"}},
+        {"page name not a string", R"({"pages": [{"file": 3, "width": 4, "height": 4}], "sprites": {}})",
+         {"atlas.json", "pages[0].file"}},
+        {"page without a size", R"({"pages": [{"file": "page.png", "width": 16}], "sprites": {}})",
+         {"atlas.json", "pages[0]", "\"height\""}},
+        {"page as a bare name", R"({"pages": ["page.png"], "sprites": {}})", {"atlas.json", "pages[0]"}},
+        {"no sprites", R"({"pages": [)" + page + "]}", {"atlas.json", "sprites"}},
         {"page out of range",
-         R"({"pages": ["page.png"], "sprites": {"ui/pause": {"page": 1, "x": 0, "y": 0, "w": 4, "h": 4, "ppu": 100, "pivot": [0, 0]}}})",
+         R"({"pages": [)" + page + R"(], "sprites": {"ui/pause": {"page": 1, "x": 0, "y": 0, "w": 4, "h": 4, "ppu": 100, "pivot": [0, 0]}}})",
          {"atlas.json", "sprites.\"ui/pause\".page"}},
-        {"field missing", R"({"pages": ["page.png"], "sprites": {"ui/pause": {"page": 0, "x": 0, "y": 0, "h": 4, "ppu": 100, "pivot": [0, 0]}}})",
+        {"field missing", R"({"pages": [)" + page + R"(], "sprites": {"ui/pause": {"page": 0, "x": 0, "y": 0, "h": 4, "ppu": 100, "pivot": [0, 0]}}})",
          {"sprites.\"ui/pause\"", "\"w\""}},
         {"field of the wrong type",
-         R"({"pages": ["page.png"], "sprites": {"ui/pause": {"page": 0, "x": "0", "y": 0, "w": 4, "h": 4, "ppu": 100, "pivot": [0, 0]}}})",
+         R"({"pages": [)" + page + R"(], "sprites": {"ui/pause": {"page": 0, "x": "0", "y": 0, "w": 4, "h": 4, "ppu": 100, "pivot": [0, 0]}}})",
          {"sprites.\"ui/pause\".x"}},
         {"rectangle off the page",
-         R"({"pages": ["page.png"], "sprites": {"ui/pause": {"page": 0, "x": 10, "y": 0, "w": 8, "h": 4, "ppu": 100, "pivot": [0, 0]}}})",
+         R"({"pages": [)" + page + R"(], "sprites": {"ui/pause": {"page": 0, "x": 10, "y": 0, "w": 8, "h": 4, "ppu": 100, "pivot": [0, 0]}}})",
          {"sprites.\"ui/pause\"", "outside page 0"}},
         {"rectangle reaching past 2^31",
-         R"({"pages": ["page.png"], "sprites": {"ui/pause": {"page": 0, "x": 2147483647, "y": 0, "w": 8, "h": 4, "ppu": 100, "pivot": [0, 0]}}})",
+         R"({"pages": [)" + page + R"(], "sprites": {"ui/pause": {"page": 0, "x": 2147483647, "y": 0, "w": 8, "h": 4, "ppu": 100, "pivot": [0, 0]}}})",
          {"sprites.\"ui/pause\"", "outside page 0"}},
         {"height reaching past 2^31",
-         R"({"pages": ["page.png"], "sprites": {"ui/pause": {"page": 0, "x": 0, "y": 8, "w": 4, "h": 2147483645, "ppu": 100, "pivot": [0, 0]}}})",
+         R"({"pages": [)" + page + R"(], "sprites": {"ui/pause": {"page": 0, "x": 0, "y": 8, "w": 4, "h": 2147483645, "ppu": 100, "pivot": [0, 0]}}})",
          {"sprites.\"ui/pause\"", "outside page 0"}},
         {"number beyond an int",
-         R"({"pages": ["page.png"], "sprites": {"ui/pause": {"page": 0, "x": 4294967298, "y": 0, "w": 4, "h": 4, "ppu": 100, "pivot": [0, 0]}}})",
+         R"({"pages": [)" + page + R"(], "sprites": {"ui/pause": {"page": 0, "x": 4294967298, "y": 0, "w": 4, "h": 4, "ppu": 100, "pivot": [0, 0]}}})",
          {"sprites.\"ui/pause\".x", "out of range"}},
         {"negative number beyond an int",
-         R"({"pages": ["page.png"], "sprites": {"ui/pause": {"page": -4294967296, "x": 0, "y": 0, "w": 4, "h": 4, "ppu": 100, "pivot": [0, 0]}}})",
+         R"({"pages": [)" + page + R"(], "sprites": {"ui/pause": {"page": -4294967296, "x": 0, "y": 0, "w": 4, "h": 4, "ppu": 100, "pivot": [0, 0]}}})",
          {"sprites.\"ui/pause\".page", "out of range"}},
         {"ppu beyond a float",
-         R"({"pages": ["page.png"], "sprites": {"ui/pause": {"page": 0, "x": 0, "y": 0, "w": 4, "h": 4, "ppu": 1e300, "pivot": [0, 0]}}})",
+         R"({"pages": [)" + page + R"(], "sprites": {"ui/pause": {"page": 0, "x": 0, "y": 0, "w": 4, "h": 4, "ppu": 1e300, "pivot": [0, 0]}}})",
          {"sprites.\"ui/pause\".ppu", "out of range"}},
         {"pivot beyond a float",
-         R"({"pages": ["page.png"], "sprites": {"ui/pause": {"page": 0, "x": 0, "y": 0, "w": 4, "h": 4, "ppu": 100, "pivot": [0, -1e39]}}})",
+         R"({"pages": [)" + page + R"(], "sprites": {"ui/pause": {"page": 0, "x": 0, "y": 0, "w": 4, "h": 4, "ppu": 100, "pivot": [0, -1e39]}}})",
          {"sprites.\"ui/pause\".pivot"}},
-        {"bad pivot", R"({"pages": ["page.png"], "sprites": {"ui/pause": {"page": 0, "x": 0, "y": 0, "w": 4, "h": 4, "ppu": 100, "pivot": 0.5}}})",
+        {"bad pivot", R"({"pages": [)" + page + R"(], "sprites": {"ui/pause": {"page": 0, "x": 0, "y": 0, "w": 4, "h": 4, "ppu": 100, "pivot": 0.5}}})",
          {"sprites.\"ui/pause\".pivot"}},
-        {"zero ppu", R"({"pages": ["page.png"], "sprites": {"ui/pause": {"page": 0, "x": 0, "y": 0, "w": 4, "h": 4, "ppu": 0, "pivot": [0, 0]}}})",
+        {"area not fractions",
+         R"({"pages": [)" + page + R"(], "sprites": {"ui/pause": {"page": 0, "x": 0, "y": 0, "w": 4, "h": 4, "ppu": 100, "pivot": [0, 0], "stored": [2, 2], "area": [0, 0, 2, 1]}}})",
+         {"sprites.\"ui/pause\".area[2]"}},
+        {"flat colour out of range",
+         R"({"pages": [)" + page + R"(], "sprites": {"ui/pause": {"page": 0, "x": 0, "y": 0, "w": 4, "h": 4, "ppu": 100, "pivot": [0, 0], "flat": [1, 1, 1]}}})",
+         {"sprites.\"ui/pause\".flat"}},
+        {"stored pixels off the page",
+         R"({"pages": [)" + page + R"(], "sprites": {"ui/pause": {"page": 0, "x": 0, "y": 0, "w": 4, "h": 4, "ppu": 100, "pivot": [0, 0], "stored": [20, 2]}}})",
+         {"sprites.\"ui/pause\"", "outside page 0"}},
+        {"zero ppu", R"({"pages": [)" + page + R"(], "sprites": {"ui/pause": {"page": 0, "x": 0, "y": 0, "w": 4, "h": 4, "ppu": 0, "pivot": [0, 0]}}})",
          {"sprites.\"ui/pause\".ppu"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // start from a good atlas each time, to see that a failed load empties it
-        WriteFile("atlas.json", R"({"pages": ["page.png"], "sprites": {"fx/pow": )" + good + "}}");
+        WriteFile("atlas.json", R"({"pages": [)" + page + R"(], "sprites": {"fx/pow": )" + good + "}}");
         platform::Atlas atlas;
         std::string error;
         ASSERT_TRUE(atlas.Load(dir_, &error)) << error;

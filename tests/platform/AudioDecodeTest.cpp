@@ -536,5 +536,46 @@ TEST(AudioDecodeTest, VorbisHeadersItCannotBoundAreRefusedBeforeDecoding) {
     EXPECT_EQ(error.rfind("short.ogg: not a readable OGG Vorbis stream", 0), 0u) << error;
 }
 
+// The game loads an OGG clip undecoded: its format and length come from the header, its samples on first play,
+// the same as decoding at once; a WAV decodes at once.
+TEST_F(AudioFileTest, LoadAudioFileDecodesOggWhenFirstPlayed) {
+    const auto ogg = dir_ / "tone.ogg";
+    std::ofstream(ogg, std::ios::binary).write(reinterpret_cast<const char*>(kStereoOgg), sizeof kStereoOgg);
+    std::string error;
+    const auto eager = DecodeAudioFile(ogg, &error);
+    ASSERT_TRUE(eager) << error;
+    const auto lazy = LoadAudioFile(ogg, &error);
+    ASSERT_TRUE(lazy) << error;
+    EXPECT_TRUE(lazy->samples.empty()) << "nothing decoded before it plays";
+    EXPECT_EQ(lazy->sampleRate, 8000);
+    EXPECT_EQ(lazy->channels, 2);
+    EXPECT_EQ(lazy->frames(), 400u);
+    EXPECT_EQ(lazy->Decoded(&error), eager->samples);
+    EXPECT_TRUE(lazy->encoded.empty()) << "the file's bytes go once decoded";
+    EXPECT_EQ(lazy->frames(), 400u);
+
+    AudioClipData pcm;
+    pcm.sampleRate = 22050;
+    pcm.samples = {0.25f, -0.5f, 0.75f};
+    ASSERT_TRUE(WriteWav16(dir_ / "pcm.wav", pcm, &error)) << error;
+    const auto wav = LoadAudioFile(dir_ / "pcm.wav", &error);
+    ASSERT_TRUE(wav) << error;
+    EXPECT_EQ(wav->samples.size(), 3u);
+    EXPECT_TRUE(wav->encoded.empty());
+
+    // A stream that passes the header checks but not decoding: no samples, and the reason.
+    std::vector<uint8_t> broken(std::begin(kStereoOgg), std::end(kStereoOgg));
+    for (std::size_t k = broken.size() / 2; k < broken.size(); ++k) broken[k] = static_cast<uint8_t>(k * 37);
+    AudioClipData damaged = *lazy;
+    damaged.name = "tone";
+    damaged.encoded = broken;
+    damaged.samples.clear();
+    error.clear();
+    const auto& samples = damaged.Decoded(&error);
+    EXPECT_LT(samples.size(), eager->samples.size());
+    EXPECT_FALSE(LoadAudioFile(dir_ / "missing.ogg", &error));
+    EXPECT_EQ(error.rfind((dir_ / "missing.ogg").string() + ": cannot read", 0), 0u) << error;
+}
+
 }  // namespace
 }  // namespace platform

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <limits>
 
 namespace platform {
@@ -93,6 +95,73 @@ TEST(FontLoadTest, FailureNamesTheFile) {
         EXPECT_EQ(font.Layout("abc", 48, {0, 0, 100, 100}, HAlign::Left, VAlign::Top, {}, 0, quads, nullptr), Vec2{});
         EXPECT_TRUE(quads.empty());
     }
+    std::filesystem::remove_all(dir);
+}
+
+// The build bakes, the game loads: the baked file gives back the same pages, metrics and layout, kerning included.
+TEST_F(FontTest, BakedFileLoadsBackTheSameFont) {
+    const auto file = std::filesystem::temp_directory_path() / "thwackery_font_baked_test.font";
+    std::string error;
+    ASSERT_TRUE(font_->SaveBaked(file, &error)) << error;
+    Font baked;
+    ASSERT_TRUE(baked.LoadBaked(file, &error)) << error;
+    std::filesystem::remove(file);
+
+    ASSERT_EQ(baked.pages().size(), font_->pages().size());
+    for (std::size_t p = 0; p < baked.pages().size(); ++p) {
+        EXPECT_EQ(baked.pages()[p].width, font_->pages()[p].width);
+        EXPECT_EQ(baked.pages()[p].height, font_->pages()[p].height);
+        EXPECT_TRUE(baked.pages()[p].alpha == font_->pages()[p].alpha) << "page " << p;
+    }
+    EXPECT_EQ(baked.sdfSpread(), font_->sdfSpread());
+    EXPECT_EQ(baked.lineHeight(30), font_->lineHeight(30));
+    for (const char* text : {"AVA Wolf, Tomato", "caf\xc3\xa9 \xe2\x98\x85 \xe2\x82\xac" "9", "\x01unknown \xf0\x9f\x98\x80"}) {
+        SCOPED_TRACE(text);
+        std::vector<DrawQuad> a, b;
+        const Rect box{10, 20, 300, 100};
+        const Vec2 sa = font_->Layout(text, 37, box, HAlign::Center, VAlign::Middle, {}, 120, a, nullptr);
+        const Vec2 sb = baked.Layout(text, 37, box, HAlign::Center, VAlign::Middle, {}, 120, b, nullptr);
+        EXPECT_EQ(sa, sb);
+        ExpectShifted(a, b, 0, 0);
+    }
+}
+
+TEST_F(FontTest, DamagedBakedFilesFailNamingTheFile) {
+    const auto dir = std::filesystem::temp_directory_path() / "thwackery_font_damaged_test";
+    std::filesystem::create_directories(dir);
+    std::string error;
+    ASSERT_TRUE(font_->SaveBaked(dir / "good.font", &error)) << error;
+    std::ifstream in(dir / "good.font", std::ios::binary);
+    const std::string good((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    std::string hugeGlyphCount = good;
+    hugeGlyphCount.replace(28, 4, "\xff\xff\xff\x7f");  // after the magic and five fields
+    std::string brokenPage = good;
+    brokenPage.replace(brokenPage.size() - 40, 8, "garbage!");
+    const std::vector<Case> cases = {
+        {"a TrueType file", "\x00\x01\x00\x00 not baked"},
+        {"empty", ""},
+        {"cut after the metrics", good.substr(0, 30)},
+        {"cut in the kerning", good.substr(0, good.size() / 3)},
+        {"cut in a page", good.substr(0, good.size() - 100)},
+        {"a glyph count past any font", hugeGlyphCount},
+        {"a page that does not decode", brokenPage},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto file = dir / "damaged.font";
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << c.bytes;
+        Font font;
+        EXPECT_FALSE(font.LoadBaked(file, &error));
+        EXPECT_NE(error.find(file.string()), std::string::npos) << error;
+        EXPECT_FALSE(font.loaded());
+    }
+    Font font;
+    EXPECT_FALSE(font.LoadBaked(dir / "missing.font", &error));
+    EXPECT_NE(error.find("missing.font"), std::string::npos) << error;
     std::filesystem::remove_all(dir);
 }
 

@@ -125,6 +125,58 @@ TEST_F(SceneRendererTest, SpriteLandsWhereTheCameraSeesItWithItsAtlasCoordinates
     EXPECT_FLOAT_EQ(world.drawList().quads[0].v[1].u, 0.05f);
 }
 
+// A trimmed sprite stored at half size: its bounds stay those of its own 100 x 50 pixels, its quad covers only
+// the stored part (from 10 % to 60 % across, the upper 80 % down), mirrored with the sprite when flipped.
+TEST_F(SceneRendererTest, TrimmedSpriteDrawsOnlyItsStoredPartInsideItsOwnBounds) {
+    sprite.texW = 25;
+    sprite.texH = 20;
+    sprite.left = 0.1f;
+    sprite.right = 0.6f;
+    sprite.top = 0.0f;
+    sprite.bottom = 0.8f;
+    auto* r = Sprite("Grass", 0);
+    EXPECT_FLOAT_EQ(r->WorldBounds().w, 1.0f);
+    EXPECT_FLOAT_EQ(r->WorldBounds().h, 0.5f);
+    struct Case {
+        bool flip;
+        float left, right;  // fractions of the bounds' width the quad spans
+        float u0, u1;       // texture coordinates at the quad's left and right
+    };
+    for (const Case& c : {Case{false, 0.1f, 0.6f, 0.05f, 0.175f}, Case{true, 0.4f, 0.9f, 0.175f, 0.05f}}) {
+        SCOPED_TRACE(c.flip ? "flipped" : "as drawn");
+        r->flipX = c.flip;
+        Step();
+        ASSERT_EQ(world.drawList().quads.size(), 1u);
+        const DrawQuad& q = world.drawList().quads[0];
+        const float x0 = 960 - 0.5f * kPixelsPerUnit, y0 = 540 - 0.25f * kPixelsPerUnit;
+        EXPECT_NEAR(q.v[0].x, x0 + c.left * kPixelsPerUnit, 0.05f);
+        EXPECT_NEAR(q.v[1].x, x0 + c.right * kPixelsPerUnit, 0.05f);
+        EXPECT_NEAR(q.v[0].y, y0 + 0.2f * 0.5f * kPixelsPerUnit, 0.05f) << "the lower 20 % holds nothing";
+        EXPECT_NEAR(q.v[2].y, y0 + 0.5f * kPixelsPerUnit, 0.05f);
+        EXPECT_FLOAT_EQ(q.v[0].u, c.u0);
+        EXPECT_FLOAT_EQ(q.v[1].u, c.u1);
+        EXPECT_FLOAT_EQ(q.v[0].v, 0.4f);
+        EXPECT_FLOAT_EQ(q.v[2].v, 0.2f);
+    }
+}
+
+// A sprite of one colour all over draws as a flat-colour quad in its colour times the renderer's: no page needed.
+TEST_F(SceneRendererTest, FlatSpriteDrawsAsFlatColour) {
+    sprite.flat = true;
+    sprite.flatColour[0] = 0.5f;
+    sprite.flatColour[1] = 1.0f;
+    sprite.flatColour[2] = 0.25f;
+    sprite.flatColour[3] = 0.5f;
+    auto* r = Sprite("Backdrop", 0);
+    r->color = {1, 0.5f, 1, 0.8f};
+    Step();
+    ASSERT_EQ(world.drawList().quads.size(), 1u);
+    const DrawQuad& q = world.drawList().quads[0];
+    EXPECT_EQ(q.texture, TextureKind::None);
+    EXPECT_EQ(q.color, (Color{0.5f, 0.5f, 0.25f, 0.4f}));
+    EXPECT_NEAR(q.v[2].x - q.v[0].x, kPixelsPerUnit, 0.05f) << "the sprite's own size, as a textured one";
+}
+
 TEST_F(SceneRendererTest, MaskClipsItsSpritesToItsRectangle) {
     auto* r = Sprite("Mole", 0);
     GameObject* hole = world.CreateObject("Hole");

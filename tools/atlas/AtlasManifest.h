@@ -72,20 +72,35 @@ inline std::map<std::string, SpriteSettings> ResolveSpriteSettings(const nlohman
     return resolved;
 }
 
-// One sprite as the manifest records it.
+// One sprite as the manifest records it: its own size (w x h, from its source) and the pixels stored for it
+// (stored x stored texels at x, y on the page, covering `area` of its own rectangle, fractions from the top-left).
 struct ManifestSprite {
     std::string id;
     int page = 0;
     int x = 0, y = 0, w = 0, h = 0;
     SpriteSettings settings;
+    int storedW = 0, storedH = 0;  // 0: the same as w x h
+    double area[4] = {0, 0, 1, 1};  // left, top, right, bottom
+    bool flat = false;              // every pixel is this one straight-alpha colour, 0..1
+    double flatColour[4] = {0, 0, 0, 0};
 };
 
-// The atlas.json text: {"pages": [...], "sprites": {id: {page, x, y, w, h, ppu, pivot}}}, sprites sorted by id,
-// one a line, so the same atlas always gives the same bytes.
-inline std::string ManifestText(const std::vector<std::string>& pages, std::vector<ManifestSprite> sprites) {
+struct ManifestPage {
+    std::string file;
+    int width = 0, height = 0;
+};
+
+// The atlas.json text: {"pages": [{file, width, height}...], "sprites": {id: {page, x, y, w, h, ppu, pivot
+// [, stored, area][, flat]}}}, sprites sorted by id, one a line, so the same atlas always gives the same bytes.
+inline std::string ManifestText(const std::vector<ManifestPage>& pages, std::vector<ManifestSprite> sprites) {
     std::sort(sprites.begin(), sprites.end(),
               [](const ManifestSprite& a, const ManifestSprite& b) { return a.id < b.id; });
-    std::string text = "{\"pages\": " + nlohmann::json(pages).dump() + ",\n \"sprites\": {";
+    std::string text = "{\"pages\": [";
+    for (size_t p = 0; p < pages.size(); ++p)
+        text += std::string(p == 0 ? "\n  " : ",\n  ") + "{\"file\": " + nlohmann::json(pages[p].file).dump() +
+                ", \"width\": " + std::to_string(pages[p].width) + ", \"height\": " + std::to_string(pages[p].height) +
+                "}";
+    text += "],\n \"sprites\": {";
     for (size_t i = 0; i < sprites.size(); ++i) {
         const ManifestSprite& s = sprites[i];
         text += i == 0 ? "\n  " : ",\n  ";
@@ -93,7 +108,19 @@ inline std::string ManifestText(const std::vector<std::string>& pages, std::vect
                 ", \"x\": " + std::to_string(s.x) + ", \"y\": " + std::to_string(s.y) +
                 ", \"w\": " + std::to_string(s.w) + ", \"h\": " + std::to_string(s.h) +
                 ", \"ppu\": " + nlohmann::json(s.settings.ppu).dump() + ", \"pivot\": [" +
-                nlohmann::json(s.settings.pivotX).dump() + ", " + nlohmann::json(s.settings.pivotY).dump() + "]}";
+                nlohmann::json(s.settings.pivotX).dump() + ", " + nlohmann::json(s.settings.pivotY).dump() + "]";
+        const bool whole = s.area[0] == 0 && s.area[1] == 0 && s.area[2] == 1 && s.area[3] == 1;
+        if ((s.storedW != 0 && (s.storedW != s.w || s.storedH != s.h)) || !whole) {
+            text += ", \"stored\": [" + std::to_string(s.storedW) + ", " + std::to_string(s.storedH) + "], \"area\": [" +
+                    nlohmann::json(s.area[0]).dump() + ", " + nlohmann::json(s.area[1]).dump() + ", " +
+                    nlohmann::json(s.area[2]).dump() + ", " + nlohmann::json(s.area[3]).dump() + "]";
+        }
+        if (s.flat) {
+            text += ", \"flat\": [";
+            for (int c = 0; c < 4; ++c) text += (c ? ", " : "") + nlohmann::json(s.flatColour[c]).dump();
+            text += "]";
+        }
+        text += "}";
     }
     text += "\n }\n}\n";
     return text;

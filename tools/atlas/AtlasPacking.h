@@ -128,6 +128,54 @@ inline void BleedTransparentColour(Image& image, int passes) {
     }
 }
 
+// The smallest rectangle holding every visible pixel of `image`, grown by `margin` transparent pixels on every
+// side where the picture has them (so filtering at the trimmed edge still fades to clear). A picture with no
+// visible pixel keeps its top-left pixel.
+struct TrimBox {
+    int x0 = 0, y0 = 0, x1 = 1, y1 = 1;  // x1, y1 exclusive
+};
+inline TrimBox VisibleBox(const Image& image, int margin) {
+    TrimBox box{image.width, image.height, 0, 0};
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+            if (image.at(x, y)[3] != 0) {
+                box.x0 = std::min(box.x0, x);
+                box.y0 = std::min(box.y0, y);
+                box.x1 = std::max(box.x1, x + 1);
+                box.y1 = std::max(box.y1, y + 1);
+            }
+    if (box.x1 <= box.x0 || box.y1 <= box.y0) return TrimBox{};
+    box.x0 = std::max(0, box.x0 - margin);
+    box.y0 = std::max(0, box.y0 - margin);
+    box.x1 = std::min(image.width, box.x1 + margin);
+    box.y1 = std::min(image.height, box.y1 + margin);
+    return box;
+}
+
+inline Image Crop(const Image& image, const TrimBox& box) {
+    Image out(box.x1 - box.x0, box.y1 - box.y0);
+    for (int y = 0; y < out.height; ++y)
+        std::copy(image.at(box.x0, box.y0 + y), image.at(box.x0, box.y0 + y) + out.width * 4, out.at(0, y));
+    return out;
+}
+
+// True when every pixel of `image` has the same colour and alpha (then `colour` holds it).
+inline bool IsFlat(const Image& image, uint8_t colour[4]) {
+    if (image.rgba.empty()) return false;
+    for (size_t i = 4; i < image.rgba.size(); i += 4)
+        if (!std::equal(image.rgba.begin(), image.rgba.begin() + 4, image.rgba.begin() + static_cast<long>(i))) return false;
+    std::copy(image.rgba.begin(), image.rgba.begin() + 4, colour);
+    return true;
+}
+
+// Multiplies colour by alpha (rounded), the form the renderer blends and filters in.
+inline void Premultiply(Image& image) {
+    for (size_t i = 0; i < image.rgba.size(); i += 4) {
+        const unsigned a = image.rgba[i + 3];
+        for (size_t c = 0; c < 3; ++c) image.rgba[i + c] = static_cast<uint8_t>((image.rgba[i + c] * a + 127) / 255);
+    }
+}
+
 // Copies `picture` into `page` with its top-left at (x, y) and repeats its edge pixels outward over `extrude`
 // pixels on every side (corners take the corner pixel), so filtering at the picture's border samples its own edge.
 inline void BlitExtruded(Image& page, const Image& picture, int x, int y, int extrude) {
