@@ -27,7 +27,13 @@ constexpr std::size_t kMaxQuadsPerDraw = 65536 / 4;                   // 16-bit 
 constexpr float kSmoothingPixels = 0.6f;  // text edges ramp over this many screen pixels either side of the outline
 constexpr float kFlat = -1.0f;            // the smoothing value that marks a flat-colour quad
 constexpr GLenum kAtlasUnit = GL_TEXTURE0, kFontUnit = GL_TEXTURE1;
-constexpr std::size_t kPagesDecodedAtOnce = 2;  // decoded pages held at once, the calling thread decoding one
+// Decoded pages held at once, the calling thread decoding one and a worker each of the others. A browser build
+// without threads decodes them one by one.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr std::size_t kPagesDecodedAtOnce = 1;
+#else
+constexpr std::size_t kPagesDecodedAtOnce = 2;
+#endif
 
 const char* kVertexShader = R"(
 attribute vec2 aPosition;
