@@ -28,7 +28,7 @@ for t in "${targets[@]}"; do
     before=$(find "$findings" -type f | wc -l)
     log="$build/fuzz-$t.log"
     echo "fuzz: $t for ${seconds}s (log $log)"
-    LSAN_OPTIONS="suppressions=$here/known-leaks.supp:print_suppressions=0" \
+    LSAN_OPTIONS="suppressions=$here/known/lsan.supp:print_suppressions=0" \
     "$exe" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
         -artifact_prefix="$findings/" "${extra[@]}" "$corpus" "${seeds[@]}" >"$log" 2>&1
     code=$?

@@ -27,6 +27,10 @@ if(THWACKERY_FUZZ)
     add_dependencies(${kind}_fuzz content)
   endforeach()
 
+  # stb_vorbis converts an out-of-range float to int on some malformed headers (fuzz/known/README.md);
+  # while that is open, the audio fuzzer passes over it to look for anything else.
+  target_compile_options(stb_impl PRIVATE -fno-sanitize=float-cast-overflow)
+
   set(THWACKERY_FUZZERS nrbf_fuzz preferences_fuzz input_script_fuzz audio_fuzz atlas_fuzz
                         settings_fuzz scene_fuzz template_fuzz animator_fuzz)
   foreach(target ${THWACKERY_FUZZERS})

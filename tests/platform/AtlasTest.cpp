@@ -254,6 +254,7 @@ TEST_F(AtlasLoadTest, BrokenAtlasFailsNamingFileAndPathAndLeavesItEmpty) {
     const std::vector<Case> cases = {
         {"no manifest", "", {"atlas.json"}},
         {"not JSON", "{\"pages\": [", {"atlas.json"}},
+        {"number no double holds", R"({"pages": ["page.png"], "sprites": {}, "scale": 1e400})", {"atlas.json"}},
         {"page file missing", R"({"pages": ["page.png", "gone.png"], "sprites": {}})", {"gone.png", "pages[1]"}},
         {"page name not a string", R"({"pages": [3], "sprites": {}})", {"atlas.json", "pages[0]"}},
         {"no sprites", R"({"pages": ["page.png"]})", {"atlas.json", "sprites"}},

@@ -86,7 +86,7 @@ int Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    long kills = 500, maxDelayUs = 20000;
+    long kills = 500, maxDelayUs = 50000;
     uint64_t seed = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     std::string dir;
     for (int i = 1; i < argc; ++i) {
@@ -101,7 +101,8 @@ int main(int argc, char** argv) {
         if (end && *end) return Usage();
     }
     if (kills < 1 || maxDelayUs < 1) return Usage();
-    if (dir.empty()) {
+    const bool scratch = dir.empty();
+    if (scratch) {
         char tmpl[] = "/tmp/thwackery-killtest-XXXXXX";
         if (!mkdtemp(tmpl)) {
             std::perror("killtest: mkdtemp");
@@ -159,6 +160,6 @@ int main(int argc, char** argv) {
     std::printf("killtest: %ld kills, %lld saves completed, %ld kills after a child's first save; every file "
                 "decoded and held every completed save; %ld other files left in the data folder\n",
                 kills, static_cast<long long>(done), duringSave, leftovers);
-    fs::remove_all(dir);
+    if (scratch) fs::remove_all(dir);
     return 0;
 }
