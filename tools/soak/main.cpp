@@ -6,8 +6,8 @@
 // --trace prints every scene change and every tap of the route.
 //
 // Fails (exit 1) when the peak resident memory or heap in use of the last tenth of the run exceeds that
-// of the first tenth by more than 1 MB, when a warning outside kExpectedWarnings appears, when the progress file does
-// not decode or loses an entry, or when the route is stuck on one screen.
+// of the first tenth by more than 1 MB, when any warning appears (a healthy headless run gives none),
+// when the progress file does not decode or loses an entry, or when the route is stuck on one screen.
 #include <unistd.h>
 
 #include <cstdio>
@@ -15,7 +15,6 @@
 #include <filesystem>
 #include <iostream>
 #include <string>
-#include <string_view>
 
 #include "app/Bot.h"
 #include "app/GameSession.h"
@@ -35,15 +34,6 @@ constexpr int kScreenW = 1920, kScreenH = 1080;
 constexpr long kMaxGrowthKb = 1024;
 constexpr double kStuckSeconds = 900;
 constexpr uint64_t kSampleEvery = 300;  // frames between memory samples
-
-// Warnings the game gives in a healthy headless run (matched as line prefixes).
-constexpr std::string_view kExpectedWarnings[] = {""};
-
-bool Expected(const std::string& line) {
-    for (std::string_view prefix : kExpectedWarnings)
-        if (!prefix.empty() && line.rfind(prefix, 0) == 0) return true;
-    return false;
-}
 
 int Usage() {
     std::cerr << "usage: thwackery_soak [--frames N] [--content DIR] [--data-dir DIR] [--seed S] [--skill K] [--trace]\n";
@@ -147,7 +137,6 @@ int main(int argc, char** argv) {
     platform::Analytics::Service().Flush();
     platform::Preferences::Save();
 
-    long unexpected = 0;
     std::cout << "\nsoak: " << (frame - 1) << " frames, " << route.levelsStarted() << " levels started, "
               << route.lapsCompleted() << " laps of every level, " << progress.checks() << " progress checks ("
               << progress.entries() << " levels stored)\n";
@@ -163,15 +152,11 @@ int main(int argc, char** argv) {
         if (entry.is_regular_file())
             std::cout << "soak: data folder: " << entry.path().filename().string() << " " << entry.file_size() << " bytes\n";
     std::cout << "soak: " << warnings.warnings().size() << " distinct warnings\n";
-    for (const auto& [line, seen] : warnings.warnings()) {
-        const bool ok = Expected(line);
-        unexpected += !ok;
-        std::cout << "  " << (ok ? "expected  " : "UNEXPECTED") << " x" << seen.count << " (first at frame " << seen.firstFrame
-                  << "): " << line << "\n";
-    }
+    for (const auto& [line, seen] : warnings.warnings())
+        std::cout << "  x" << seen.count << " (first at frame " << seen.firstFrame << "): " << line << "\n";
     if (failure.empty() && (resident.growthKb() > kMaxGrowthKb || heap.growthKb() > kMaxGrowthKb))
         failure = "memory grew by more than " + std::to_string(kMaxGrowthKb) + " kB";
-    if (failure.empty() && unexpected > 0) failure = std::to_string(unexpected) + " unexpected warnings";
+    if (failure.empty() && !warnings.warnings().empty()) failure = "the log has warnings";
     std::cout << (failure.empty() ? "soak: PASSED" : "soak: FAILED: " + failure) << std::endl;
     return failure.empty() ? 0 : 1;
 }
