@@ -154,12 +154,13 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    long leftovers = 0;
+    std::string leftovers;  // temporary files a kill left behind
     for (const auto& entry : fs::directory_iterator(dir))
-        if (entry.path().filename() != Persistence::kFileName && entry.path().filename() != "preferences.txt") ++leftovers;
+        if (entry.path().filename() != Persistence::kFileName && entry.path().filename() != "preferences.txt")
+            leftovers += " " + entry.path().filename().string();
     std::printf("killtest: %ld kills, %lld saves completed, %ld kills after a child's first save; every file "
-                "decoded and held every completed save; %ld other files left in the data folder\n",
-                kills, static_cast<long long>(done), duringSave, leftovers);
+                "decoded and held every completed save; other files in the data folder:%s\n",
+                kills, static_cast<long long>(done), duringSave, leftovers.empty() ? " none" : leftovers.c_str());
     if (scratch) fs::remove_all(dir);
     return 0;
 }
