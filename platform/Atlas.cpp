@@ -74,7 +74,8 @@ SpriteInfo ReadSprite(const std::string& id, const json& entry, const std::vecto
     if (!(sprite.pixelsPerUnit > 0.0f))
         throw ManifestError(where + ".ppu: expected a positive number, got " + entry["ppu"].dump());
     const AtlasPage& page = pages[static_cast<size_t>(sprite.page)];
-    if (sprite.x < 0 || sprite.y < 0 || sprite.x + sprite.w > page.width || sprite.y + sprite.h > page.height)
+    // Compared as room left on the page, so that sizes near the int limit cannot overflow.
+    if (sprite.x < 0 || sprite.y < 0 || sprite.w > page.width - sprite.x || sprite.h > page.height - sprite.y)
         throw ManifestError(where + ": rectangle " + std::to_string(sprite.x) + "," + std::to_string(sprite.y) + " " +
                             std::to_string(sprite.w) + "x" + std::to_string(sprite.h) + " lies outside page " +
                             std::to_string(sprite.page) + " (" + std::to_string(page.width) + "x" +
