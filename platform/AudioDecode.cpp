@@ -148,21 +148,28 @@ std::optional<AudioClipData> DecodeWav(std::span<const uint8_t> bytes, const std
 }
 
 // Reassembles the second Ogg packet (the Vorbis comment header) and checks that every length in it
-// stays inside it. stb_vorbis trusts those lengths, and a wrapped one makes it free garbage.
-// Returns an error text, or empty when the header is sound or cannot be found (stb_vorbis then decides).
+// stays inside it. stb_vorbis trusts those lengths, and a wrapped one makes it free garbage or write past
+// its comment list. A header that is cut short, or not whole within the first 64 pages, is refused too:
+// stb_vorbis would read on into whatever follows. Returns an error text, or empty when the header is
+// sound, or the stream breaks off before it, or it is not a comment header (stb_vorbis then refuses the
+// stream itself).
 std::string CheckVorbisComments(std::span<const uint8_t> bytes) {
     std::vector<uint8_t> packet;
     int packetIndex = 0;
     std::size_t at = 0;
     bool complete = false;
+    // Before the comment header begins stb_vorbis refuses a broken stream itself; inside it, it would not.
+    auto cut = [&]() -> std::string {
+        return packetIndex == 0 ? "" : "OGG comment header is cut short or spans more than 64 pages";
+    };
     for (int page = 0; page < 64 && !complete && at + 27 <= bytes.size(); ++page) {
-        if (std::memcmp(bytes.data() + at, "OggS", 4) != 0) return {};
+        if (std::memcmp(bytes.data() + at, "OggS", 4) != 0) return cut();
         const std::size_t segments = bytes[at + 26];
         std::size_t body = at + 27 + segments;
-        if (body > bytes.size()) return {};
+        if (body > bytes.size()) return cut();
         for (std::size_t k = 0; k < segments && !complete; ++k) {
             const std::size_t lace = bytes[at + 27 + k];
-            if (body + lace > bytes.size()) return {};
+            if (body + lace > bytes.size()) return cut();
             if (packetIndex == 1) packet.insert(packet.end(), bytes.begin() + static_cast<std::ptrdiff_t>(body),
                                                 bytes.begin() + static_cast<std::ptrdiff_t>(body + lace));
             body += lace;
@@ -170,7 +177,8 @@ std::string CheckVorbisComments(std::span<const uint8_t> bytes) {
         }
         at = body;
     }
-    if (!complete || packet.size() < 7 || packet[0] != 3 || std::memcmp(packet.data() + 1, "vorbis", 6) != 0) return {};
+    if (!complete) return cut();
+    if (packet.size() < 7 || packet[0] != 3 || std::memcmp(packet.data() + 1, "vorbis", 6) != 0) return {};
     std::size_t p = 7;
     auto field = [&](uint32_t& value) {
         if (packet.size() - p < 4) return false;
