@@ -61,4 +61,4 @@ killtest: build
 	$(BUILD)/thwackery_killtest --kills $(KILLS)
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
