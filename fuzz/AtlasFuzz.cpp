@@ -3,7 +3,6 @@
 // sanitizers' findings, it aborts when a load fails without saying why, or when an accepted sprite's
 // rectangle does not lie inside its page.
 #include <stb_image_write.h>
-#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -13,23 +12,21 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/ScratchDir.h"
 #include "platform/Atlas.h"
 
 namespace {
 namespace fs = std::filesystem;
 
 const fs::path& AtlasDir() {
-    static const fs::path dir = [] {
-        fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-        fs::path d = base / ("thwackery-atlas-fuzz-" + std::to_string(::getpid()));
-        fs::create_directories(d);
+    static const fuzzing::ScratchDir dir("thwackery-atlas-fuzz");
+    static const bool pages = [] {
         const std::vector<uint8_t> pixels(64 * 32 * 4, 0x80);
-        if (!stbi_write_png((d / "page0.png").c_str(), 64, 32, 4, pixels.data(), 64 * 4) ||
-            !stbi_write_png((d / "page1.png").c_str(), 32, 64, 4, pixels.data(), 32 * 4))
-            std::abort();
-        return d;
+        return stbi_write_png((dir.path() / "page0.png").c_str(), 64, 32, 4, pixels.data(), 64 * 4) &&
+               stbi_write_png((dir.path() / "page1.png").c_str(), 32, 64, 4, pixels.data(), 32 * 4);
     }();
-    return dir;
+    if (!pages) std::abort();
+    return dir.path();
 }
 }  // namespace
 

@@ -4,16 +4,16 @@
 // without their pages. Each input is written as one more file, "Fuzz", of the folder being fuzzed, and read
 // by a fresh Content so that nothing cached from one input changes the next.
 #pragma once
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 
+#include "fuzz/ScratchDir.h"
 #include "level/GameTypes.h"
 #include "platform/Atlas.h"
 #include "platform/AudioDecode.h"
@@ -44,14 +44,11 @@ public:
     }
 
 private:
-    ContentSandbox() {
+    ContentSandbox() : scratch_("thwackery-content-fuzz"), dir_(scratch_.path()) {
         const fs::path shipped = THWACKERY_CONTENT_DIR;
         thwackery::RegisterGameTypes();
         std::string error;
         if (!shipped_.Load(shipped / "atlas", &error)) Fail(error);
-        const fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-        dir_ = base / ("thwackery-content-fuzz-" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
         for (const char* folder : {"settings", "scenes", "templates", "animators"}) {
             fs::create_directories(dir_ / folder);
             for (const auto& entry : fs::directory_iterator(shipped / folder))
@@ -72,6 +69,7 @@ private:
         std::abort();
     }
 
+    ScratchDir scratch_;
     fs::path dir_;
     platform::Atlas shipped_;
 };

@@ -2,8 +2,6 @@
 //
 // Each input is written as the file and read through the store. Besides the sanitizers' findings, it aborts
 // when the store cannot write what it read, or when what it wrote does not read back to the same file.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -12,22 +10,20 @@
 #include <iterator>
 #include <string>
 
+#include "fuzz/ScratchDir.h"
 #include "platform/Preferences.h"
 #include "platform/Storage.h"
 
 namespace {
 namespace fs = std::filesystem;
 
-// A data folder of its own, on tmpfs when there is one: every input is saved twice.
+// The data folder of the run: every input is saved twice.
+struct DataFolder : fuzzing::ScratchDir {
+    DataFolder() : ScratchDir("thwackery-prefs-fuzz") { platform::Storage::SetDataDir(path()); }
+};
 const fs::path& DataDir() {
-    static const fs::path dir = [] {
-        fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-        fs::path d = base / ("thwackery-prefs-fuzz-" + std::to_string(::getpid()));
-        fs::create_directories(d);
-        platform::Storage::SetDataDir(d);
-        return d;
-    }();
-    return dir;
+    static const DataFolder dir;
+    return dir.path();
 }
 
 std::string ReadAll(const fs::path& file) {
