@@ -16,6 +16,8 @@ if(THWACKERY_FUZZ)
   set(THWACKERY_SANITIZERS fuzzer-no-link,address,undefined)
 endif()
 if(THWACKERY_SANITIZE OR THWACKERY_FUZZ)
-  add_compile_options(-fsanitize=${THWACKERY_SANITIZERS} -fno-sanitize-recover=all -fno-omit-frame-pointer)
-  add_link_options(-fsanitize=address,undefined)
+  # float-cast-overflow is part of clang's "undefined" but has to be named for gcc.
+  add_compile_options(-fsanitize=${THWACKERY_SANITIZERS},float-cast-overflow -fno-sanitize-recover=all
+                      -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined,float-cast-overflow)
 endif()
