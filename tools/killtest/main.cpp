@@ -118,7 +118,7 @@ int main(int argc, char** argv) {
     std::mt19937_64 random(seed);
     std::uniform_int_distribution<long> delay(0, maxDelayUs);
     int64_t done = 0;
-    long duringSave = 0;  // kills that came after at least one save of that child completed
+    long afterASave = 0;  // kills that came after at least one save of that child completed
     for (long k = 1; k <= kills; ++k) {
         int fds[2];
         if (pipe(fds) != 0) {
@@ -147,7 +147,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "killtest: kill %ld: the child ended by itself (status %d) before the kill\n", k, status);
             return 1;
         }
-        duringSave += done > before;
+        afterASave += done > before;
         if (std::string problem = Check(done); !problem.empty()) {
             std::fprintf(stderr, "killtest: FAILED after kill %ld (%lld saves completed): %s\n", k,
                          static_cast<long long>(done), problem.c_str());
@@ -160,7 +160,7 @@ int main(int argc, char** argv) {
             leftovers += " " + entry.path().filename().string();
     std::printf("killtest: %ld kills, %lld saves completed, %ld kills after a child's first save; every file "
                 "decoded and held every completed save; other files in the data folder:%s\n",
-                kills, static_cast<long long>(done), duringSave, leftovers.empty() ? " none" : leftovers.c_str());
+                kills, static_cast<long long>(done), afterASave, leftovers.empty() ? " none" : leftovers.c_str());
     if (scratch) fs::remove_all(dir);
     return 0;
 }
