@@ -3,9 +3,9 @@
 #include "config/MoleType.h"
 #include "level/HoleAndMoleBehavior.h"
 #include "level/LevelManager.h"
-#include "platform/Camera.h"
-#include "platform/Physics.h"
-#include "platform/World.h"
+#include "platform/render/Camera.h"
+#include "platform/physics/Physics.h"
+#include "platform/core/World.h"
 
 namespace thwackery {
 namespace {

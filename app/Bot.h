@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/Input.h"
+#include "platform/core/Input.h"
 
 namespace platform {
 class World;

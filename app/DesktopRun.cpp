@@ -3,16 +3,16 @@
 #include <iostream>
 #include <memory>
 
-#include "platform/Analytics.h"
+#include "platform/services/Analytics.h"
 #include "app/Bot.h"
-#include "platform/App.h"
-#include "platform/AudioSource.h"
-#include "platform/Preferences.h"
+#include "platform/services/App.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/services/Preferences.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlDesktop.h"
 #include "platform/sdl/SdlSystem.h"
-#include "frontend/NativeShare.h"
-#include "platform/Debug.h"
+#include "services/NativeShare.h"
+#include "platform/core/Debug.h"
 
 namespace thwackery {
 

@@ -4,7 +4,7 @@
 
 #include "frontend/QuitAppHandler.h"
 #include "level/GameTypes.h"
-#include "platform/App.h"
+#include "platform/services/App.h"
 
 namespace thwackery {
 namespace fs = std::filesystem;

@@ -4,9 +4,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/Content.h"
-#include "platform/Mixer.h"
-#include "platform/World.h"
+#include "platform/content/Content.h"
+#include "platform/audio/Mixer.h"
+#include "platform/core/World.h"
 
 namespace thwackery {
 

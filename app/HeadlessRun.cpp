@@ -6,9 +6,9 @@
 #include <sstream>
 
 #include "app/Bot.h"
-#include "platform/Debug.h"
-#include "platform/SceneDump.h"
-#include "platform/Ui.h"
+#include "platform/core/Debug.h"
+#include "platform/content/SceneDump.h"
+#include "platform/ui/Ui.h"
 #include "platform/headless/InputScript.h"
 #include "progression/SceneManagerWithParameters.h"
 

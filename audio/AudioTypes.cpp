@@ -2,8 +2,8 @@
 
 #include "audio/MusicEventsListener.h"
 #include "audio/SfxEventsListener.h"
-#include "platform/Content.h"
-#include "platform/Registry.h"
+#include "platform/content/Content.h"
+#include "platform/content/Registry.h"
 
 namespace thwackery {
 

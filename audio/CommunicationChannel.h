@@ -1,7 +1,7 @@
 // CommunicationChannel: the shared audio event channel: the two switch events and the two music requests.
 #pragma once
-#include "platform/AudioClip.h"
-#include "platform/Event.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/core/Event.h"
 
 namespace thwackery {
 

@@ -1,9 +1,9 @@
 #include "audio/MusicEventsListener.h"
 
-#include "platform/AudioSource.h"
-#include "platform/ConfigError.h"
-#include "platform/GameObject.h"
-#include "platform/World.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/ConfigError.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
 
 namespace thwackery {
 

@@ -3,8 +3,8 @@
 #pragma once
 #include "audio/CommunicationChannel.h"
 #include "audio/SoundManager.h"
-#include "platform/AudioClip.h"
-#include "platform/Component.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/core/Component.h"
 
 namespace platform {
 class AudioSource;

@@ -1,7 +1,7 @@
 #include "audio/SettingsPanel.h"
 
-#include "platform/ConfigError.h"
-#include "platform/World.h"
+#include "platform/core/ConfigError.h"
+#include "platform/core/World.h"
 
 namespace thwackery {
 namespace {

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "audio/SoundManager.h"
-#include "platform/Component.h"
-#include "platform/Event.h"
-#include "platform/GameObject.h"
-#include "platform/Reflect.h"
-#include "platform/Ui.h"
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Reflect.h"
+#include "platform/ui/Ui.h"
 
 namespace thwackery {
 

@@ -1,8 +1,8 @@
 #include "audio/SfxEventsListener.h"
 
-#include "platform/AudioSource.h"
-#include "platform/ConfigError.h"
-#include "platform/GameObject.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/ConfigError.h"
+#include "platform/core/GameObject.h"
 
 namespace thwackery {
 

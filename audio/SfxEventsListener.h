@@ -2,7 +2,7 @@
 #pragma once
 #include "audio/CommunicationChannel.h"
 #include "audio/SoundManager.h"
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace platform {
 class AudioSource;

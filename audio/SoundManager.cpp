@@ -1,6 +1,6 @@
 #include "audio/SoundManager.h"
 
-#include "platform/Preferences.h"
+#include "platform/services/Preferences.h"
 #include "services/AnalyticsCatalogue.h"
 
 namespace thwackery {

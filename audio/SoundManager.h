@@ -5,7 +5,7 @@
 
 #include "audio/CommunicationChannel.h"
 #include "config/DifficultyType.h"
-#include "platform/AudioClip.h"
+#include "platform/audio/AudioClip.h"
 
 namespace thwackery {
 

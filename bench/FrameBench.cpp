@@ -13,9 +13,9 @@
 #include "app/GameSession.h"
 #include "config/LevelSettings.h"
 #include "level/LevelManager.h"
-#include "platform/Debug.h"
-#include "platform/Random.h"
-#include "platform/Storage.h"
+#include "platform/core/Debug.h"
+#include "platform/core/Random.h"
+#include "platform/core/Storage.h"
 #include "progression/SceneManagerWithParameters.h"
 
 namespace {

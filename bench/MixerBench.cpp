@@ -1,5 +1,5 @@
 // Benchmarks of the mixer: one audio block of 16 voices, at the output rate and resampled.
-#include "platform/Mixer.h"
+#include "platform/audio/Mixer.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,7 +2,7 @@
 # as 16-bit WAV. The clips are rebuilt only when the synthesizer (its sources or the WAV writer) changes.
 file(GLOB SYNTH_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/synth/*.cpp)
 # The WAV writer is compiled in directly, so the sounds do not wait for the whole engine library.
-add_executable(thwackery_synth ${SYNTH_SOURCES} ${CMAKE_SOURCE_DIR}/platform/AudioDecode.cpp)
+add_executable(thwackery_synth ${SYNTH_SOURCES} ${CMAKE_SOURCE_DIR}/platform/audio/AudioDecode.cpp)
 target_include_directories(thwackery_synth PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(thwackery_synth PRIVATE stb_impl m thw_warnings)
 

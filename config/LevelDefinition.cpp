@@ -9,8 +9,8 @@
 #include <string>
 
 #include "config/MolesSettings.h"
-#include "platform/ConfigError.h"
-#include "platform/Random.h"
+#include "platform/core/ConfigError.h"
+#include "platform/core/Random.h"
 
 namespace thwackery {
 

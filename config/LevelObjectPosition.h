@@ -1,7 +1,7 @@
 // LevelObjectPosition: one entry of a level's lawn layout, a hole or a grass tuft at a world position.
 #pragma once
 #include "config/LevelObjectType.h"
-#include "platform/Math.h"
+#include "platform/core/Math.h"
 
 namespace thwackery {
 

@@ -1,7 +1,7 @@
 // LootDefinition: one pickup of the loot catalogue: its kind, its picture and the sign shown beside it.
 #pragma once
 #include "config/LootType.h"
-#include "platform/Sprite.h"
+#include "platform/render/Sprite.h"
 
 namespace thwackery {
 

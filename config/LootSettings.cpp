@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "platform/ConfigError.h"
-#include "platform/Random.h"
+#include "platform/core/ConfigError.h"
+#include "platform/core/Random.h"
 
 namespace thwackery {
 

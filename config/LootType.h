@@ -5,7 +5,7 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/Reflect.h"
+#include "platform/core/Reflect.h"
 
 namespace thwackery {
 

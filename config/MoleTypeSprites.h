@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "config/MoleType.h"
-#include "platform/Sprite.h"
+#include "platform/render/Sprite.h"
 
 namespace thwackery {
 

@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/Sprite.h"
+#include "platform/render/Sprite.h"
 
 namespace thwackery {
 

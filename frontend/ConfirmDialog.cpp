@@ -1,8 +1,8 @@
 #include "frontend/ConfirmDialog.h"
 
-#include "platform/ConfigError.h"
-#include "platform/Debug.h"
-#include "platform/GameObject.h"
+#include "platform/core/ConfigError.h"
+#include "platform/core/Debug.h"
+#include "platform/core/GameObject.h"
 
 namespace thwackery {
 

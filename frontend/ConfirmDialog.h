@@ -1,10 +1,10 @@
 // ConfirmDialog: a yes/no dialog that tells its owner which answer was given; the owner shows and hides it.
 #pragma once
-#include "frontend/MessageState.h"
-#include "platform/Component.h"
-#include "platform/Event.h"
-#include "platform/Reflect.h"
-#include "platform/Ui.h"
+#include "progression/MessageState.h"
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
+#include "platform/core/Reflect.h"
+#include "platform/ui/Ui.h"
 
 namespace thwackery {
 

@@ -3,8 +3,8 @@
 #include <map>
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/Reflect.h"
+#include "platform/core/Component.h"
+#include "platform/core/Reflect.h"
 
 namespace thwackery {
 

@@ -8,14 +8,14 @@
 #include "frontend/PanelAnimator.h"
 #include "frontend/PanelSwitch.h"
 #include "frontend/Parallaxer.h"
-#include "frontend/PlayBackKey.h"
+#include "level/PlayBackKey.h"
 #include "frontend/QuitAppHandler.h"
-#include "frontend/RateUsDialog.h"
+#include "progression/RateUsDialog.h"
 #include "frontend/SafeArea.h"
 #include "frontend/StartGameController.h"
 #include "frontend/TestSceneManager.h"
 #include "level/UITutorial.h"
-#include "platform/Registry.h"
+#include "platform/content/Registry.h"
 
 namespace thwackery {
 

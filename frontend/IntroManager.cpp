@@ -1,9 +1,9 @@
 #include "frontend/IntroManager.h"
 
-#include "platform/Animator.h"
-#include "platform/Camera.h"
-#include "platform/ConfigError.h"
-#include "platform/Debug.h"
+#include "platform/animation/Animator.h"
+#include "platform/render/Camera.h"
+#include "platform/core/ConfigError.h"
+#include "platform/core/Debug.h"
 #include "progression/SceneManagerWithParameters.h"
 
 namespace thwackery {

@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "audio/SoundManager.h"
-#include "platform/AudioSource.h"
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/Math.h"
-#include "platform/Reflect.h"
-#include "platform/Ui.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Math.h"
+#include "platform/core/Reflect.h"
+#include "platform/ui/Ui.h"
 
 namespace thwackery {
 

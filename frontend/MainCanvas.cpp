@@ -1,7 +1,7 @@
 #include "frontend/MainCanvas.h"
 
-#include "platform/ConfigError.h"
-#include "platform/GameObject.h"
+#include "platform/core/ConfigError.h"
+#include "platform/core/GameObject.h"
 
 namespace thwackery {
 

@@ -1,9 +1,9 @@
 // MainCanvas: binds the UI canvas on its object to the scene's main camera.
 #pragma once
-#include "platform/Camera.h"
-#include "platform/Component.h"
-#include "platform/Reflect.h"
-#include "platform/Ui.h"
+#include "platform/render/Camera.h"
+#include "platform/core/Component.h"
+#include "platform/core/Reflect.h"
+#include "platform/ui/Ui.h"
 
 namespace thwackery {
 

@@ -1,9 +1,9 @@
 // PanelAnimator: slides a UI panel in and out along keyframed easing curves (which may overshoot).
 #pragma once
-#include "platform/AnimationCurve.h"
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/Reflect.h"
+#include "platform/animation/AnimationCurve.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Reflect.h"
 
 namespace thwackery {
 

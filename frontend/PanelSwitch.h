@@ -1,8 +1,8 @@
 // PanelSwitch: shows and hides one panel from buttons and events (a settings page, a dialog).
 #pragma once
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/Reflect.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Reflect.h"
 
 namespace thwackery {
 

@@ -1,9 +1,9 @@
 #include "frontend/Parallaxer.h"
 
-#include "platform/Camera.h"
-#include "platform/ConfigError.h"
-#include "platform/Random.h"
-#include "platform/Time.h"
+#include "platform/render/Camera.h"
+#include "platform/core/ConfigError.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
 
 namespace thwackery {
 using platform::Vec3;

@@ -3,11 +3,11 @@
 #pragma once
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Content.h"
-#include "platform/GameObject.h"
-#include "platform/Math.h"
-#include "platform/Reflect.h"
+#include "platform/core/Component.h"
+#include "platform/content/Content.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Math.h"
+#include "platform/core/Reflect.h"
 
 namespace thwackery {
 

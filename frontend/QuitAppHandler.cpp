@@ -4,10 +4,10 @@
 
 #include <cstdio>
 
-#include "platform/App.h"
-#include "platform/ConfigError.h"
-#include "platform/InputState.h"
-#include "platform/Time.h"
+#include "platform/services/App.h"
+#include "platform/core/ConfigError.h"
+#include "platform/core/InputState.h"
+#include "platform/core/Time.h"
 #include "services/GameAnalytics.h"
 
 namespace thwackery {

@@ -1,10 +1,10 @@
 // QuitAppHandler: the back key on the title asks before quitting; reports the answer, app pauses and the quit.
 #pragma once
 #include "frontend/ConfirmDialog.h"
-#include "platform/Analytics.h"
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/Reflect.h"
+#include "platform/services/Analytics.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Reflect.h"
 
 namespace thwackery {
 

@@ -1,6 +1,6 @@
 #include "frontend/SafeArea.h"
 
-#include "platform/World.h"
+#include "platform/core/World.h"
 
 namespace thwackery {
 namespace {

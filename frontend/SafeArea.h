@@ -2,10 +2,10 @@
 #pragma once
 #include <functional>
 
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/Math.h"
-#include "platform/Reflect.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Math.h"
+#include "platform/core/Reflect.h"
 
 namespace thwackery {
 

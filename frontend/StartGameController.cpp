@@ -1,10 +1,10 @@
 #include "frontend/StartGameController.h"
 
 #include "frontend/DontDestroyAndKeepSingleInstance.h"
-#include "frontend/NativeShare.h"
-#include "platform/ConfigError.h"
-#include "platform/Random.h"
-#include "platform/World.h"
+#include "services/NativeShare.h"
+#include "platform/core/ConfigError.h"
+#include "platform/core/Random.h"
+#include "platform/core/World.h"
 #include "progression/SceneManagerWithParameters.h"
 
 namespace thwackery {

@@ -5,10 +5,10 @@
 
 #include "audio/CommunicationChannel.h"
 #include "audio/SoundManager.h"
-#include "platform/AudioSource.h"
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/Reflect.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Reflect.h"
 #include "services/PlayStoreVarsObject.h"
 
 namespace thwackery {

@@ -1,8 +1,8 @@
 // TestSceneManager: shows a panel two seconds of game time after a test scene starts.
 #pragma once
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/Reflect.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Reflect.h"
 
 namespace thwackery {
 

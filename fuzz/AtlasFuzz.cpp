@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "fuzz/ScratchDir.h"
-#include "platform/Atlas.h"
+#include "platform/render/Atlas.h"
 
 namespace {
 namespace fs = std::filesystem;

@@ -9,7 +9,7 @@
 #include <span>
 #include <string>
 
-#include "platform/AudioDecode.h"
+#include "platform/audio/AudioDecode.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string error;

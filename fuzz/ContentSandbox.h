@@ -15,9 +15,9 @@
 
 #include "fuzz/ScratchDir.h"
 #include "level/GameTypes.h"
-#include "platform/Atlas.h"
-#include "platform/AudioDecode.h"
-#include "platform/Content.h"
+#include "platform/render/Atlas.h"
+#include "platform/audio/AudioDecode.h"
+#include "platform/content/Content.h"
 
 namespace fuzzing {
 namespace fs = std::filesystem;

@@ -11,8 +11,8 @@
 #include <string>
 
 #include "fuzz/ScratchDir.h"
-#include "platform/Preferences.h"
-#include "platform/Storage.h"
+#include "platform/services/Preferences.h"
+#include "platform/core/Storage.h"
 
 namespace {
 namespace fs = std::filesystem;

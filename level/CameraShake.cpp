@@ -1,9 +1,9 @@
 #include "level/CameraShake.h"
 
-#include "platform/Camera.h"
-#include "platform/GameObject.h"
-#include "platform/Random.h"
-#include "platform/Time.h"
+#include "platform/render/Camera.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
 
 namespace thwackery {
 using platform::Camera;

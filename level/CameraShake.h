@@ -1,7 +1,7 @@
 // CameraShake: shakes the main camera for a while on real time, then puts it back exactly at rest.
 #pragma once
-#include "platform/Component.h"
-#include "platform/Math.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
 
 namespace thwackery {
 

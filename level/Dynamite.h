@@ -2,8 +2,8 @@
 #pragma once
 #include "level/CameraShake.h"
 #include "level/PowerUps.h"
-#include "platform/ParticleSystem.h"
-#include "platform/Ui.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/ui/Ui.h"
 
 namespace thwackery {
 

@@ -10,8 +10,8 @@
 #include "level/LevelManager.h"
 #include "level/LootGroup.h"
 #include "level/PowerUpManager.h"
-#include "platform/EngineTypes.h"
-#include "platform/Registry.h"
+#include "platform/content/EngineTypes.h"
+#include "platform/content/Registry.h"
 #include "progression/ProgressionTypes.h"
 #include "services/ServicesTypes.h"
 

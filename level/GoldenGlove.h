@@ -1,7 +1,7 @@
 // GoldenGlove: the power-up that makes every punch a kill for half the level's countdown, with its timer indicator.
 #pragma once
 #include "level/PowerUps.h"
-#include "platform/Ui.h"
+#include "platform/ui/Ui.h"
 
 namespace thwackery {
 

@@ -1,6 +1,6 @@
 // Grass: marks a grass decoration of the lawn; it has no behaviour of its own.
 #pragma once
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace thwackery {
 class Grass : public platform::Component {

@@ -5,11 +5,11 @@
 #include "level/LevelManager.h"
 #include "level/LootGroup.h"
 #include "level/PowerUpManager.h"
-#include "platform/Animator.h"
-#include "platform/ConfigError.h"
-#include "platform/Physics.h"
-#include "platform/Random.h"
-#include "platform/World.h"
+#include "platform/animation/Animator.h"
+#include "platform/core/ConfigError.h"
+#include "platform/physics/Physics.h"
+#include "platform/core/Random.h"
+#include "platform/core/World.h"
 
 namespace thwackery {
 using platform::Random;

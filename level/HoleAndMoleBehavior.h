@@ -9,11 +9,11 @@
 #include "config/LootDefinition.h"
 #include "config/MoleTypeSprites.h"
 #include "config/SpritesNumbers.h"
-#include "platform/Animator.h"
-#include "platform/AudioSource.h"
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/SpriteRenderer.h"
+#include "platform/animation/Animator.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/render/SpriteRenderer.h"
 
 namespace thwackery {
 

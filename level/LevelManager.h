@@ -14,14 +14,14 @@
 #include "config/MolesScaleSettings.h"
 #include "config/MolesSettings.h"
 #include "config/TutorialsObject.h"
-#include "platform/Analytics.h"
-#include "platform/Animator.h"
-#include "platform/Component.h"
-#include "platform/Content.h"
-#include "platform/GameObject.h"
-#include "platform/Math.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/Ui.h"
+#include "platform/services/Analytics.h"
+#include "platform/animation/Animator.h"
+#include "platform/core/Component.h"
+#include "platform/content/Content.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Math.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Ui.h"
 
 namespace thwackery {
 

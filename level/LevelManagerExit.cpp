@@ -2,9 +2,9 @@
 #include "config/RewardTypes.h"
 #include "frontend/ConfirmDialog.h"
 #include "level/LevelManager.h"
-#include "platform/App.h"
-#include "platform/ConfigError.h"
-#include "platform/Time.h"
+#include "platform/services/App.h"
+#include "platform/core/ConfigError.h"
+#include "platform/core/Time.h"
 #include "progression/SceneManagerWithParameters.h"
 #include "services/AnalyticsCatalogue.h"
 

@@ -3,12 +3,12 @@
 #include "level/HoleAndMoleBehavior.h"
 #include "level/LevelManager.h"
 #include "level/PowerUpManager.h"
-#include "platform/Animator.h"
-#include "platform/Camera.h"
-#include "platform/InputState.h"
-#include "platform/Physics.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/Ui.h"
+#include "platform/animation/Animator.h"
+#include "platform/render/Camera.h"
+#include "platform/core/InputState.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Ui.h"
 
 namespace thwackery {
 using platform::Input;

@@ -1,9 +1,9 @@
 // LevelManager: pause, resume, the back key and the tutorial balloons.
 #include "level/LevelManager.h"
-#include "platform/App.h"
-#include "platform/ConfigError.h"
-#include "platform/InputState.h"
-#include "platform/Time.h"
+#include "platform/services/App.h"
+#include "platform/core/ConfigError.h"
+#include "platform/core/InputState.h"
+#include "platform/core/Time.h"
 #include "services/AnalyticsCatalogue.h"
 
 namespace thwackery {

@@ -4,10 +4,10 @@
 #include "level/HoleAndMoleBehavior.h"
 #include "level/LevelManager.h"
 #include "level/PowerUpManager.h"
-#include "platform/App.h"
-#include "platform/Debug.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/Time.h"
+#include "platform/services/App.h"
+#include "platform/core/Debug.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/core/Time.h"
 #include "services/AnalyticsCatalogue.h"
 
 namespace thwackery {

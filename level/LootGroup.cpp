@@ -2,10 +2,10 @@
 
 #include "config/RewardPoints.h"
 #include "level/LevelManager.h"
-#include "platform/Animator.h"
-#include "platform/GameObject.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/World.h"
+#include "platform/animation/Animator.h"
+#include "platform/core/GameObject.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/core/World.h"
 
 namespace thwackery {
 

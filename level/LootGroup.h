@@ -2,7 +2,7 @@
 // controller, and clears it again.
 #pragma once
 #include "config/LootDefinition.h"
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace thwackery {
 

@@ -2,8 +2,8 @@
 
 #include "level/Dynamite.h"
 #include "level/GoldenGlove.h"
-#include "platform/ConfigError.h"
-#include "platform/Reflect.h"
+#include "platform/core/ConfigError.h"
+#include "platform/core/Reflect.h"
 
 namespace thwackery {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/Reflect.h"
+#include "platform/core/Reflect.h"
 
 namespace thwackery {
 enum class PowerUpType : int32_t { None = 0, GoldenGlove = 1, Dynamite = 2 };

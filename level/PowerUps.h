@@ -3,10 +3,10 @@
 #pragma once
 #include "audio/SoundManager.h"
 #include "level/PowerUpType.h"
-#include "platform/AudioSource.h"
-#include "platform/Component.h"
-#include "platform/Event.h"
-#include "platform/GameObject.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
+#include "platform/core/GameObject.h"
 
 namespace thwackery {
 

@@ -1,8 +1,8 @@
 // UITutorial: the pause menu's help tutorial, three pages about the in-level display shown one after another.
 #pragma once
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/Reflect.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Reflect.h"
 
 namespace thwackery {
 

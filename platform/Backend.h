@@ -1,7 +1,7 @@
 // Backend: what a back end offers the app's frame loop. The desktop (SDL2 + GL ES 2) and headless back ends implement it.
 #pragma once
-#include "platform/DrawList.h"
-#include "platform/Input.h"
+#include "platform/core/DrawList.h"
+#include "platform/core/Input.h"
 
 namespace platform {
 

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/Camera.h"
-#include "platform/Font.h"
-#include "platform/GameObject.h"
-#include "platform/ParticleSystem.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/Ui.h"
-#include "platform/World.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Font.h"
+#include "platform/core/GameObject.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Ui.h"
+#include "platform/core/World.h"
 
 namespace platform {
 namespace {

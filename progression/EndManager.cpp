@@ -1,7 +1,7 @@
 #include "progression/EndManager.h"
 
-#include "platform/App.h"
-#include "platform/InputState.h"
+#include "platform/services/App.h"
+#include "platform/core/InputState.h"
 #include "progression/SceneManagerWithParameters.h"
 
 namespace thwackery {

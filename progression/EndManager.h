@@ -1,7 +1,7 @@
 // EndManager: the closing scene after the last level: a "coming soon" notice and the way back to the grid.
 #pragma once
-#include "platform/Component.h"
-#include "platform/GameObject.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 
 namespace thwackery {
 

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "platform/ConfigError.h"
-#include "platform/GameObject.h"
-#include "platform/Ui.h"
-#include "platform/World.h"
+#include "platform/core/ConfigError.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Ui.h"
+#include "platform/core/World.h"
 #include "progression/LevelSelectionManager.h"
 
 namespace thwackery {

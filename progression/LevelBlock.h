@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "config/LevelDefinition.h"
-#include "platform/Component.h"
-#include "platform/Sprite.h"
+#include "platform/core/Component.h"
+#include "platform/render/Sprite.h"
 #include "progression/LevelScore.h"
 
 namespace platform {

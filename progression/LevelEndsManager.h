@@ -9,11 +9,11 @@
 #include "audio/SoundManager.h"
 #include "config/GameSettings.h"
 #include "config/LevelSettings.h"
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/Routine.h"
-#include "platform/Ui.h"
-#include "platform/Adverts.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Routine.h"
+#include "platform/ui/Ui.h"
+#include "platform/services/Adverts.h"
 #include "services/PlayStoreVarsObject.h"
 
 namespace platform {

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "config/RewardTypes.h"
-#include "platform/App.h"
-#include "platform/ConfigError.h"
-#include "platform/Debug.h"
-#include "platform/InputState.h"
+#include "platform/services/App.h"
+#include "platform/core/ConfigError.h"
+#include "platform/core/Debug.h"
+#include "platform/core/InputState.h"
 #include "progression/LevelBlock.h"
 #include "progression/Persistence.h"
 #include "progression/SceneManagerWithParameters.h"

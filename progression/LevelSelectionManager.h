@@ -7,11 +7,11 @@
 #include "audio/CommunicationChannel.h"
 #include "config/GameSettings.h"
 #include "config/LevelSettings.h"
-#include "platform/Component.h"
-#include "platform/Content.h"
-#include "platform/GameObject.h"
-#include "platform/Math.h"
-#include "platform/Reflect.h"
+#include "platform/core/Component.h"
+#include "platform/content/Content.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Math.h"
+#include "platform/core/Reflect.h"
 #include "progression/PlayerProgressionData.h"
 
 namespace thwackery {

@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Debug.h"
-#include "platform/Storage.h"
+#include "platform/core/Debug.h"
+#include "platform/core/Storage.h"
 #include "progression/NrbfReader.h"
 #include "progression/NrbfWriter.h"
 

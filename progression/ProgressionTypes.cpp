@@ -1,6 +1,6 @@
 #include "progression/ProgressionTypes.h"
 
-#include "platform/Registry.h"
+#include "platform/content/Registry.h"
 #include "progression/EndManager.h"
 #include "progression/LevelBlock.h"
 #include "progression/LevelEndsManager.h"

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "platform/World.h"
+#include "platform/core/World.h"
 
 namespace thwackery {
 namespace {

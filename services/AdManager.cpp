@@ -1,11 +1,11 @@
 #include "services/AdManager.h"
 
-#include "platform/AudioSource.h"
-#include "platform/Debug.h"
-#include "platform/GameObject.h"
-#include "platform/HouseAdverts.h"
-#include "platform/Time.h"
-#include "platform/World.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Debug.h"
+#include "platform/core/GameObject.h"
+#include "platform/services/HouseAdverts.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
 
 namespace thwackery {
 using platform::Adverts;

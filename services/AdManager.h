@@ -4,9 +4,9 @@
 #include <functional>
 #include <string>
 
-#include "platform/Adverts.h"
-#include "platform/Component.h"
-#include "platform/Routine.h"
+#include "platform/services/Adverts.h"
+#include "platform/core/Component.h"
+#include "platform/core/Routine.h"
 #include "services/AdSettings.h"
 
 namespace thwackery {

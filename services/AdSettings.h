@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 
-#include "platform/HouseAdverts.h"
+#include "platform/services/HouseAdverts.h"
 
 namespace thwackery {
 

@@ -2,9 +2,9 @@
 
 #include <charconv>
 
-#include "platform/App.h"
-#include "platform/Debug.h"
-#include "platform/Time.h"
+#include "platform/services/App.h"
+#include "platform/core/Debug.h"
+#include "platform/core/Time.h"
 #include "services/GameAnalytics.h"
 
 namespace thwackery {

@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/Adverts.h"
-#include "platform/Analytics.h"
+#include "platform/services/Adverts.h"
+#include "platform/services/Analytics.h"
 
 namespace thwackery {
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cctype>
 
-#include "platform/Adverts.h"
-#include "platform/Debug.h"
-#include "platform/GameObject.h"
-#include "platform/World.h"
+#include "platform/services/Adverts.h"
+#include "platform/core/Debug.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
 
 namespace thwackery {
 using platform::Adverts;

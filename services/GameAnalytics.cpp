@@ -1,6 +1,6 @@
 #include "services/GameAnalytics.h"
 
-#include "platform/Debug.h"
+#include "platform/core/Debug.h"
 
 namespace thwackery {
 using platform::Analytics;

@@ -2,7 +2,7 @@
 #pragma once
 #include <string>
 
-#include "platform/Analytics.h"
+#include "platform/services/Analytics.h"
 
 namespace thwackery {
 

@@ -1,7 +1,7 @@
 #include "services/ServicesTypes.h"
 
-#include "platform/Content.h"
-#include "platform/Registry.h"
+#include "platform/content/Content.h"
+#include "platform/content/Registry.h"
 #include "services/AdManager.h"
 #include "services/BannerAds.h"
 

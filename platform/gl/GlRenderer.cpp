@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "platform/Atlas.h"
-#include "platform/Debug.h"
-#include "platform/Font.h"
+#include "platform/render/Atlas.h"
+#include "platform/core/Debug.h"
+#include "platform/render/Font.h"
 
 namespace platform {
 namespace {

@@ -1,6 +1,6 @@
 // Letterbox: where the 16:9 game area sits inside a window's drawable, and window points mapped into it.
 #pragma once
-#include "platform/Math.h"
+#include "platform/core/Math.h"
 
 namespace platform {
 

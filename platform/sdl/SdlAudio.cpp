@@ -1,7 +1,7 @@
 // SdlAudio: SDL2 queue-based output of the mixer.
 #include "platform/sdl/SdlAudio.h"
 
-#include "platform/Mixer.h"
+#include "platform/audio/Mixer.h"
 
 #include <SDL.h>
 

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/DrawList.h"
-#include "platform/Input.h"
+#include "platform/core/DrawList.h"
+#include "platform/core/Input.h"
 
 namespace platform {
 

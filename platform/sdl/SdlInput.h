@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/Input.h"
+#include "platform/core/Input.h"
 #include "platform/sdl/Letterbox.h"
 
 union SDL_Event;

@@ -11,14 +11,14 @@
 
 #include "audio/CommunicationChannel.h"
 #include "audio/SoundManager.h"
-#include "platform/Analytics.h"
-#include "platform/App.h"
-#include "platform/AudioClip.h"
-#include "platform/Debug.h"
-#include "platform/Mixer.h"
-#include "platform/Preferences.h"
-#include "platform/Storage.h"
-#include "platform/World.h"
+#include "platform/services/Analytics.h"
+#include "platform/services/App.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/core/Debug.h"
+#include "platform/audio/Mixer.h"
+#include "platform/services/Preferences.h"
+#include "platform/core/Storage.h"
+#include "platform/core/World.h"
 
 namespace thwackery::audiotest {
 

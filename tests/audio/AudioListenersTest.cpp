@@ -5,7 +5,7 @@
 
 #include "audio/MusicEventsListener.h"
 #include "audio/SfxEventsListener.h"
-#include "platform/AudioSource.h"
+#include "platform/audio/AudioSource.h"
 #include "tests/audio/AudioFixture.h"
 
 namespace thwackery::audiotest {

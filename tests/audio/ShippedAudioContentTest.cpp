@@ -4,8 +4,8 @@
 
 #include "audio/MusicEventsListener.h"
 #include "audio/SfxEventsListener.h"
-#include "platform/AudioSource.h"
-#include "platform/Preferences.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/services/Preferences.h"
 #include "tests/level/PlayFixture.h"
 
 namespace thwackery::testing {

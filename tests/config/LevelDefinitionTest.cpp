@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "config/MolesSettings.h"
-#include "platform/ConfigError.h"
-#include "platform/Random.h"
+#include "platform/core/ConfigError.h"
+#include "platform/core/Random.h"
 
 namespace thwackery {
 namespace {

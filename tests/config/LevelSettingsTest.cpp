@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ConfigError.h"
+#include "platform/core/ConfigError.h"
 
 namespace thwackery {
 namespace {

@@ -6,8 +6,8 @@
 #include <set>
 #include <string>
 
-#include "platform/ConfigError.h"
-#include "platform/Random.h"
+#include "platform/core/ConfigError.h"
+#include "platform/core/Random.h"
 
 namespace thwackery {
 namespace {

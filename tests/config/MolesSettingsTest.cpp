@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/ConfigError.h"
+#include "platform/core/ConfigError.h"
 
 namespace thwackery {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/ConfigError.h"
+#include "platform/core/ConfigError.h"
 
 namespace thwackery {
 namespace {

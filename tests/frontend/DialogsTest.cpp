@@ -4,8 +4,8 @@
 
 #include "frontend/ConfirmDialog.h"
 #include "frontend/QuitAppHandler.h"
-#include "frontend/RateUsDialog.h"
-#include "platform/Preferences.h"
+#include "progression/RateUsDialog.h"
+#include "platform/services/Preferences.h"
 #include "tests/frontend/FrontendFixture.h"
 
 namespace thwackery::testing {

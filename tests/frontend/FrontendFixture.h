@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/Camera.h"
-#include "platform/GameObject.h"
-#include "platform/Ui.h"
-#include "platform/World.h"
+#include "platform/render/Camera.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Ui.h"
+#include "platform/core/World.h"
 #include "tests/level/PlayFixture.h"
 
 namespace thwackery::testing {

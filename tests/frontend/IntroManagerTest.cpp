@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "frontend/IntroManager.h"
-#include "platform/Animator.h"
-#include "platform/Time.h"
+#include "platform/animation/Animator.h"
+#include "platform/core/Time.h"
 #include "tests/frontend/FrontendFixture.h"
 
 namespace thwackery::testing {

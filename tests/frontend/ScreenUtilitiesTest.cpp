@@ -7,7 +7,7 @@
 #include "frontend/SafeArea.h"
 #include "frontend/StartGameController.h"
 #include "frontend/TestSceneManager.h"
-#include "platform/Time.h"
+#include "platform/core/Time.h"
 #include "tests/frontend/FrontendFixture.h"
 
 namespace thwackery::testing {

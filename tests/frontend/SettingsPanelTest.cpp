@@ -2,7 +2,7 @@
 #include <string>
 
 #include "audio/SettingsPanel.h"
-#include "platform/Preferences.h"
+#include "platform/services/Preferences.h"
 #include "tests/frontend/FrontendFixture.h"
 
 namespace thwackery::testing {

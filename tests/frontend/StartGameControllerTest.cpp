@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/NativeShare.h"
+#include "services/NativeShare.h"
 #include "frontend/StartGameController.h"
 #include "tests/frontend/FrontendFixture.h"
 

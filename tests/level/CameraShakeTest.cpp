@@ -6,11 +6,11 @@
 
 #include <string>
 
-#include "platform/Camera.h"
-#include "platform/Input.h"
-#include "platform/Random.h"
-#include "platform/Time.h"
-#include "platform/World.h"
+#include "platform/render/Camera.h"
+#include "platform/core/Input.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
 
 namespace thwackery {
 namespace {

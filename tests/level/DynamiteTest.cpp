@@ -6,7 +6,7 @@
 
 #include "level/Dynamite.h"
 #include "level/PowerUpManager.h"
-#include "platform/Animator.h"
+#include "platform/animation/Animator.h"
 #include "tests/level/PlayFixture.h"
 
 namespace thwackery::testing {

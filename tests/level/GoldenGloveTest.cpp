@@ -6,7 +6,7 @@
 #include "level/Dynamite.h"
 #include "level/GoldenGlove.h"
 #include "level/PowerUpManager.h"
-#include "platform/SpriteRenderer.h"
+#include "platform/render/SpriteRenderer.h"
 #include "tests/level/PlayFixture.h"
 
 namespace thwackery::testing {

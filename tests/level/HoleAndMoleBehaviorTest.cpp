@@ -9,8 +9,8 @@
 #include "level/GoldenGlove.h"
 #include "level/LootGroup.h"
 #include "level/PowerUpManager.h"
-#include "platform/Animator.h"
-#include "platform/Time.h"
+#include "platform/animation/Animator.h"
+#include "platform/core/Time.h"
 #include "tests/level/PlayFixture.h"
 
 namespace thwackery::testing {

@@ -2,7 +2,7 @@
 // back key during play, on the shipped play scene.
 #include <string>
 
-#include "platform/Time.h"
+#include "platform/core/Time.h"
 #include "progression/Persistence.h"
 #include "tests/frontend/FrontendFixture.h"
 

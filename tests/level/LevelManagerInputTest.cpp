@@ -6,8 +6,8 @@
 #include "level/Dynamite.h"
 #include "level/GoldenGlove.h"
 #include "level/PowerUpManager.h"
-#include "platform/Animator.h"
-#include "platform/SpriteRenderer.h"
+#include "platform/animation/Animator.h"
+#include "platform/render/SpriteRenderer.h"
 #include "tests/level/PlayFixture.h"
 
 namespace thwackery::testing {

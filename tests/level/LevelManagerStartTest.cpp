@@ -5,8 +5,8 @@
 
 #include "level/GoldenGlove.h"
 #include "level/PowerUpManager.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/Time.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/core/Time.h"
 #include "progression/Persistence.h"
 #include "tests/level/PlayFixture.h"
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "level/LootGroup.h"
-#include "platform/Animator.h"
-#include "platform/SpriteRenderer.h"
+#include "platform/animation/Animator.h"
+#include "platform/render/SpriteRenderer.h"
 #include "tests/level/PlayFixture.h"
 
 namespace thwackery::testing {

@@ -7,9 +7,9 @@
 #include "level/Dynamite.h"
 #include "level/GoldenGlove.h"
 #include "level/PowerUpManager.h"
-#include "platform/ConfigError.h"
-#include "platform/Input.h"
-#include "platform/World.h"
+#include "platform/core/ConfigError.h"
+#include "platform/core/Input.h"
+#include "platform/core/World.h"
 
 namespace thwackery {
 namespace {

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "level/PowerUps.h"
-#include "platform/Input.h"
-#include "platform/Time.h"
-#include "platform/World.h"
+#include "platform/core/Input.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
 
 namespace thwackery {
 namespace {

@@ -1,6 +1,6 @@
 // Tests of the animation state machine: bool, integer and trigger conditions, any-state transitions,
 // exit time, keyframe sampling, and evaluation in scaled time.
-#include "platform/Animator.h"
+#include "platform/animation/Animator.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/SpriteRenderer.h"
-#include "platform/Time.h"
-#include "platform/Ui.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/core/Time.h"
+#include "platform/ui/Ui.h"
 #include "tests/platform/EngineFixture.h"
 
 namespace {

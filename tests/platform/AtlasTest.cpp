@@ -1,5 +1,5 @@
 // Tests of the atlas packer's core (layout, extrusion, bleeding, settings, manifest) and the run-time atlas loader.
-#include "platform/Atlas.h"
+#include "platform/render/Atlas.h"
 #include "tools/atlas/AtlasManifest.h"
 #include "tools/atlas/AtlasPacking.h"
 

@@ -1,5 +1,5 @@
 // Tests of audio decoding: WAV in every supported sample format, malformed WAV headers, OGG Vorbis, the WAV writer.
-#include "platform/AudioDecode.h"
+#include "platform/audio/AudioDecode.h"
 
 #include <gtest/gtest.h>
 

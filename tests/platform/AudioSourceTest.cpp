@@ -1,12 +1,12 @@
 // Tests of audio sources on the headless mixer: play when enabled, volume above 1 with the mix clamped,
 // loop, stop, silence while disabled or inactive, the global pause and the voice freed with its source.
-#include "platform/AudioSource.h"
+#include "platform/audio/AudioSource.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "platform/Mixer.h"
+#include "platform/audio/Mixer.h"
 #include "tests/platform/EngineFixture.h"
 
 namespace {

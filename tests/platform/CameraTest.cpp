@@ -1,6 +1,6 @@
 // Tests of the camera: screen points to world points (and back) and screen rays, perspective and
 // orthographic, with the screen origin at the bottom-left in pixels.
-#include "platform/Camera.h"
+#include "platform/render/Camera.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Tests of the content loader on small fixtures written to a temporary content folder: settings assets,
 // scenes, templates and animators that load, and the one-line errors naming the file and JSON path.
-#include "platform/Content.h"
+#include "platform/content/Content.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -12,9 +12,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Camera.h"
-#include "platform/EngineTypes.h"
-#include "platform/Ui.h"
+#include "platform/render/Camera.h"
+#include "platform/content/EngineTypes.h"
+#include "platform/ui/Ui.h"
 #include "tests/platform/EngineFixture.h"
 
 namespace {

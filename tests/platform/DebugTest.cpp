@@ -1,6 +1,6 @@
 // Tests of the debug log: {0}/{1} placeholders (missing, repeated and malformed ones), argument text,
 // line levels and the sinks that receive the lines.
-#include "platform/Debug.h"
+#include "platform/core/Debug.h"
 
 #include <gtest/gtest.h>
 

@@ -8,12 +8,12 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Debug.h"
-#include "platform/GameObject.h"
-#include "platform/Input.h"
-#include "platform/Registry.h"
-#include "platform/World.h"
+#include "platform/core/Component.h"
+#include "platform/core/Debug.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Input.h"
+#include "platform/content/Registry.h"
+#include "platform/core/World.h"
 
 namespace enginetest {
 

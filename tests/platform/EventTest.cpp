@@ -1,6 +1,6 @@
 // Tests of multicast events: listener order, removal and addition during a raise, subscriptions that end
 // with their owner, and a raise that a listener's error cuts short.
-#include "platform/Event.h"
+#include "platform/core/Event.h"
 
 #include <gtest/gtest.h>
 

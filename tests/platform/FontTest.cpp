@@ -1,5 +1,5 @@
 // Tests of the distance-field font: baking, measuring, alignment, line breaks, wrapping and the '?' fallback.
-#include "platform/Font.h"
+#include "platform/render/Font.h"
 
 #include <gtest/gtest.h>
 

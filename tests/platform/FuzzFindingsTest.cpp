@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/AudioDecode.h"
+#include "platform/audio/AudioDecode.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define THWACKERY_SANITIZED 1

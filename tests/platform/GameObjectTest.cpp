@@ -1,6 +1,6 @@
 // Tests of scene objects' transforms: world values derived from the parent chain, re-parenting that keeps
 // world or local values, and activity that follows the new parent.
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Tests of the frame's touch state built from raw pointer events: phases, the pointer position and the back key.
-#include "platform/InputState.h"
+#include "platform/core/InputState.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Tests of the software mixer: summing, volume and clamping, loops, ends, stop, pause, resampling, the play log.
-#include "platform/Mixer.h"
+#include "platform/audio/Mixer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Tests of box hit areas and the ray test: the slab maths (zero-depth boxes are rectangles on their plane)
 // and the nearest hit among the enabled boxes of active objects.
-#include "platform/Physics.h"
+#include "platform/physics/Physics.h"
 
 #include <gtest/gtest.h>
 

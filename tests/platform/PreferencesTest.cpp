@@ -1,6 +1,6 @@
 // Tests of the preferences store: has/get/set/save through a file in a temporary data folder, the
 // atomic replacement of that file, and reading a damaged one.
-#include "platform/Preferences.h"
+#include "platform/services/Preferences.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -12,8 +12,8 @@
 #include <sstream>
 #include <string>
 
-#include "platform/Debug.h"
-#include "platform/Storage.h"
+#include "platform/core/Debug.h"
+#include "platform/core/Storage.h"
 
 namespace {
 

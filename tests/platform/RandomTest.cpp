@@ -1,6 +1,6 @@
 // Tests of the random generator: integer ranges exclude their upper bound, float ranges include both ends
 // (checked at the extreme raw draws), seeding repeats a stream, and the draws are spread evenly.
-#include "platform/Random.h"
+#include "platform/core/Random.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/Math.h"
+#include "platform/core/Math.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Tests of timed routines: first steps inside the start call, each kind of wait in the frame, stopping,
 // ending with their object, and the error boundary around each step.
-#include "platform/Routine.h"
+#include "platform/core/Routine.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/ConfigError.h"
-#include "platform/Time.h"
+#include "platform/core/ConfigError.h"
+#include "platform/core/Time.h"
 #include "tests/platform/EngineFixture.h"
 
 namespace {

@@ -7,10 +7,10 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/Camera.h"
-#include "platform/Font.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/Ui.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Font.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Ui.h"
 #include "tests/platform/EngineFixture.h"
 
 namespace {

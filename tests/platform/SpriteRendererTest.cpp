@@ -1,5 +1,5 @@
 // Tests of a sprite's world bounds, known without a renderer: its size in units around its pivot, times the world scale.
-#include "platform/SpriteRenderer.h"
+#include "platform/render/SpriteRenderer.h"
 
 #include <gtest/gtest.h>
 

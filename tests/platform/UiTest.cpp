@@ -1,6 +1,6 @@
 // Tests of the UI: rectangles laid out by anchors, pivots, anchored positions and stretching, canvas scaling
 // at several screen sizes, ray casts at a point, buttons and the selected object.
-#include "platform/Ui.h"
+#include "platform/ui/Ui.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/ConfigError.h"
-#include "platform/EngineTypes.h"
+#include "platform/core/ConfigError.h"
+#include "platform/content/EngineTypes.h"
 #include "tests/platform/EngineFixture.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // Tests of the world: the component lifecycle, lookups by position, deferred destruction, scene loads,
 // the frame clock and the error boundary around components' calls.
-#include "platform/World.h"
+#include "platform/core/World.h"
 
 #include <gtest/gtest.h>
 
@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/ConfigError.h"
-#include "platform/EngineTypes.h"
-#include "platform/InputState.h"
-#include "platform/Time.h"
-#include "platform/Ui.h"
+#include "platform/core/ConfigError.h"
+#include "platform/content/EngineTypes.h"
+#include "platform/core/InputState.h"
+#include "platform/core/Time.h"
+#include "platform/ui/Ui.h"
 #include "tests/platform/EngineFixture.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/ConfigError.h"
+#include "platform/core/ConfigError.h"
 #include "tests/progression/LevelSelectionFixture.h"
 
 namespace thwackery::testing {

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "frontend/NativeShare.h"
-#include "platform/AudioSource.h"
-#include "platform/ParticleSystem.h"
-#include "platform/Preferences.h"
-#include "platform/Time.h"
+#include "services/NativeShare.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/services/Preferences.h"
+#include "platform/core/Time.h"
 #include "progression/LevelEndsManager.h"
 #include "services/PlayStoreVarsObject.h"
 #include "tests/level/PlayFixture.h"

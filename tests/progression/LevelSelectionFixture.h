@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Ui.h"
+#include "platform/ui/Ui.h"
 #include "progression/LevelBlock.h"
 #include "progression/LevelSelectionManager.h"
 #include "progression/Persistence.h"

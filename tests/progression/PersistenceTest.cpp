@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Debug.h"
-#include "platform/Storage.h"
+#include "platform/core/Debug.h"
+#include "platform/core/Storage.h"
 #include "progression/NrbfWriter.h"
 #include "tests/progression/NrbfTestData.h"
 

@@ -11,8 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/Debug.h"
-#include "platform/Storage.h"
+#include "platform/core/Debug.h"
+#include "platform/core/Storage.h"
 #include "tests/progression/NrbfTestData.h"
 
 namespace {

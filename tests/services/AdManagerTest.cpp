@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/AudioSource.h"
-#include "platform/Time.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Time.h"
 #include "services/AdManager.h"
 #include "tests/audio/AudioFixture.h"
 #include "tests/services/ScriptedAdverts.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/App.h"
+#include "platform/services/App.h"
 #include "services/AnalyticsCatalogue.h"
 #include "services/GameAnalytics.h"
 #include "tests/audio/AudioFixture.h"

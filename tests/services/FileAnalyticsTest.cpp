@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/Analytics.h"
+#include "platform/services/Analytics.h"
 
 namespace {
 

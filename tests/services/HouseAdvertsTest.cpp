@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/HouseAdverts.h"
-#include "platform/Ui.h"
+#include "platform/services/HouseAdverts.h"
+#include "platform/ui/Ui.h"
 #include "tests/audio/AudioFixture.h"
 
 namespace thwackery::servicestest {

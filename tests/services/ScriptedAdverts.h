@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Adverts.h"
+#include "platform/services/Adverts.h"
 
 namespace thwackery::servicestest {
 

@@ -24,8 +24,8 @@
 #include <string>
 #include <thread>
 
-#include "platform/Preferences.h"
-#include "platform/Storage.h"
+#include "platform/services/Preferences.h"
+#include "platform/core/Storage.h"
 #include "progression/Persistence.h"
 
 namespace {

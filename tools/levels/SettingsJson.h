@@ -23,9 +23,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/Math.h"
-#include "platform/Reflect.h"
-#include "platform/Sprite.h"
+#include "platform/core/Math.h"
+#include "platform/core/Reflect.h"
+#include "platform/render/Sprite.h"
 
 namespace thwackery::settings_json {
 

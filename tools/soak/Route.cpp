@@ -1,9 +1,9 @@
 #include "tools/soak/Route.h"
 
 #include "level/LevelManager.h"
-#include "platform/GameObject.h"
-#include "platform/Ui.h"
-#include "platform/World.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Ui.h"
+#include "platform/core/World.h"
 #include "progression/LevelBlock.h"
 #include "progression/LevelSelectionManager.h"
 #include "progression/SceneManagerWithParameters.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Input.h"
+#include "platform/core/Input.h"
 
 namespace platform {
 class World;

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/Debug.h"
+#include "platform/core/Debug.h"
 #include "progression/Persistence.h"
 
 namespace soak {

@@ -1,6 +1,6 @@
 // Clips: the game's sound clips as the synthesizer makes them, grouped by the file that renders them.
 #pragma once
-#include "platform/AudioClip.h"
+#include "platform/audio/AudioClip.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
 // thwackery_synth: renders every sound clip of the game and writes them as 16-bit WAV files.
 // Usage: thwackery_synth OUTPUT_DIR [CLIP_NAME...]   (names limit the run to those clips)
-#include "platform/AudioDecode.h"
+#include "platform/audio/AudioDecode.h"
 #include "tools/synth/Clips.h"
 
 #include <algorithm>

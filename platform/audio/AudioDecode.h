@@ -1,0 +1,30 @@
+// AudioDecode: reads WAV and OGG Vorbis files into clips, and writes clips as 16-bit WAV.
+#pragma once
+#include "platform/audio/AudioClip.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace platform {
+
+// Largest audio file the decoder reads, and the longest clip it produces (ten minutes at 48 kHz).
+inline constexpr std::uintmax_t kMaxAudioFileBytes = 128u * 1024u * 1024u;
+inline constexpr std::size_t kMaxAudioFrames = 48000u * 600u;
+
+// Decodes a WAV (PCM 8, 16 or 24 bit, or 32-bit float; mono or stereo) or an OGG Vorbis file,
+// recognised by its first bytes. The clip's name is left empty for the caller to fill.
+// On failure returns nothing and, when error is given, says which file and what is wrong with it.
+std::optional<AudioClipData> DecodeAudioFile(const std::filesystem::path& path, std::string* error);
+
+// The same for bytes already in memory; `source` names them in error messages.
+std::optional<AudioClipData> DecodeAudioBytes(std::span<const std::uint8_t> bytes, const std::string& source,
+                                              std::string* error);
+
+// Writes the clip as a 16-bit PCM WAV file (samples clamped to [-1, 1] and rounded).
+bool WriteWav16(const std::filesystem::path& path, const AudioClipData& clip, std::string* error);
+
+}  // namespace platform

@@ -1,0 +1,173 @@
+// Mixer: voices, the play log and the mixing loop.
+#include "platform/audio/Mixer.h"
+
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+
+// Where a voice is in its clip and how fast it moves: frame + remainder / denominator.
+struct Cursor {
+    std::size_t& frame;
+    uint32_t& remainder;
+    uint32_t stepFrames, stepRemainder, denominator;
+};
+
+// Adds frames of one clip into the stereo buffer, interpolating linearly between neighbouring
+// source frames; the neighbour of the last frame is the first when looping, else the last itself.
+// Returns false when a non-looping clip has ended.
+template <bool Stereo>
+bool Accumulate(const AudioClipData& clip, float volume, bool loop, Cursor c, float* out, std::size_t frames) {
+    const std::size_t n = clip.frames();
+    const std::size_t stride = static_cast<std::size_t>(clip.channels);
+    const float* s = clip.samples.data();
+    const float toFraction = 1.0f / static_cast<float>(c.denominator);
+    std::size_t frame = c.frame;
+    uint32_t remainder = c.remainder;
+    bool ended = false;
+    for (std::size_t f = 0; f < frames; ++f) {
+        if (frame >= n) {
+            if (!loop) {
+                ended = true;
+                break;
+            }
+            frame %= n;
+        }
+        const std::size_t i = frame;
+        std::size_t j = i + 1;
+        if (j >= n) j = loop ? 0 : i;
+        const float t = static_cast<float>(remainder) * toFraction;
+        const float* a = s + i * stride;
+        const float* b = s + j * stride;
+        if constexpr (Stereo) {
+            out[2 * f] += (a[0] + (b[0] - a[0]) * t) * volume;
+            out[2 * f + 1] += (a[1] + (b[1] - a[1]) * t) * volume;
+        } else {
+            const float x = (a[0] + (b[0] - a[0]) * t) * volume;
+            out[2 * f] += x;
+            out[2 * f + 1] += x;
+        }
+        frame += c.stepFrames;
+        remainder += c.stepRemainder;
+        if (remainder >= c.denominator) {
+            remainder -= c.denominator;
+            ++frame;
+        }
+    }
+    c.frame = frame;
+    c.remainder = remainder;
+    return !ended && (loop || frame < n);
+}
+
+}  // namespace
+
+Mixer::Mixer(int sampleRate) : sampleRate_(sampleRate > 0 ? sampleRate : 44100) {
+    voices_.reserve(64);
+    playLog_.reserve(64);
+}
+
+Mixer::VoiceId Mixer::CreateVoice() {
+    Voice v;
+    v.id = nextId_++;
+    voices_.push_back(v);
+    return v.id;
+}
+
+void Mixer::DestroyVoice(VoiceId voice) {
+    auto it = std::lower_bound(voices_.begin(), voices_.end(), voice,
+                               [](const Voice& v, VoiceId id) { return v.id < id; });
+    if (it != voices_.end() && it->id == voice) voices_.erase(it);
+}
+
+Mixer::Voice* Mixer::Find(VoiceId voice) {
+    auto it = std::lower_bound(voices_.begin(), voices_.end(), voice,
+                               [](const Voice& v, VoiceId id) { return v.id < id; });
+    return it != voices_.end() && it->id == voice ? &*it : nullptr;
+}
+
+const Mixer::Voice* Mixer::Find(VoiceId voice) const {
+    return const_cast<Mixer*>(this)->Find(voice);
+}
+
+void Mixer::Play(VoiceId voice, AudioClip clip, float volume, bool loop) {
+    Voice* v = Find(voice);
+    if (!v) return;
+    v->clip = clip;
+    v->volume = volume;
+    v->loop = loop;
+    v->frame = 0;
+    v->remainder = 0;
+    if (!clip || clip->channels <= 0 || clip->frames() == 0) {
+        v->playing = false;
+        return;
+    }
+    const auto rate = static_cast<uint32_t>(clip->sampleRate > 0 ? clip->sampleRate : sampleRate_);
+    const auto out = static_cast<uint32_t>(sampleRate_);
+    v->stepFrames = rate / out;
+    v->stepRemainder = rate % out;
+    v->playing = true;
+    ++v->playCount;
+    if (playLog_.size() >= kPlayLogLimit) playLog_.erase(playLog_.begin(), playLog_.begin() + kPlayLogLimit / 2);
+    playLog_.push_back(PlayRecord{voice, clip->name, volume, loop});
+}
+
+void Mixer::Stop(VoiceId voice) {
+    if (Voice* v = Find(voice)) {
+        v->playing = false;
+        v->frame = 0;
+        v->remainder = 0;
+    }
+}
+
+void Mixer::SetVolume(VoiceId voice, float volume) {
+    if (Voice* v = Find(voice)) v->volume = volume;
+}
+
+void Mixer::SetLoop(VoiceId voice, bool loop) {
+    if (Voice* v = Find(voice)) v->loop = loop;
+}
+
+bool Mixer::IsPlaying(VoiceId voice) const {
+    const Voice* v = Find(voice);
+    return v && v->playing;
+}
+
+AudioClip Mixer::CurrentClip(VoiceId voice) const {
+    const Voice* v = Find(voice);
+    return v ? v->clip : nullptr;
+}
+
+int Mixer::PlayCount(VoiceId voice) const {
+    const Voice* v = Find(voice);
+    return v ? v->playCount : 0;
+}
+
+void Mixer::MixVoice(Voice& v, float* out, std::size_t frames) {
+    const Cursor cursor{v.frame, v.remainder, v.stepFrames, v.stepRemainder, static_cast<uint32_t>(sampleRate_)};
+    const bool stillPlaying = v.clip->channels >= 2 ? Accumulate<true>(*v.clip, v.volume, v.loop, cursor, out, frames)
+                                                    : Accumulate<false>(*v.clip, v.volume, v.loop, cursor, out, frames);
+    if (!stillPlaying) {
+        v.playing = false;
+        v.frame = 0;
+        v.remainder = 0;
+    }
+}
+
+void Mixer::Mix(float* out, std::size_t frames) {
+    std::fill(out, out + 2 * frames, 0.0f);
+    if (paused_) return;
+    for (Voice& v : voices_) {
+        if (v.playing) MixVoice(v, out, frames);
+    }
+    for (std::size_t k = 0; k < 2 * frames; ++k) out[k] = std::clamp(out[k], -1.0f, 1.0f);
+}
+
+std::vector<Mixer::PlayRecord> Mixer::TakePlayLog() {
+    std::vector<PlayRecord> taken;
+    taken.swap(playLog_);
+    playLog_.reserve(64);
+    return taken;
+}
+
+}  // namespace platform

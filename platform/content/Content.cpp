@@ -1,0 +1,397 @@
+#include "platform/content/Content.h"
+
+#include <algorithm>
+#include <cxxabi.h>
+#include <fstream>
+#include <sstream>
+
+#include "platform/audio/AudioDecode.h"
+#include "platform/core/GameObject.h"
+#include "platform/content/Registry.h"
+#include "platform/core/World.h"
+
+namespace platform {
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+Content* currentContent = nullptr;
+}  // namespace
+
+std::string ShortTypeName(const std::type_info& t) {
+    int status = 0;
+    char* d = abi::__cxa_demangle(t.name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && d ? d : t.name();
+    std::free(d);
+    auto colon = name.rfind("::");
+    return colon == std::string::npos ? name : name.substr(colon + 2);
+}
+
+std::string Describe(const json& j) {
+    switch (j.type()) {
+        case json::value_t::null: return "null";
+        case json::value_t::object: return "an object";
+        case json::value_t::array: return "a list";
+        case json::value_t::string: return "the string " + j.dump();
+        default: return j.dump();
+    }
+}
+
+bool Content::IsContentPath(const std::string& name) {
+    if (name.empty() || name[0] == '/' || name.find('\\') != std::string::npos) return false;
+    for (std::size_t start = 0; start <= name.size();) {
+        std::size_t slash = name.find('/', start);
+        std::string part = name.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        if (part.empty() || part == "." || part == "..") return false;
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    return true;
+}
+
+// --- BindContext ---------------------------------------------------------------------------
+
+void BindContext::Fail(const std::string& jsonPath, const std::string& message) const {
+    std::string where;
+    if (!objectPath.empty()) where = "object " + objectPath;
+    if (!componentType.empty()) where += (where.empty() ? "" : ", ") + std::string("component ") + componentType;
+    throw ContentError(file, jsonPath, (where.empty() ? "" : "(" + where + ") ") + message);
+}
+
+GameObject* BindContext::ResolveObject(const std::string& path, const std::string& jsonPath) const {
+    GameObject* found = nullptr;
+    if (templateRoot) {
+        found = path.empty() || path == "." ? templateRoot : templateRoot->Find(path);
+    } else {
+        std::size_t slash = path.find('/');
+        std::string first = path.substr(0, slash);
+        for (GameObject* r : sceneRoots) {
+            if (r->name != first) continue;
+            found = slash == std::string::npos ? r : r->Find(path.substr(slash + 1));
+            if (found) break;
+        }
+    }
+    if (!found) Fail(jsonPath, "no object at path \"" + path + "\"");
+    return found;
+}
+
+Component* BindContext::ResolveComponent(GameObject* o, const std::string& typeName, const std::string& jsonPath) const {
+    for (auto& c : o->components())
+        if (c->typeName() == typeName) return c.get();
+    Fail(jsonPath, "object " + o->Path() + " has no component " + typeName);
+}
+
+void BindContext::RunDeferred() {
+    // Resolving may add nothing new, but run by index in case it does.
+    for (std::size_t i = 0; i < deferred.size(); ++i) deferred[i]();
+    deferred.clear();
+}
+
+Sprite BindContext::ResolveSprite(const std::string& id, const std::string& jsonPath) const {
+    Sprite s = content.atlas().Find(id);
+    if (!s) Fail(jsonPath, "no sprite \"" + id + "\" in the atlas");
+    return s;
+}
+
+AudioClip BindContext::ResolveClip(const std::string& name, const std::string& jsonPath) const {
+    return content.Clip(name, file, jsonPath);
+}
+
+const ObjectTemplate* BindContext::ResolveTemplate(const std::string& name, const std::string& jsonPath) const {
+    return content.Template(name, file, jsonPath);
+}
+
+const AnimatorController* BindContext::ResolveAnimator(const std::string& name, const std::string& jsonPath) const {
+    return content.Animator(name, file, jsonPath);
+}
+
+void BindContext::BindEvent(Event<>& event, const json& calls, const std::string& path) {
+    if (!calls.is_array()) Fail(path, "expected an event (a list of calls), got " + Describe(calls));
+    if (!world) Fail(path, "a settings asset cannot hold event calls");
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+        const json& call = calls[i];
+        std::string at = path + "/" + std::to_string(i);
+        if (!call.is_object()) Fail(at, "expected a call {target, component, method}, got " + Describe(call));
+        for (auto it = call.begin(); it != call.end(); ++it)
+            if (it.key() != "target" && it.key() != "component" && it.key() != "method" && it.key() != "arg")
+                Fail(at + "/" + it.key(), "unknown field \"" + it.key() + "\" of an event call");
+        for (const char* k : {"target", "component", "method"})
+            if (!call.contains(k) || !call[k].is_string()) Fail(at + "/" + k, std::string("an event call needs a string ") + k);
+        std::string target = call["target"], type = call["component"], method = call["method"];
+        const ComponentType* ct = Registry::Get().Find(type);
+        if (!ct) Fail(at + "/component", "unknown component type \"" + type + "\"");
+        auto m = ct->methods.find(method);
+        if (m == ct->methods.end()) Fail(at + "/method", type + " has no operation \"" + method + "\" that content can call");
+        json arg = call.value("arg", json());
+        Event<>* ev = &event;
+        auto factory = m->second;
+        deferred.push_back([this, ev, target, type, arg, factory, at] {
+            GameObject* o = ResolveObject(target, at + "/target");
+            Component* c = ResolveComponent(o, type, at + "/component");
+            ev->AddListener(c->lifeWatch(), factory(c, arg, *this, at + "/arg"));
+        });
+    }
+}
+
+// --- Content -------------------------------------------------------------------------------
+
+Content::Content(fs::path dir) : dir_(std::move(dir)) {
+    if (!currentContent) currentContent = this;
+}
+Content::~Content() {
+    if (currentContent == this) currentContent = nullptr;
+}
+Content& Content::Current() {
+    if (!currentContent) throw ContentError("", "", "no content is loaded");
+    return *currentContent;
+}
+bool Content::HasCurrent() { return currentContent != nullptr; }
+void Content::MakeCurrent() { currentContent = this; }
+
+std::string Content::Display(const fs::path& file) const {
+    std::error_code ec;
+    fs::path rel = fs::relative(file, dir_, ec);
+    return ec || rel.empty() || rel.string().rfind("..", 0) == 0 ? file.string() : rel.string();
+}
+
+void Content::Open() {
+    std::string error;
+    if (!atlas_.Load(dir_ / "atlas", &error)) throw ContentError((dir_ / "atlas/atlas.json").string(), "", error);
+    if (!font_.Load(dir_ / "fonts/DejaVuSans-Bold.ttf", &error))
+        throw ContentError((dir_ / "fonts/DejaVuSans-Bold.ttf").string(), "", error);
+}
+
+json Content::ReadJson(const fs::path& file, const std::string& refFile, const std::string& refPath, const std::string& what) {
+    std::ifstream in(file);
+    if (!in) {
+        if (refFile.empty()) throw ContentError(Display(file), "", "cannot open " + what);
+        throw ContentError(refFile, refPath, "no " + what + " (" + Display(file) + " is missing)");
+    }
+    try {
+        return json::parse(in);
+    } catch (const json::exception& e) {  // a syntax error, or a number no double holds (out_of_range)
+        throw ContentError(Display(file), "", std::string("not valid JSON: ") + e.what());
+    }
+}
+
+AudioClip Content::Clip(const std::string& name, const std::string& refFile, const std::string& refPath) {
+    if (auto it = clips_.find(name); it != clips_.end()) return it->second.get();
+    if (!IsContentPath(name)) throw ContentError(refFile, refPath, "\"" + name + "\" is not an audio clip name");
+    fs::path file;
+    for (const char* ext : {".wav", ".ogg"})
+        if (fs::exists(dir_ / "audio" / (name + ext))) file = dir_ / "audio" / (name + ext);
+    if (file.empty()) throw ContentError(refFile, refPath, "no audio clip \"" + name + "\" in " + Display(dir_ / "audio"));
+    std::string error;
+    auto clip = DecodeAudioFile(file, &error);
+    if (!clip) throw ContentError(Display(file), "", error);
+    clip->name = name;
+    auto owned = std::make_unique<AudioClipData>(std::move(*clip));
+    AudioClip raw = owned.get();
+    clips_[name] = std::move(owned);
+    return raw;
+}
+
+const ObjectTemplate* Content::Template(const std::string& name, const std::string& refFile, const std::string& refPath) {
+    if (auto it = templates_.find(name); it != templates_.end()) return it->second.get();
+    if (!IsContentPath(name)) throw ContentError(refFile, refPath, "\"" + name + "\" is not a template name");
+    auto file = dir_ / "templates" / (name + ".json");
+    auto t = std::make_unique<ObjectTemplate>();
+    t->name = name;
+    t->file = Display(file);
+    t->root = ReadJson(file, refFile, refPath, "object template " + name);
+    const ObjectTemplate* raw = t.get();
+    templates_[name] = std::move(t);
+    return raw;
+}
+
+// --- building objects ----------------------------------------------------------------------
+
+void Content::ApplyTransform(GameObject& obj, const json& o, BindContext& ctx, const std::string& path) {
+    if (auto t = o.find("transform"); t != o.end()) {
+        if (!t->is_object()) ctx.Fail(path + "/transform", "expected an object {position, scale, rotation}");
+        for (auto it = t->begin(); it != t->end(); ++it) {
+            std::string at = path + "/transform/" + it.key();
+            if (it.key() == "position") {
+                ReadValue(*it, obj.localPosition, ctx, at);
+            } else if (it.key() == "scale") {
+                if (it->is_number()) {
+                    float s = it->get<float>();
+                    obj.localScale = {s, s, s};
+                } else {
+                    ReadValue(*it, obj.localScale, ctx, at);
+                    if (it->size() == 2) obj.localScale.z = 1;
+                }
+            } else if (it.key() == "rotation") {
+                ReadValue(*it, obj.localRotation, ctx, at);
+            } else {
+                ctx.Fail(at, "unknown field \"" + it.key() + "\" of a transform");
+            }
+        }
+    }
+    if (auto r = o.find("rect"); r != o.end()) {
+        if (!r->is_object()) ctx.Fail(path + "/rect", "expected an object {anchorMin, anchorMax, anchoredPosition, size, pivot}");
+        for (auto it = r->begin(); it != r->end(); ++it) {
+            std::string at = path + "/rect/" + it.key();
+            const std::string& k = it.key();
+            if (k == "anchorMin") ReadValue(*it, obj.rect.anchorMin, ctx, at);
+            else if (k == "anchorMax") ReadValue(*it, obj.rect.anchorMax, ctx, at);
+            else if (k == "anchoredPosition") ReadValue(*it, obj.rect.anchoredPosition, ctx, at);
+            else if (k == "size") ReadValue(*it, obj.rect.size, ctx, at);
+            else if (k == "pivot") ReadValue(*it, obj.rect.pivot, ctx, at);
+            else if (k == "anchors") {
+                // Shorthand: "stretch" fills the parent, or [x, y] puts both anchors at one point.
+                if (it->is_string() && it->get<std::string>() == "stretch") {
+                    obj.rect.anchorMin = {0, 0};
+                    obj.rect.anchorMax = {1, 1};
+                    obj.rect.size = {0, 0};
+                } else {
+                    Vec2 a;
+                    ReadValue(*it, a, ctx, at);
+                    obj.rect.anchorMin = obj.rect.anchorMax = a;
+                }
+            } else if (k == "scale") {
+                Vec2 s;
+                ReadValue(*it, s, ctx, at);
+                obj.localScale = {s.x, s.y, 1};
+            } else {
+                ctx.Fail(at, "unknown field \"" + k + "\" of a rect");
+            }
+        }
+    }
+}
+
+GameObject* Content::BuildObject(const json& o, GameObject* parent, BindContext& ctx, const std::string& path) {
+    if (!o.is_object()) ctx.Fail(path, "expected an object {name, components, children}, got " + Describe(o));
+    static const std::set<std::string> keys = {"name", "tag", "active", "transform", "rect", "components", "children", "template"};
+    for (auto it = o.begin(); it != o.end(); ++it)
+        if (!keys.count(it.key())) ctx.Fail(path + "/" + it.key(), "unknown field \"" + it.key() + "\" of a scene object");
+    World& world = *ctx.world;
+    GameObject* obj = nullptr;
+
+    if (auto t = o.find("template"); t != o.end()) {
+        if (!t->is_string()) ctx.Fail(path + "/template", "expected a template name");
+        const ObjectTemplate* tpl = Template(t->get<std::string>(), ctx.file, path + "/template");
+        obj = Instantiate(world, *tpl, parent, false);
+    } else {
+        if (!o.contains("name") || !o["name"].is_string()) ctx.Fail(path + "/name", "a scene object needs a name");
+        bool ui = o.contains("rect") || (parent && parent->isUI() && !o.contains("transform"));
+        obj = world.CreateObject(o["name"].get<std::string>(), parent, ui);
+    }
+    if (o.contains("name")) {
+        if (!o["name"].is_string()) ctx.Fail(path + "/name", "expected a string");
+        obj->name = o["name"].get<std::string>();
+    }
+    if (!parent && !ctx.isTemplate) ctx.sceneRoots.push_back(obj);
+    std::string savedObject = ctx.objectPath;
+    ctx.objectPath = obj->Path();
+    if (o.contains("tag")) ReadValue(o["tag"], obj->tag, ctx, path + "/tag");
+    ApplyTransform(*obj, o, ctx, path);
+
+    if (auto cs = o.find("components"); cs != o.end()) {
+        if (!cs->is_array()) ctx.Fail(path + "/components", "expected a list of components");
+        for (std::size_t i = 0; i < cs->size(); ++i) {
+            const json& cj = (*cs)[i];
+            std::string at = path + "/components/" + std::to_string(i);
+            if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string())
+                ctx.Fail(at, "a component needs a \"type\"");
+            std::string type = cj["type"];
+            const ComponentType* ct = Registry::Get().Find(type);
+            if (!ct) ctx.Fail(at + "/type", "unknown component type \"" + type + "\"");
+            auto c = ct->create();
+            c->SetTypeName(ct->name);
+            if (cj.contains("enabled")) {
+                bool e = true;
+                ReadValue(cj["enabled"], e, ctx, at + "/enabled");
+                c->SetEnabled(e);
+            }
+            Component* raw = obj->AddComponentPtr(std::move(c));
+            ctx.componentType = type;
+            ct->bind(*raw, cj, ctx, at);
+            ctx.componentType.clear();
+        }
+    }
+    if (auto ch = o.find("children"); ch != o.end()) {
+        if (!ch->is_array()) ctx.Fail(path + "/children", "expected a list of objects");
+        for (std::size_t i = 0; i < ch->size(); ++i) BuildObject((*ch)[i], obj, ctx, path + "/children/" + std::to_string(i));
+    }
+    if (o.contains("active")) {
+        bool a = true;
+        ReadValue(o["active"], a, ctx, path + "/active");
+        obj->SetActive(a);
+    }
+    ctx.objectPath = savedObject;
+    return obj;
+}
+
+GameObject* Content::Instantiate(World& world, const ObjectTemplate& tpl, GameObject* parent, bool wake) {
+    BindContext ctx(*this, tpl.file);
+    ctx.world = &world;
+    ctx.isTemplate = true;
+    bool wasBuilding = world.building();
+    world.SetBuilding(true);
+    GameObject* root = nullptr;
+    try {
+        root = BuildObject(tpl.root, parent, ctx, "");
+        // References inside a template are paths from its root, resolved once the tree exists.
+        ctx.templateRoot = root;
+        ctx.RunDeferred();
+    } catch (...) {
+        world.SetBuilding(wasBuilding);
+        throw;
+    }
+    world.SetBuilding(wasBuilding);
+    if (wake && !wasBuilding) world.Wake(root);
+    return root;
+}
+
+void Content::BuildScene(World& world, const std::string& name, bool wake) {
+    if (!IsFileName(name)) throw ContentError("", "", "\"" + name + "\" is not a scene name");
+    auto file = dir_ / "scenes" / (name + ".json");
+    json j = ReadJson(file, "", "", "scene " + name);
+    BindContext ctx(*this, Display(file));
+    ctx.world = &world;
+    if (!j.is_object() || !j.contains("objects") || !j["objects"].is_array())
+        ctx.Fail("", "a scene needs a list \"objects\"");
+    for (auto it = j.begin(); it != j.end(); ++it)
+        if (it.key() != "objects") ctx.Fail("/" + it.key(), "unknown field \"" + it.key() + "\" of a scene");
+    world.SetBuilding(true);
+    try {
+        for (std::size_t i = 0; i < j["objects"].size(); ++i)
+            BuildObject(j["objects"][i], nullptr, ctx, "/objects/" + std::to_string(i));
+        ctx.RunDeferred();
+    } catch (...) {
+        world.SetBuilding(false);
+        throw;
+    }
+    world.SetBuilding(false);
+    if (wake)
+        for (GameObject* r : ctx.sceneRoots) world.Wake(r);
+}
+
+std::vector<std::string> Content::Names(const std::string& folder) const {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (auto& e : fs::directory_iterator(dir_ / folder, ec))
+        if (e.path().extension() == ".json") names.push_back(e.path().stem().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+void Content::CheckAll() {
+    for (const auto& name : Names("animators")) Animator(name);
+    for (const auto& name : Names("templates")) {
+        World scratch;
+        Instantiate(scratch, *Template(name), nullptr, false);
+    }
+    for (const auto& name : Names("scenes")) {
+        World scratch;
+        BuildScene(scratch, name, false);
+    }
+}
+
+GameObject* Instantiate(const ObjectTemplate* tpl, GameObject* parent) {
+    if (!tpl) throw ContentError("", "", "instantiating a missing template");
+    return Content::Current().Instantiate(World::Current(), *tpl, parent);
+}
+
+}  // namespace platform

@@ -1,0 +1,193 @@
+#include "platform/core/GameObject.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/content/Registry.h"
+#include "platform/core/World.h"
+
+namespace platform {
+namespace {
+constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
+Vec3 Rotate(Vec3 v, float degrees) {
+    if (degrees == 0) return v;
+    float r = degrees * kDegToRad, c = std::cos(r), s = std::sin(r);
+    return {v.x * c - v.y * s, v.x * s + v.y * c, v.z};
+}
+}  // namespace
+
+GameObject::GameObject(World& world, std::string name_, bool ui)
+    : name(std::move(name_)), world_(&world), ui_(ui), life_(std::make_shared<const int>(0)) {}
+
+GameObject::~GameObject() = default;
+
+std::string GameObject::Path() const {
+    std::string path = name;
+    for (const GameObject* p = parent_; p; p = p->parent_) path = p->name + "/" + path;
+    return path;
+}
+
+void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
+    if (newParent == parent_) return;
+    for (GameObject* p = newParent; p; p = p->parent_)
+        if (p == this) return;  // never parent an object under itself
+    Vec3 worldPos = position();
+    Vec3 worldScale = lossyScale();
+    float worldRot = rotation();
+    bool wasActive = activeInHierarchy();
+
+    auto& siblings = parent_ ? parent_->children_ : world_->roots_;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    parent_ = newParent;
+    (parent_ ? parent_->children_ : world_->roots_).push_back(this);
+
+    if (worldPositionStays) {
+        if (parent_) {
+            Vec3 ps = parent_->lossyScale();
+            float pr = parent_->rotation();
+            Vec3 d = Rotate(worldPos - parent_->position(), -pr);
+            localPosition = {ps.x != 0 ? d.x / ps.x : 0, ps.y != 0 ? d.y / ps.y : 0, ps.z != 0 ? d.z / ps.z : 0};
+            localScale = {ps.x != 0 ? worldScale.x / ps.x : 0, ps.y != 0 ? worldScale.y / ps.y : 0,
+                          ps.z != 0 ? worldScale.z / ps.z : 0};
+            localRotation = worldRot - pr;
+        } else {
+            localPosition = worldPos;
+            localScale = worldScale;
+            localRotation = worldRot;
+        }
+    }
+    bool nowActive = activeInHierarchy();
+    if (wasActive != nowActive) world_->OnActivationChanged(this, nowActive);
+}
+
+GameObject* GameObject::FindNamed(const std::vector<GameObject*>& siblings, std::string_view segment) {
+    std::string_view name = segment;
+    std::size_t rank = 0;
+    if (!segment.empty() && segment.back() == ']') {
+        std::size_t open = segment.rfind('[');
+        if (open != std::string_view::npos && open + 2 < segment.size()) {
+            std::size_t r = 0;
+            bool digits = true;
+            for (char c : segment.substr(open + 1, segment.size() - open - 2)) {
+                if (c < '0' || c > '9') digits = false;
+                else r = r * 10 + static_cast<std::size_t>(c - '0');
+            }
+            if (digits) {
+                name = segment.substr(0, open);
+                rank = r;
+            }
+        }
+    }
+    for (auto* c : siblings) {
+        if (c->destroying_ || c->name != name) continue;
+        if (rank-- == 0) return c;
+    }
+    // A literal name that happens to end in brackets.
+    if (name != segment)
+        for (auto* c : siblings)
+            if (!c->destroying_ && c->name == segment) return c;
+    return nullptr;
+}
+
+GameObject* GameObject::Find(std::string_view path) const {
+    const GameObject* cur = this;
+    while (!path.empty()) {
+        std::size_t slash = path.find('/');
+        GameObject* next = FindNamed(cur->children_, path.substr(0, slash));
+        if (!next) return nullptr;
+        cur = next;
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return const_cast<GameObject*>(cur);
+}
+
+std::string GameObject::UniquePath() const {
+    const auto& siblings = parent_ ? parent_->children_ : world_->roots_;
+    std::size_t rank = 0;
+    for (auto* s : siblings) {
+        if (s == this) break;
+        if (s->name == name && !s->destroying_) ++rank;
+    }
+    std::string segment = rank ? name + "[" + std::to_string(rank) + "]" : name;
+    return parent_ ? parent_->UniquePath() + "/" + segment : segment;
+}
+
+int GameObject::SiblingIndex() const {
+    const auto& siblings = parent_ ? parent_->children_ : world_->roots_;
+    auto it = std::find(siblings.begin(), siblings.end(), this);
+    return static_cast<int>(it - siblings.begin());
+}
+
+bool GameObject::activeInHierarchy() const {
+    for (const GameObject* o = this; o; o = o->parent_)
+        if (!o->activeSelf_) return false;
+    return true;
+}
+
+void GameObject::SetActive(bool active) {
+    if (activeSelf_ == active) return;
+    bool was = activeInHierarchy();
+    activeSelf_ = active;
+    bool now = activeInHierarchy();
+    if (was != now) world_->OnActivationChanged(this, now);
+}
+
+Vec3 GameObject::TransformPoint(Vec3 local) const {
+    Vec3 p = local;
+    for (const GameObject* o = this; o; o = o->parent_) {
+        p = Vec3{p.x * o->localScale.x, p.y * o->localScale.y, p.z * o->localScale.z};
+        p = Rotate(p, o->localRotation) + o->localPosition;
+    }
+    return p;
+}
+
+Vec3 GameObject::position() const {
+    return parent_ ? parent_->TransformPoint(localPosition) : localPosition;
+}
+
+void GameObject::SetPosition(Vec3 world) {
+    if (!parent_) {
+        localPosition = world;
+        return;
+    }
+    Vec3 ps = parent_->lossyScale();
+    Vec3 d = Rotate(world - parent_->position(), -parent_->rotation());
+    localPosition = {ps.x != 0 ? d.x / ps.x : 0, ps.y != 0 ? d.y / ps.y : 0, ps.z != 0 ? d.z / ps.z : 0};
+}
+
+Vec3 GameObject::lossyScale() const {
+    Vec3 s = localScale;
+    for (const GameObject* o = parent_; o; o = o->parent_) s = {s.x * o->localScale.x, s.y * o->localScale.y, s.z * o->localScale.z};
+    return s;
+}
+
+float GameObject::rotation() const {
+    float r = 0;
+    for (const GameObject* o = this; o; o = o->parent_) r += o->localRotation;
+    return r;
+}
+
+Component* GameObject::AddComponentPtr(std::unique_ptr<Component> c) {
+    Component* raw = c.get();
+    raw->object_ = this;
+    if (raw->typeName() == "Component")
+        if (auto registered = Registry::Get().NameOf(*raw); !registered.empty()) raw->SetTypeName(registered);
+    components_.push_back(std::move(c));
+    world_->OnComponentAdded(raw);
+    return raw;
+}
+
+// Component members that need the object and world.
+World& Component::world() const { return object_->world(); }
+LifeWatch Component::lifeWatch() const { return object_ ? LifeWatch(object_->life()) : LifeWatch{}; }
+bool Component::isActiveAndEnabled() const { return enabled_ && !dead_ && object_ && object_->activeInHierarchy(); }
+void Component::SetEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    if (object_) object_->world().OnEnabledChanged(this);
+}
+RoutineHandle Component::StartCoroutine(Routine routine) { return world().StartRoutine(this, std::move(routine)); }
+void Component::StopCoroutine(RoutineHandle handle) { world().StopRoutine(handle); }
+void Component::StopAllCoroutines() { world().StopRoutines(this); }
+
+}  // namespace platform

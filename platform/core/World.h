@@ -1,0 +1,202 @@
+// World: the live scene. Owns the scene objects, runs the lifecycle and the frame, keeps the clock,
+// the input, the timed routines, deferred destruction and scene loading.
+#pragma once
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/DrawList.h"
+#include "platform/core/Event.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/InputState.h"
+#include "platform/core/Routine.h"
+#include "platform/core/Time.h"
+
+namespace platform {
+
+class Atlas;
+class Font;
+class Mixer;
+class Camera;
+
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The world components talk to through the static facades (Time, Input, SceneManager...).
+    static World& Current();
+    static bool HasCurrent();
+    void MakeCurrent();
+
+    // Objects.
+    GameObject* CreateObject(std::string name, GameObject* parent = nullptr, bool isUi = false);
+    // While building, new objects and their components stay asleep until Wake runs over the tree.
+    void SetBuilding(bool building) { building_ = building; }
+    bool building() const { return building_; }
+    // Wakes a freshly built tree: Awake and OnEnable of every component of its active part, in tree order.
+    void Wake(GameObject* root);
+    // Marks the object and its descendants; they are destroyed at the end of the frame.
+    void Destroy(GameObject* object);
+    void DontDestroyOnLoad(GameObject* object);
+    const std::vector<GameObject*>& roots() const { return roots_; }
+    GameObject* Find(std::string_view path) const;  // "Root/Child/..."
+
+    // The single component of a kind in the scene (active objects only), and objects by tag (active only).
+    template <class T>
+    T* FindObjectOfType() const;
+    template <class T>
+    std::vector<T*> FindObjectsOfType() const;
+    std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+    // The first active object with the tag whose component of type T is enabled, without allocating.
+    template <class T>
+    T* FindWithTag(std::string_view tag) const {
+        for (auto& o : objects_)
+            if (o->tag == tag && !o->destroying_ && o->activeInHierarchy())
+                if (auto* c = o->template GetComponent<T>(); c && c->enabled()) return c;
+        return nullptr;
+    }
+
+    // Lifecycle plumbing used by GameObject and Component.
+    void OnComponentAdded(Component* c);
+    void OnActivationChanged(GameObject* root, bool nowActive);
+    void OnEnabledChanged(Component* c);
+
+    // Runs one call of a component with the engine's error boundary: a configuration error (or any
+    // other exception) is written to the debug log with the component and object, and the call ends.
+    template <class F>
+    void Guard(Component* c, const char* what, F&& f);
+    static void LogFailure(Component* c, const char* what, const std::exception& e);
+
+    // Timed routines.
+    RoutineHandle StartRoutine(Component* owner, Routine routine);
+    void StopRoutine(RoutineHandle handle);
+    void StopRoutines(Component* owner);
+    std::size_t runningRoutines() const;
+
+    // Clock and input.
+    TimeState& time() { return time_; }
+    const TimeState& time() const { return time_; }
+    InputState& input() { return input_; }
+    const InputState& input() const { return input_; }
+    int screenWidth() const { return screenW_; }
+    int screenHeight() const { return screenH_; }
+    void SetScreenSize(int w, int h);
+
+    // Scenes: a load request is carried out at the end of the frame by the scene builder.
+    using SceneBuilder = std::function<void(World&, const std::string& name)>;
+    void SetSceneBuilder(SceneBuilder builder) { sceneBuilder_ = std::move(builder); }
+    // Additive loads build the scene beside the loaded ones instead of replacing them.
+    void RequestSceneLoad(const std::string& name, bool additive = false) {
+        pendingScene_ = name;
+        pendingAdditive_ = additive;
+    }
+    bool hasPendingSceneLoad() const { return pendingScene_.has_value(); }
+    // Loads at once (used at start-up and by tests); objects not surviving loads are destroyed first.
+    void LoadSceneNow(const std::string& name, bool additive = false);
+    const std::string& activeSceneName() const { return activeScene_; }
+    Event<const std::string&> activeSceneChanged;
+
+    // One frame, in the engine's order: input, time, UI input, Starts, Updates, routines, render,
+    // end-of-frame routines, destruction and scene load.
+    void Frame(const RawInput& raw, double realDelta);
+    const DrawList& drawList() const { return drawList_; }
+    // Hooks a back end or service may add to a frame phase.
+    Event<> afterInput;   // after input and time, before UI input
+    Event<> afterRender;  // after the draw list is built
+
+    // Services the engine's components use; set by the app or the test fixture.
+    const Atlas* atlas = nullptr;
+    const Font* font = nullptr;
+    Mixer* mixer = nullptr;
+    bool quitRequested = false;
+
+    // UI input state: the selected object and the buttons pressed by each finger.
+    struct UiState {
+        Ref<GameObject> selected;
+        std::vector<std::pair<long, Ref<Component>>> pressed;  // finger id, the button it went down on
+    } ui;
+
+private:
+    struct RunningRoutine {
+        unsigned long id = 0;
+        Routine::Handle handle;
+        Component* owner = nullptr;
+        uint64_t waitFrame = 0;      // frame in which the current wait began
+        bool waitedInEndPhase = false;
+        double waitUntil = 0;        // Seconds: game time at which the wait ends
+        bool running = false;        // inside resume() right now
+        bool stopRequested = false;  // stop once it suspends
+        bool finished = false;
+    };
+    void RunStarts();
+    void RunUpdates();
+    void RunRoutines(bool endOfFrame);
+    void StepRoutine(RunningRoutine& r);
+    void FinishRoutine(RunningRoutine& r);
+    void CompactRoutines();
+    void DestroyPending();
+    void DestroyNow(GameObject* object);
+    void Activate(Component* c);
+    void Deactivate(Component* c);
+    void CompactComponents();
+
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<GameObject*> roots_;
+    std::vector<Component*> components_;  // creation order, for Update
+    std::vector<Component*> pendingStart_;
+    std::vector<GameObject*> pendingDestroy_;
+    bool componentsDirty_ = false;
+    bool building_ = false;
+
+    std::vector<std::unique_ptr<RunningRoutine>> routines_;
+    std::vector<std::unique_ptr<RunningRoutine>> spareRoutines_;
+    unsigned long nextRoutineId_ = 1;
+    int routineDepth_ = 0;
+    bool inEndOfFrame_ = false;
+
+    TimeState time_;
+    InputState input_;
+    int screenW_ = 1920, screenH_ = 1080;
+    DrawList drawList_;
+
+    SceneBuilder sceneBuilder_;
+    std::optional<std::string> pendingScene_;
+    bool pendingAdditive_ = false;
+    std::string activeScene_;
+
+    friend class GameObject;
+};
+
+template <class T>
+T* World::FindObjectOfType() const {
+    for (Component* c : components_)
+        if (c && !c->dead_ && c->gameObject().activeInHierarchy())
+            if (auto* t = dynamic_cast<T*>(c)) return t;
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> World::FindObjectsOfType() const {
+    std::vector<T*> out;
+    for (Component* c : components_)
+        if (c && !c->dead_ && c->gameObject().activeInHierarchy())
+            if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    return out;
+}
+
+template <class F>
+void World::Guard(Component* c, const char* what, F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        LogFailure(c, what, e);
+    }
+}
+
+}  // namespace platform

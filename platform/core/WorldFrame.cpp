@@ -1,0 +1,78 @@
+// The world's frame, in the engine's order, and the per-frame lifecycle calls.
+#include <algorithm>
+
+#include "platform/SceneRenderer.h"
+#include "platform/ui/UiInput.h"
+#include "platform/core/World.h"
+
+namespace platform {
+
+void World::Frame(const RawInput& raw, double realDelta) {
+    MakeCurrent();
+    ++time_.frameCount;
+
+    // Input for the frame.
+    SetScreenSize(raw.screenW, raw.screenH);
+    input_.BeginFrame(raw);
+    if (raw.quit) quitRequested = true;
+
+    // Time.
+    float real = static_cast<float>(std::clamp(realDelta, 0.0, static_cast<double>(TimeState::kMaxDelta)));
+    time_.unscaledDeltaTime = real;
+    time_.deltaTime = real * time_.timeScale;
+    time_.time += time_.deltaTime;
+    time_.timeSinceLevelLoad += time_.deltaTime;
+    time_.realtimeSinceStartup += real;
+    afterInput.Invoke();
+
+    // UI input, Starts, Updates, routines.
+    UiInput::Process(*this);
+    RunStarts();
+    RunUpdates();
+    RunRoutines(false);
+
+    // Render, end of frame, destruction and scene load.
+    SceneRenderer::Build(*this, drawList_);
+    afterRender.Invoke();
+    RunRoutines(true);
+    DestroyPending();
+    if (pendingScene_) LoadSceneNow(*pendingScene_, pendingAdditive_);
+}
+
+void World::RunStarts() {
+    for (std::size_t i = 0; i < pendingStart_.size();) {
+        Component* c = pendingStart_[i];
+        if (c->dead_ || c->started_) {
+            pendingStart_.erase(pendingStart_.begin() + static_cast<std::ptrdiff_t>(i));
+            continue;
+        }
+        if (!c->isActiveAndEnabled()) {
+            ++i;
+            continue;
+        }
+        c->started_ = true;
+        pendingStart_.erase(pendingStart_.begin() + static_cast<std::ptrdiff_t>(i));
+        Guard(c, "Start", [&] { c->Start(); });
+    }
+}
+
+void World::RunUpdates() {
+    const std::size_t n = components_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (c->dead_ || !c->started_ || !c->isActiveAndEnabled()) continue;
+        Guard(c, "Update", [&] { c->Update(); });
+    }
+}
+
+// Static clock facade.
+float Time::time() { return static_cast<float>(World::Current().time().time); }
+float Time::deltaTime() { return World::Current().time().deltaTime; }
+float Time::unscaledDeltaTime() { return World::Current().time().unscaledDeltaTime; }
+float Time::realtimeSinceStartup() { return static_cast<float>(World::Current().time().realtimeSinceStartup); }
+float Time::timeSinceLevelLoad() { return static_cast<float>(World::Current().time().timeSinceLevelLoad); }
+float Time::timeScale() { return World::Current().time().timeScale; }
+void Time::SetTimeScale(float scale) { World::Current().time().timeScale = scale < 0 ? 0 : scale; }
+uint64_t Time::frameCount() { return World::Current().time().frameCount; }
+
+}  // namespace platform

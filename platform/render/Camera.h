@@ -1,0 +1,44 @@
+// Camera: the main camera. Perspective (looking along +z from its position) or orthographic; converts
+// screen points (pixels, origin bottom-left) to world points and makes rays with the pinhole maths.
+#pragma once
+#include "platform/core/Component.h"
+#include "platform/core/DrawList.h"
+#include "platform/core/Math.h"
+
+namespace platform {
+
+struct Ray {
+    Vec3 origin;
+    Vec3 direction;  // unit length
+};
+
+class Camera : public Component {
+public:
+    float fieldOfView = 60;      // vertical, degrees (perspective)
+    bool orthographic = false;
+    float orthographicSize = 1.73f;  // half the view height in world units (orthographic)
+    Color backgroundColor{0.35f, 0.7f, 0.95f, 1};
+
+    template <class V>
+    void Reflect(V& v) {
+        v("fieldOfView", fieldOfView);
+        v("orthographic", orthographic);
+        v("orthographicSize", orthographicSize);
+        v("backgroundColor", backgroundColor);
+    }
+
+    // The camera tagged "MainCamera" (the first active one), or null.
+    static Camera* main();
+
+    float aspect() const;
+    // depth: distance along the view direction (+z) from the camera; negative depths lie behind it.
+    Vec3 ScreenToWorldPoint(Vec3 screen) const;
+    Vec3 WorldToScreenPoint(Vec3 world) const;
+    Ray ScreenPointToRay(Vec2 screen) const;
+
+private:
+    // Offsets of a screen point on the plane at distance 1 (perspective) or in units (orthographic).
+    Vec2 ViewOffset(Vec2 screen) const;
+};
+
+}  // namespace platform

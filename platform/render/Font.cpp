@@ -1,0 +1,362 @@
+// Font: bakes signed-distance-field glyph pages with stb_truetype and lays out UTF-8 text into glyph quads.
+#include "platform/render/Font.h"
+
+#include <stb_rect_pack.h>
+#include <stb_truetype.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+#include "platform/core/Storage.h"
+
+namespace platform {
+namespace {
+
+constexpr int kNewline = -1;                       // marks a line break in a glyph sequence
+constexpr std::size_t kMaxFontBytes = 64u << 20;  // refuse anything larger than a plausible font file
+constexpr char32_t kReplacement = 0xFFFD;
+
+// The codepoints baked into the pages.
+std::vector<char32_t> BakedCodepoints() {
+    std::vector<char32_t> cps;
+    for (char32_t c = 32; c <= 126; ++c) cps.push_back(c);
+    for (char32_t c = 160; c <= 255; ++c) cps.push_back(c);
+    for (char32_t c : {0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2026, 0x20AC, 0x2605, 0x2606})
+        cps.push_back(c);
+    return cps;
+}
+
+// Decodes UTF-8; malformed sequences (bad lead or continuation bytes, overlong forms, surrogates) become U+FFFD.
+std::vector<char32_t> DecodeUtf8(std::string_view s) {
+    std::vector<char32_t> out;
+    out.reserve(s.size());
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        int extra = 0;
+        char32_t cp = 0;
+        if (b < 0x80) {
+            cp = b;
+        } else if ((b & 0xE0) == 0xC0) {
+            extra = 1;
+            cp = b & 0x1F;
+        } else if ((b & 0xF0) == 0xE0) {
+            extra = 2;
+            cp = b & 0x0F;
+        } else if ((b & 0xF8) == 0xF0) {
+            extra = 3;
+            cp = b & 0x07;
+        } else {
+            out.push_back(kReplacement);
+            ++i;
+            continue;
+        }
+        std::size_t j = 1;
+        for (; j <= static_cast<std::size_t>(extra); ++j) {
+            if (i + j >= s.size()) break;
+            const auto c = static_cast<unsigned char>(s[i + j]);
+            if ((c & 0xC0) != 0x80) break;
+            cp = (cp << 6) | (c & 0x3F);
+        }
+        if (j <= static_cast<std::size_t>(extra)) {  // truncated sequence: skip what was read
+            out.push_back(kReplacement);
+            i += j;
+            continue;
+        }
+        static constexpr char32_t kMinForLength[] = {0, 0x80, 0x800, 0x10000};
+        if (cp < kMinForLength[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = kReplacement;
+        out.push_back(cp);
+        i += j;
+    }
+    return out;
+}
+
+uint32_t ReadU32(const std::vector<uint8_t>& d, std::size_t at) {
+    return uint32_t{d[at]} << 24 | uint32_t{d[at + 1]} << 16 | uint32_t{d[at + 2]} << 8 | uint32_t{d[at + 3]};
+}
+
+// stb_truetype trusts the file's table directory; check it lies inside the data before handing the font over.
+bool TableDirectoryFits(const std::vector<uint8_t>& d, int offset) {
+    const auto at = static_cast<std::size_t>(offset);
+    if (offset < 0 || at + 12 > d.size()) return false;
+    const std::size_t tables = std::size_t{d[at + 4]} << 8 | d[at + 5];
+    if (tables == 0 || at + 12 + tables * 16 > d.size()) return false;
+    for (std::size_t t = 0; t < tables; ++t) {
+        const std::size_t record = at + 12 + t * 16;
+        const std::uint64_t start = ReadU32(d, record + 8), length = ReadU32(d, record + 12);
+        if (start + length > d.size()) return false;
+    }
+    return true;
+}
+
+unsigned NextPowerOfTwo(unsigned v) {
+    unsigned p = 1;
+    while (p < v) p <<= 1;
+    return p;
+}
+
+}  // namespace
+
+bool Font::Load(const std::filesystem::path& ttf, std::string* error) {
+    auto fail = [&](const std::string& why) {
+        if (error) *error = why;
+        return false;
+    };
+    std::string readError;
+    auto data = Storage::ReadFile(ttf, kMaxFontBytes, &readError);
+    if (!data) return fail("font " + ttf.string() + ": " + readError);
+
+    stbtt_fontinfo info;
+    const int offset = data->size() >= 12 ? stbtt_GetFontOffsetForIndex(data->data(), 0) : -1;
+    if (!TableDirectoryFits(*data, offset) || !stbtt_InitFont(&info, data->data(), offset))
+        return fail("font " + ttf.string() + ": not a TrueType or OpenType font");
+
+    const float scale = stbtt_ScaleForMappingEmToPixels(&info, kBaseSize);
+    int asc = 0, desc = 0, gap = 0;
+    stbtt_GetFontVMetrics(&info, &asc, &desc, &gap);
+
+    std::vector<Glyph> glyphs;
+    std::vector<int> fontGlyphIds;
+    struct Bitmap {
+        std::unique_ptr<unsigned char, void (*)(unsigned char*)> pixels{nullptr, [](unsigned char*) {}};
+        int w = 0, h = 0;
+    };
+    std::vector<Bitmap> bitmaps;
+    for (char32_t cp : BakedCodepoints()) {
+        const int id = stbtt_FindGlyphIndex(&info, static_cast<int>(cp));
+        if (id == 0 && cp != ' ') continue;  // the font lacks it; layout falls back to '?'
+        Glyph g;
+        g.codepoint = cp;
+        int advance = 0, lsb = 0;
+        stbtt_GetGlyphHMetrics(&info, id, &advance, &lsb);
+        g.advance = static_cast<float>(advance) * scale;
+        Bitmap bm;
+        int xoff = 0, yoff = 0;
+        unsigned char* sdf = stbtt_GetGlyphSDF(&info, scale, id, kPadding, static_cast<unsigned char>(kOnEdge),
+                                               static_cast<float>(kOnEdge) / kPadding, &bm.w, &bm.h, &xoff, &yoff);
+        if (sdf) {
+            bm.pixels = {sdf, [](unsigned char* p) { stbtt_FreeSDF(p, nullptr); }};
+            g.w = bm.w;
+            g.h = bm.h;
+            g.xoff = static_cast<float>(xoff);
+            g.yoff = static_cast<float>(yoff);
+        }
+        glyphs.push_back(g);
+        fontGlyphIds.push_back(id);
+        bitmaps.push_back(std::move(bm));
+    }
+    if (glyphs.empty()) return fail("font " + ttf.string() + ": has none of the glyphs for ASCII text");
+
+    // Pack the glyph bitmaps into pages, one texel apart so filtering never reads a neighbour.
+    std::vector<Page> pages;
+    std::vector<std::size_t> pending;
+    for (std::size_t i = 0; i < glyphs.size(); ++i)
+        if (bitmaps[i].pixels) {
+            if (bitmaps[i].w + 1 > kPageSize || bitmaps[i].h + 1 > kPageSize)
+                return fail("font " + ttf.string() + ": a glyph does not fit a glyph page");
+            pending.push_back(i);
+        }
+    std::vector<stbrp_node> nodes(kPageSize);
+    while (!pending.empty()) {
+        std::vector<stbrp_rect> rects(pending.size());
+        for (std::size_t k = 0; k < pending.size(); ++k) {
+            rects[k].id = static_cast<int>(pending[k]);
+            rects[k].w = bitmaps[pending[k]].w + 1;
+            rects[k].h = bitmaps[pending[k]].h + 1;
+        }
+        stbrp_context ctx;
+        stbrp_init_target(&ctx, kPageSize, kPageSize, nodes.data(), static_cast<int>(nodes.size()));
+        stbrp_pack_rects(&ctx, rects.data(), static_cast<int>(rects.size()));
+        Page page;
+        page.width = kPageSize;
+        int usedHeight = 0;
+        for (const auto& r : rects)
+            if (r.was_packed) usedHeight = std::max(usedHeight, r.y + r.h);
+        page.height = static_cast<int>(NextPowerOfTwo(static_cast<unsigned>(usedHeight)));
+        page.alpha.assign(static_cast<std::size_t>(page.width) * static_cast<std::size_t>(page.height), 0);
+        std::vector<std::size_t> left;
+        for (const auto& r : rects) {
+            const auto gi = static_cast<std::size_t>(r.id);
+            if (!r.was_packed) {
+                left.push_back(gi);
+                continue;
+            }
+            Glyph& g = glyphs[gi];
+            g.page = static_cast<int>(pages.size());
+            g.x = r.x;
+            g.y = r.y;
+            for (int row = 0; row < g.h; ++row)
+                std::memcpy(&page.alpha[static_cast<std::size_t>(g.y + row) * static_cast<std::size_t>(page.width) +
+                                        static_cast<std::size_t>(g.x)],
+                            bitmaps[gi].pixels.get() + static_cast<std::size_t>(row) * static_cast<std::size_t>(g.w),
+                            static_cast<std::size_t>(g.w));
+        }
+        pages.push_back(std::move(page));
+        pending = std::move(left);
+    }
+
+    std::unordered_map<char32_t, int> byCodepoint;
+    for (std::size_t i = 0; i < glyphs.size(); ++i) byCodepoint[glyphs[i].codepoint] = static_cast<int>(i);
+    auto question = byCodepoint.find(U'?');
+    if (question == byCodepoint.end()) return fail("font " + ttf.string() + ": has no '?' glyph");
+    const int fallback = question->second;
+
+    // Kerning for every baked pair, looked up once so layout needs no font tables.
+    std::unordered_map<uint32_t, float> kerning;
+    for (std::size_t a = 0; a < glyphs.size(); ++a)
+        for (std::size_t b = 0; b < glyphs.size(); ++b) {
+            const int k = stbtt_GetGlyphKernAdvance(&info, fontGlyphIds[a], fontGlyphIds[b]);
+            if (k != 0) kerning[static_cast<uint32_t>(a << 16 | b)] = static_cast<float>(k) * scale;
+        }
+
+    pages_ = std::move(pages);
+    glyphs_ = std::move(glyphs);
+    byCodepoint_ = std::move(byCodepoint);
+    kerning_ = std::move(kerning);
+    fallback_ = fallback;
+    ascent_ = static_cast<float>(asc) * scale;
+    descent_ = static_cast<float>(-desc) * scale;
+    lineGap_ = static_cast<float>(gap) * scale;
+    sdfSpread_ = (static_cast<float>(kOnEdge) / kPadding) / 255.0f;
+    return true;
+}
+
+std::vector<int> Font::ToGlyphs(std::string_view text) const {
+    std::vector<int> out;
+    for (char32_t cp : DecodeUtf8(text)) {
+        if (cp == '\n') {
+            out.push_back(kNewline);
+            continue;
+        }
+        if (cp == '\t') cp = ' ';
+        if (cp < 32 || cp == 127) continue;  // other control characters draw nothing
+        auto it = byCodepoint_.find(cp);
+        out.push_back(it != byCodepoint_.end() ? it->second : fallback_);
+    }
+    return out;
+}
+
+float Font::Kern(int left, int right) const {
+    if (left < 0) return 0;
+    auto it = kerning_.find(static_cast<uint32_t>(left) << 16 | static_cast<uint32_t>(right));
+    return it != kerning_.end() ? it->second : 0.0f;
+}
+
+std::vector<Font::Line> Font::BreakLines(const std::vector<int>& glyphs, float maxWidthBase) const {
+    auto isSpace = [&](std::size_t i) { return glyphs[i] >= 0 && glyphs_[glyphs[i]].codepoint == U' '; };
+    auto width = [&](std::size_t b, std::size_t e) {
+        float w = 0;
+        for (std::size_t i = b; i < e; ++i) w += Kern(i > b ? glyphs[i - 1] : -1, glyphs[i]) + glyphs_[glyphs[i]].advance;
+        return w;
+    };
+    constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+    std::vector<Line> lines;
+    std::size_t begin = 0;
+    float pen = 0;
+    std::size_t spaceRun = kNone;  // first space of the last run of spaces on this line
+    float widthBeforeSpace = 0;
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
+        if (glyphs[i] == kNewline) {
+            lines.push_back({begin, i, pen});
+            begin = i + 1;
+            pen = 0;
+            spaceRun = kNone;
+            continue;
+        }
+        const int prev = i > begin ? glyphs[i - 1] : -1;
+        float advance = Kern(prev, glyphs[i]) + glyphs_[glyphs[i]].advance;
+        if (maxWidthBase > 0 && !isSpace(i) && i > begin && pen + advance > maxWidthBase) {
+            if (spaceRun != kNone && spaceRun > begin) {
+                // Break at the last spaces; they end the line and are not drawn.
+                lines.push_back({begin, spaceRun, widthBeforeSpace});
+                begin = spaceRun;
+                while (begin < i && isSpace(begin)) ++begin;
+                pen = width(begin, i);
+                if (i > begin && pen + Kern(glyphs[i - 1], glyphs[i]) + glyphs_[glyphs[i]].advance > maxWidthBase) {
+                    lines.push_back({begin, i, pen});  // the word alone is too long: break inside it
+                    begin = i;
+                    pen = 0;
+                }
+            } else {
+                lines.push_back({begin, i, pen});  // no space to break at: break between letters
+                begin = i;
+                pen = 0;
+            }
+            spaceRun = kNone;
+            advance = Kern(i > begin ? glyphs[i - 1] : -1, glyphs[i]) + glyphs_[glyphs[i]].advance;
+        }
+        if (isSpace(i) && (i == begin || !isSpace(i - 1))) {
+            spaceRun = i;
+            widthBeforeSpace = pen;
+        }
+        pen += advance;
+    }
+    lines.push_back({begin, glyphs.size(), pen});
+    return lines;
+}
+
+Vec2 Font::Layout(std::string_view text, float pixelSize, const Rect& box, HAlign h, VAlign v, Color color,
+                  float maxWidth, std::vector<DrawQuad>& out, const void* source) const {
+    if (!loaded() || pixelSize <= 0) return {};
+    const std::vector<int> glyphs = ToGlyphs(text);
+    if (glyphs.empty()) return {};
+    const float s = pixelSize / kBaseSize;
+    const std::vector<Line> lines = BreakLines(glyphs, maxWidth > 0 ? maxWidth / s : 0.0f);
+
+    float widest = 0;
+    for (const Line& line : lines) widest = std::max(widest, line.width);
+    const float lineStep = lineHeight(pixelSize);
+    const Vec2 size{widest * s, ascent(pixelSize) + descent(pixelSize) + lineStep * static_cast<float>(lines.size() - 1)};
+
+    float blockTop = box.y + box.h;
+    if (v == VAlign::Middle) blockTop = box.y + (box.h + size.y) * 0.5f;
+    if (v == VAlign::Bottom) blockTop = box.y + size.y;
+
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        const Line& line = lines[k];
+        const float baseline = blockTop - ascent(pixelSize) - lineStep * static_cast<float>(k);
+        float pen = box.x;
+        if (h == HAlign::Center) pen += (box.w - line.width * s) * 0.5f;
+        if (h == HAlign::Right) pen += box.w - line.width * s;
+        for (std::size_t i = line.begin; i < line.end; ++i) {
+            const Glyph& g = glyphs_[glyphs[i]];
+            pen += Kern(i > line.begin ? glyphs[i - 1] : -1, glyphs[i]) * s;
+            if (g.page >= 0) {
+                const Page& page = pages_[g.page];
+                const float left = pen + g.xoff * s, top = baseline - g.yoff * s;
+                const float right = left + static_cast<float>(g.w) * s, bottom = top - static_cast<float>(g.h) * s;
+                const float u0 = static_cast<float>(g.x) / static_cast<float>(page.width);
+                const float u1 = static_cast<float>(g.x + g.w) / static_cast<float>(page.width);
+                const float v0 = static_cast<float>(g.y) / static_cast<float>(page.height);
+                const float v1 = static_cast<float>(g.y + g.h) / static_cast<float>(page.height);
+                DrawQuad q;
+                q.texture = TextureKind::Font;
+                q.index = g.page;
+                q.v[0] = {left, bottom, u0, v1};
+                q.v[1] = {right, bottom, u1, v1};
+                q.v[2] = {right, top, u1, v0};
+                q.v[3] = {left, top, u0, v0};
+                q.color = color;
+                q.source = source;
+                out.push_back(q);
+            }
+            pen += g.advance * s;
+        }
+    }
+    return size;
+}
+
+Vec2 Font::Measure(std::string_view text, float pixelSize) const {
+    if (!loaded() || pixelSize <= 0) return {};
+    const std::vector<int> glyphs = ToGlyphs(text);
+    if (glyphs.empty()) return {};
+    const std::vector<Line> lines = BreakLines(glyphs, 0);
+    float widest = 0;
+    for (const Line& line : lines) widest = std::max(widest, line.width);
+    return {widest * pixelSize / kBaseSize,
+            ascent(pixelSize) + descent(pixelSize) + lineHeight(pixelSize) * static_cast<float>(lines.size() - 1)};
+}
+
+}  // namespace platform

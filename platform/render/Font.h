@@ -1,0 +1,86 @@
+// Font: a TrueType font baked into signed-distance-field glyph pages, and the text layout that turns UTF-8 into glyph quads.
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/DrawList.h"
+#include "platform/core/Math.h"
+
+namespace platform {
+
+enum class HAlign { Left, Center, Right };
+enum class VAlign { Top, Middle, Bottom };
+
+// Glyphs are baked once at a base size as distance fields, so one page serves every text size:
+// a renderer draws the glyph where the sampled value is above sdfEdge(), smoothing over about one screen pixel.
+// Sizes are em sizes in screen pixels, like a CSS or UI font size.
+class Font {
+public:
+    static constexpr float kBaseSize = 48.0f;  // em size the glyphs are baked at, pixels
+    static constexpr int kPadding = 8;          // texels of distance field around each glyph's outline
+    static constexpr int kOnEdge = 180;         // SDF value (0..255) on the outline; more is inside
+    static constexpr int kPageSize = 1024;      // widest glyph page, texels
+
+    struct Page {
+        int width = 0, height = 0;
+        std::vector<uint8_t> alpha;  // one byte per texel, row 0 = top
+    };
+
+    // Reads and bakes the font: ASCII 32-126, Latin-1 160-255 (with ×) and a few symbols (… – — ‘ ’ “ ” • € ★ ☆)
+    // where the font has them.
+    // False and a reason naming the file when the file cannot be read or is not a TrueType font.
+    bool Load(const std::filesystem::path& ttf, std::string* error);
+    bool loaded() const { return !glyphs_.empty(); }
+
+    const std::vector<Page>& pages() const { return pages_; }
+    float sdfEdge() const { return static_cast<float>(kOnEdge) / 255.0f; }
+    // How much the sampled value (0..1) changes per page texel of distance from the outline.
+    float sdfSpread() const { return sdfSpread_; }
+
+    // Lays out UTF-8 text at pixelSize in box (screen pixels, origin bottom-left). Lines split at '\n' and,
+    // when maxWidth > 0, wrap at spaces (a word longer than maxWidth breaks between letters). Each line is aligned
+    // horizontally in the box, the block of lines vertically. Appends one quad per visible glyph (TextureKind::Font,
+    // index = page) in colour and tagged with source; returns the laid-out width (widest line) and height
+    // (ascent of the first line to descent of the last). Codepoints the font lacks draw as '?'.
+    Vec2 Layout(std::string_view text, float pixelSize, const Rect& box, HAlign h, VAlign v, Color color,
+                float maxWidth, std::vector<DrawQuad>& out, const void* source) const;
+    // The size Layout would return for the text without wrapping.
+    Vec2 Measure(std::string_view text, float pixelSize) const;
+
+    // Vertical metrics at pixelSize: ascent above the baseline, descent below it (positive), baseline to baseline.
+    float ascent(float pixelSize) const { return ascent_ * pixelSize / kBaseSize; }
+    float descent(float pixelSize) const { return descent_ * pixelSize / kBaseSize; }
+    float lineHeight(float pixelSize) const { return (ascent_ + descent_ + lineGap_) * pixelSize / kBaseSize; }
+
+private:
+    struct Glyph {
+        char32_t codepoint = 0;
+        int page = -1;           // -1: nothing to draw (a space)
+        int x = 0, y = 0;        // top-left texel in the page
+        int w = 0, h = 0;        // texels
+        float xoff = 0, yoff = 0;  // bitmap top-left from the pen position, base pixels, y down
+        float advance = 0;         // base pixels
+    };
+    struct Line {
+        std::size_t begin = 0, end = 0;  // range in the glyph sequence
+        float width = 0;                 // base pixels
+    };
+
+    std::vector<int> ToGlyphs(std::string_view text) const;
+    std::vector<Line> BreakLines(const std::vector<int>& glyphs, float maxWidthBase) const;
+    float Kern(int left, int right) const;
+
+    std::vector<Page> pages_;
+    std::vector<Glyph> glyphs_;
+    std::unordered_map<char32_t, int> byCodepoint_;
+    std::unordered_map<uint32_t, float> kerning_;  // (left << 16 | right) glyph numbers -> base pixels
+    int fallback_ = -1;                            // the '?' glyph
+    float ascent_ = 0, descent_ = 0, lineGap_ = 0;  // base pixels
+    float sdfSpread_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,26 @@
+#include "platform/render/SpriteRenderer.h"
+
+#include <cmath>
+
+#include "platform/core/GameObject.h"
+
+namespace platform {
+
+Rect SpriteRenderer::WorldBounds() const {
+    Vec3 p = gameObject().position();
+    if (!sprite) return {p.x, p.y, 0, 0};
+    Vec3 s = gameObject().lossyScale();
+    float w = sprite->unitWidth() * std::fabs(s.x);
+    float h = sprite->unitHeight() * std::fabs(s.y);
+    float px = flipX ? 1.0f - sprite->pivotX : sprite->pivotX;
+    return {p.x - w * px, p.y - h * sprite->pivotY, w, h};
+}
+
+Rect SpriteMask::WorldRect() const {
+    Vec3 s = gameObject().lossyScale();
+    Vec3 c = gameObject().TransformPoint({center.x, center.y, 0});
+    float w = size.x * std::fabs(s.x), h = size.y * std::fabs(s.y);
+    return {c.x - w * 0.5f, c.y - h * 0.5f, w, h};
+}
+
+}  // namespace platform

@@ -1,0 +1,56 @@
+// SpriteRenderer, SortingGroup and SpriteMask: world-space sprites, their draw order and a rectangular clip.
+#pragma once
+#include "platform/core/Component.h"
+#include "platform/core/DrawList.h"
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
+#include "platform/render/Sprite.h"
+
+namespace platform {
+
+// Clips the sprite renderers that refer to it to a rectangle of its own object's local space.
+class SpriteMask : public Component {
+public:
+    Vec2 center{0, 0};
+    Vec2 size{1, 1};
+    template <class V>
+    void Reflect(V& v) {
+        v("center", center);
+        v("size", size);
+    }
+    Rect WorldRect() const;
+};
+
+class SpriteRenderer : public Component {
+public:
+    Sprite sprite = nullptr;
+    Color color;
+    int sortingOrder = 0;       // within its sorting group, or among the ungrouped renderers
+    bool flipX = false;
+    Ref<SpriteMask> mask;       // when set, only the part inside the mask's rectangle is drawn
+
+    template <class V>
+    void Reflect(V& v) {
+        v("sprite", sprite);
+        v("color", color);
+        v("sortingOrder", sortingOrder);
+        v("flipX", flipX);
+        v("mask", mask);
+    }
+
+    // The sprite's world rectangle: its size in units around its pivot, times the world scale.
+    // Empty (zero size at the object's position) without a sprite.
+    Rect WorldBounds() const;
+};
+
+// Draws every renderer of its hierarchy together, at its own sorting order.
+class SortingGroup : public Component {
+public:
+    int sortingOrder = 0;
+    template <class V>
+    void Reflect(V& v) {
+        v("sortingOrder", sortingOrder);
+    }
+};
+
+}  // namespace platform

@@ -1,0 +1,94 @@
+#include "platform/services/App.h"
+
+#include <cstdlib>
+#include <random>
+
+#include "platform/core/Debug.h"
+#include "platform/core/Storage.h"
+
+namespace platform {
+namespace {
+struct AppState {
+    bool quit = false;
+    RuntimePlatform platform = RuntimePlatform::Headless;
+    bool authoring = false;
+    bool startHookRan = false;
+    std::string deviceId;
+    std::function<void(const std::string&)> opener;
+    std::function<bool(const std::string&)> clipboard;
+    Event<bool> pause;
+    Event<> quitting;
+};
+AppState& state() {
+    static AppState s;
+    return s;
+}
+bool SafeUrl(const std::string& url) {
+    if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0 && url.rfind("market://", 0) != 0) return false;
+    for (char c : url)
+        if (static_cast<unsigned char>(c) < 0x21 || c == '"' || c == '\'' || c == '\\' || c == '`') return false;
+    return true;
+}
+}  // namespace
+
+void App::Quit() { state().quit = true; }
+bool App::quitRequested() { return state().quit; }
+std::string App::version() { return THWACKERY_VERSION; }
+
+std::string App::deviceUniqueIdentifier() {
+    auto& s = state();
+    if (!s.deviceId.empty()) return s.deviceId;
+    auto file = Storage::DataDir() / "device-id";
+    std::string error;
+    if (auto bytes = Storage::ReadFile(file, 128, &error); bytes && bytes->size() == 32) {
+        s.deviceId.assign(bytes->begin(), bytes->end());
+        return s.deviceId;
+    }
+    // 128 random bits from the system's entropy source, as 32 hexadecimal digits.
+    std::random_device rd;
+    static const char* hex = "0123456789abcdef";
+    for (int i = 0; i < 32; ++i) s.deviceId += hex[rd() & 15u];
+    if (!Storage::WriteFileAtomic(file, {reinterpret_cast<const uint8_t*>(s.deviceId.data()), s.deviceId.size()}, &error))
+        Debug::LogWarning("device id not kept: " + error);
+    return s.deviceId;
+}
+
+RuntimePlatform App::platform() { return state().platform; }
+void App::SetPlatform(RuntimePlatform p) { state().platform = p; }
+bool App::hasBackKey() {
+    auto p = state().platform;
+    return p == RuntimePlatform::Android || p == RuntimePlatform::Desktop || p == RuntimePlatform::Headless;
+}
+
+void App::OpenURL(const std::string& url) {
+    if (!SafeUrl(url)) {
+        Debug::LogWarning("not opening a malformed address: " + url);
+        return;
+    }
+    if (state().opener) state().opener(url);
+}
+void App::SetUrlOpener(std::function<void(const std::string&)> opener) { state().opener = std::move(opener); }
+bool App::SetClipboardText(const std::string& text) { return state().clipboard && state().clipboard(text); }
+void App::SetClipboardHandler(std::function<bool(const std::string&)> handler) { state().clipboard = std::move(handler); }
+bool App::isAuthoring() { return state().authoring; }
+void App::SetAuthoring(bool authoring) { state().authoring = authoring; }
+Event<bool>& App::pauseChanged() { return state().pause; }
+Event<>& App::quitting() { return state().quitting; }
+
+void App::RunStartHookOnce(const std::function<void()>& hook) {
+    if (state().startHookRan) return;
+    state().startHookRan = true;
+    hook();
+}
+
+void App::ResetForTests() {
+    auto& s = state();
+    s.quit = false;
+    s.authoring = false;
+    s.startHookRan = false;
+    s.deviceId.clear();
+    s.pause.RemoveAllListeners();
+    s.quitting.RemoveAllListeners();
+}
+
+}  // namespace platform

@@ -1,0 +1,124 @@
+#include "platform/ui/Ui.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+
+namespace platform {
+namespace {
+
+// Maps a canvas-unit rectangle of an object's parent space to screen pixels.
+struct Xf {
+    float sx = 1, sy = 1, ox = 0, oy = 0;
+    Vec2 Apply(Vec2 p) const { return {p.x * sx + ox, p.y * sy + oy}; }
+};
+
+struct Layout {
+    Rect local;  // canvas units, in the parent's unscaled space
+    Xf xf;       // from this object's unscaled space to screen pixels
+};
+
+Layout LayoutOf(const GameObject& o) {
+    if (auto* canvas = o.GetComponent<Canvas>(); canvas && (!o.parent() || !o.parent()->isUI() || !Ui::CanvasOf(*o.parent()))) {
+        const World& w = o.world();
+        float s = canvas->ScaleFactor();
+        return {{0, 0, static_cast<float>(w.screenWidth()) / s, static_cast<float>(w.screenHeight()) / s}, {s, s, 0, 0}};
+    }
+    if (!o.parent()) {
+        const World& w = o.world();
+        return {{0, 0, static_cast<float>(w.screenWidth()), static_cast<float>(w.screenHeight())}, {}};
+    }
+    Layout p = LayoutOf(*o.parent());
+    const RectTransform& rt = o.rect;
+    Rect pr = p.local;
+    if (!o.isUI()) return {pr, p.xf};
+    Vec2 aMin{pr.x + pr.w * rt.anchorMin.x, pr.y + pr.h * rt.anchorMin.y};
+    Vec2 aMax{pr.x + pr.w * rt.anchorMax.x, pr.y + pr.h * rt.anchorMax.y};
+    Vec2 size{aMax.x - aMin.x + rt.size.x, aMax.y - aMin.y + rt.size.y};
+    Vec2 pivotPos{aMin.x + (aMax.x - aMin.x) * rt.pivot.x + rt.anchoredPosition.x,
+                  aMin.y + (aMax.y - aMin.y) * rt.pivot.y + rt.anchoredPosition.y};
+    Rect r{pivotPos.x - size.x * rt.pivot.x, pivotPos.y - size.y * rt.pivot.y, size.x, size.y};
+    // Own scale about the pivot, composed onto the parent's mapping.
+    Xf own{o.localScale.x, o.localScale.y, pivotPos.x * (1 - o.localScale.x), pivotPos.y * (1 - o.localScale.y)};
+    Xf xf{p.xf.sx * own.sx, p.xf.sy * own.sy, p.xf.sx * own.ox + p.xf.ox, p.xf.sy * own.oy + p.xf.oy};
+    return {r, xf};
+}
+
+void CollectGraphics(const GameObject* o, std::vector<Graphic*>& out) {
+    if (!o->activeSelf() || o->destroying()) return;
+    for (auto& c : o->components())
+        if (auto* g = dynamic_cast<Graphic*>(c.get())) out.push_back(g);
+    for (auto* child : o->children()) CollectGraphics(child, out);
+}
+
+// The first canvas on each path down from an active object; canvases nested in it belong to it.
+void CollectRootCanvases(const GameObject* o, std::vector<Canvas*>& out) {
+    if (!o->activeSelf() || o->destroying()) return;
+    if (auto* c = o->GetComponent<Canvas>()) {
+        out.push_back(c);
+        return;
+    }
+    for (auto* child : o->children()) CollectRootCanvases(child, out);
+}
+
+}  // namespace
+
+float Canvas::ScaleFactor() const {
+    const World& w = gameObject().world();
+    float lw = std::log2(static_cast<float>(w.screenWidth()) / referenceResolution.x);
+    float lh = std::log2(static_cast<float>(w.screenHeight()) / referenceResolution.y);
+    return std::exp2((lw + lh) * 0.5f);
+}
+
+void Image::SetNativeSize() {
+    if (sprite) gameObject().rect.size = {static_cast<float>(sprite->w), static_cast<float>(sprite->h)};
+}
+
+Rect Ui::ScreenRect(const GameObject& object) {
+    Layout l = LayoutOf(object);
+    Vec2 a = l.xf.Apply({l.local.x, l.local.y});
+    Vec2 b = l.xf.Apply({l.local.x + l.local.w, l.local.y + l.local.h});
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+}
+
+Canvas* Ui::CanvasOf(const GameObject& object) { return object.GetComponentInParent<Canvas>(); }
+
+const std::vector<Canvas*>& Ui::RootCanvases(const World& w) {
+    static std::vector<Canvas*> canvases;  // reused: the UI is walked every frame
+    canvases.clear();
+    for (const GameObject* r : w.roots()) {
+        if (r->destroying()) continue;
+        CollectRootCanvases(r, canvases);
+    }
+    // Insertion sort: stable, allocation-free, and there are only a few canvases.
+    for (std::size_t i = 1; i < canvases.size(); ++i)
+        for (std::size_t j = i; j > 0 && canvases[j]->sortingOrder < canvases[j - 1]->sortingOrder; --j)
+            std::swap(canvases[j], canvases[j - 1]);
+    return canvases;
+}
+
+void Ui::RaycastAll(Vec2 p, std::vector<Graphic*>& hits) {
+    static std::vector<Graphic*> drawOrder;
+    drawOrder.clear();
+    hits.clear();
+    for (Canvas* c : RootCanvases(World::Current()))
+        if (c->gameObject().activeInHierarchy() && c->enabled()) CollectGraphics(&c->gameObject(), drawOrder);
+    for (auto it = drawOrder.rbegin(); it != drawOrder.rend(); ++it) {
+        Graphic* g = *it;
+        if (!g->raycastTarget || !g->enabled()) continue;
+        if (ScreenRect(g->gameObject()).Contains(p)) hits.push_back(g);
+    }
+}
+
+std::vector<Graphic*> Ui::RaycastAll(Vec2 p) {
+    std::vector<Graphic*> hits;
+    RaycastAll(p, hits);
+    return hits;
+}
+
+GameObject* Ui::selected() { return World::Current().ui.selected.get(); }
+void Ui::SetSelected(GameObject* object) { World::Current().ui.selected = object ? object->ref() : Ref<GameObject>{}; }
+
+}  // namespace platform

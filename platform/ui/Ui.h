@@ -1,0 +1,143 @@
+// UI: canvases, images, texts and buttons laid out by UI rectangles over the world.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/DrawList.h"
+#include "platform/core/Event.h"
+#include "platform/core/Math.h"
+#include "platform/core/Reflect.h"
+#include "platform/render/Sprite.h"
+
+namespace platform {
+
+class GameObject;
+class World;
+
+// Maps a reference resolution onto the screen (scale with screen size, matching width and height halfway).
+class Canvas : public Component {
+public:
+    Vec2 referenceResolution{1920, 1080};
+    int sortingOrder = 0;  // canvases draw in this order, lowest first
+    template <class V>
+    void Reflect(V& v) {
+        v("referenceResolution", referenceResolution);
+        v("sortingOrder", sortingOrder);
+    }
+    float ScaleFactor() const;
+};
+
+// Something drawn on a canvas and hit by UI ray casts.
+class Graphic : public Component {
+public:
+    Color color;
+    bool raycastTarget = true;
+};
+
+enum class FillMethod { None, Horizontal };
+
+class Image : public Graphic {
+public:
+    Sprite sprite = nullptr;
+    FillMethod fillMethod = FillMethod::None;
+    bool preserveAspect = false;
+    template <class V>
+    void Reflect(V& v) {
+        v("sprite", sprite);
+        v("color", color);
+        v("raycastTarget", raycastTarget);
+        v("fillMethod", fillMethod);
+        v("fillAmount", fillAmount_);
+        v("preserveAspect", preserveAspect);
+    }
+    float fillAmount() const { return fillAmount_; }
+    void SetFillAmount(float f) { fillAmount_ = f < 0 ? 0 : (f > 1 ? 1 : f); }
+    // Sizes the rectangle to the sprite's pixel size.
+    void SetNativeSize();
+
+private:
+    float fillAmount_ = 1;  // horizontal fill fraction, 0..1
+};
+
+enum class TextAlign { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+
+class Text : public Graphic {
+public:
+    std::string text;
+    float fontSize = 48;  // reference pixels, the font's em size
+    TextAlign alignment = TextAlign::MiddleCenter;
+    bool wrap = true;
+    Text() { raycastTarget = false; }
+    template <class V>
+    void Reflect(V& v) {
+        v("text", text);
+        v("fontSize", fontSize);
+        v("color", color);
+        v("alignment", alignment);
+        v("wrap", wrap);
+        v("raycastTarget", raycastTarget);
+    }
+    // The renderer's glyph quads of the last layout, reused while nothing that shapes them changes.
+    struct LayoutCache {
+        bool valid = false;
+        std::string text;
+        float size = 0;
+        Rect box;
+        Color color;
+        TextAlign alignment = TextAlign::MiddleCenter;
+        bool wrap = true;
+        std::vector<DrawQuad> quads;
+    } layoutCache;
+};
+
+// Raises onClick when a touch that began on it ends on it; the clicked button becomes the selected object.
+class Button : public Component {
+public:
+    bool interactable = true;
+    Event<> onClick;
+    template <class V>
+    void Reflect(V& v) {
+        v("interactable", interactable);
+        v("onClick", onClick);
+    }
+};
+
+class Ui {
+public:
+    // The object's rectangle in screen pixels (origin bottom-left), laid out from its canvas down.
+    static Rect ScreenRect(const GameObject& object);
+    // The canvas an object belongs to (nearest ancestor with one), or null.
+    static Canvas* CanvasOf(const GameObject& object);
+    // Every graphic under the screen point, topmost first (active, enabled, ray-cast targets).
+    static std::vector<Graphic*> RaycastAll(Vec2 screenPoint);
+    // The same into a caller's list, which keeps its capacity from call to call.
+    static void RaycastAll(Vec2 screenPoint, std::vector<Graphic*>& hits);
+    // The canvases at the top of their hierarchies, in drawing order (lowest sorting order first).
+    static const std::vector<Canvas*>& RootCanvases(const World& world);
+    // The selected UI object (the last clicked button), or null.
+    static GameObject* selected();
+    static void SetSelected(GameObject* object);
+};
+
+}  // namespace platform
+
+template <>
+struct platform::EnumTraits<platform::FillMethod> {
+    static constexpr std::array<std::pair<platform::FillMethod, std::string_view>, 2> values{
+        {{platform::FillMethod::None, "None"}, {platform::FillMethod::Horizontal, "Horizontal"}}};
+};
+template <>
+struct platform::EnumTraits<platform::TextAlign> {
+    static constexpr std::array<std::pair<platform::TextAlign, std::string_view>, 9> values{{
+        {platform::TextAlign::UpperLeft, "UpperLeft"},
+        {platform::TextAlign::UpperCenter, "UpperCenter"},
+        {platform::TextAlign::UpperRight, "UpperRight"},
+        {platform::TextAlign::MiddleLeft, "MiddleLeft"},
+        {platform::TextAlign::MiddleCenter, "MiddleCenter"},
+        {platform::TextAlign::MiddleRight, "MiddleRight"},
+        {platform::TextAlign::LowerLeft, "LowerLeft"},
+        {platform::TextAlign::LowerCenter, "LowerCenter"},
+        {platform::TextAlign::LowerRight, "LowerRight"},
+    }};
+};
