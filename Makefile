@@ -4,8 +4,15 @@ JOBS ?= $(shell nproc)
 BUILD_TYPE ?= RelWithDebInfo
 # CI sets WERROR=ON: warnings in our own code then fail the build.
 WERROR ?= OFF
+# The reliability checks (docs/reliability.md): their build folders and their lengths.
+ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+SOAK_FRAMES ?= 2000000
+KILLS ?= 500
+BUILT_CONTENT = $(abspath $(BUILD))/content
 
-.PHONY: play test deps configure build headless bench bench-process clean web serve test-web
+.PHONY: play test deps configure build headless bench bench-process clean web serve test-web content test-sanitize fuzz soak killtest
 
 deps:
 	@tools/install-deps.sh
@@ -54,5 +61,33 @@ tests/web/node_modules/.package-lock.json: tests/web/package.json tests/web/pack
 test-web: web tests/web/node_modules/.package-lock.json
 	cd tests/web && THWACKERY_WEB_ROOT=$(abspath $(WEB)) npm test
 
+
+# The built content alone; the sanitizer and fuzz builds read it from $(BUILD) instead of building their own.
+content: configure
+	cmake --build $(BUILD) -j $(JOBS) --target content
+
+# The whole test suite again, built with AddressSanitizer and UndefinedBehaviorSanitizer; any report fails it.
+test-sanitize: content
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTHWACKERY_SANITIZE=ON \
+		-DTHWACKERY_PREBUILT_CONTENT=$(BUILT_CONTENT)
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
+	cd $(ASAN_BUILD) && ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:strict_string_checks=1 \
+		UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+
+# Every libFuzzer target for FUZZ_SECONDS each, seeded from fuzz/corpus/<target>/.
+fuzz: content
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang-14 \
+		-DCMAKE_CXX_COMPILER=clang++-14 -DTHWACKERY_FUZZ=ON -DTHWACKERY_PREBUILT_CONTENT=$(BUILT_CONTENT)
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers
+	fuzz/run-all.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+# The bot plays every level in a loop for SOAK_FRAMES frames; fails on memory growth, warnings or lost progress.
+soak: build
+	$(BUILD)/thwackery_soak --frames $(SOAK_FRAMES) --content $(BUILT_CONTENT)
+
+# A child saving progress and preferences is killed KILLS times; every file must decode and keep what was saved.
+killtest: build
+	$(BUILD)/thwackery_killtest --kills $(KILLS)
+
 clean:
-	rm -rf $(BUILD) $(WEB)
+	rm -rf $(BUILD) $(WEB) $(ASAN_BUILD) $(FUZZ_BUILD)

@@ -1,4 +1,13 @@
 # Builds the content folder the game reads at run time: ${THWACKERY_BUILT_CONTENT}.
+if(THWACKERY_PREBUILT_CONTENT)
+  if(NOT EXISTS ${THWACKERY_PREBUILT_CONTENT}/atlas/atlas.json)
+    message(FATAL_ERROR "THWACKERY_PREBUILT_CONTENT=${THWACKERY_PREBUILT_CONTENT} holds no built content "
+                        "(no atlas/atlas.json): build the content in that build folder first")
+  endif()
+  set(THWACKERY_BUILT_CONTENT ${THWACKERY_PREBUILT_CONTENT})
+  add_custom_target(content)
+  return()
+endif()
 set(THWACKERY_BUILT_CONTENT ${CMAKE_BINARY_DIR}/content)
 
 # Authored JSON: settings assets, scenes, object templates, animators. Copied when they change.

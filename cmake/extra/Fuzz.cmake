@@ -1,27 +1,43 @@
-# The libFuzzer targets for the progress-file decoder and the control command reader; only with
-# -DTHWACKERY_FUZZ=ON and clang.
-option(THWACKERY_FUZZ "Build the libFuzzer targets (needs clang and libclang-rt-dev)" OFF)
-
+# The libFuzzer targets, one per parser of outside data; only with -DTHWACKERY_FUZZ=ON and clang
+# (cmake/Sanitize.cmake then builds every library with coverage and the sanitizers). `make fuzz` builds
+# them (target fuzzers) and runs each; fuzz/README.md says how to run one.
 if(THWACKERY_FUZZ)
-  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-    message(FATAL_ERROR "THWACKERY_FUZZ=ON needs clang: configure with "
-                        "-DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14")
-  endif()
   # The codec alone: it knows nothing of the engine, so the target stays small and fast.
   file(GLOB NRBF_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/progression/Nrbf*.cpp)
   add_executable(nrbf_fuzz ${CMAKE_SOURCE_DIR}/fuzz/NrbfReaderFuzz.cpp ${NRBF_SOURCES})
   target_include_directories(nrbf_fuzz PRIVATE ${CMAKE_SOURCE_DIR})
-  target_compile_options(nrbf_fuzz PRIVATE -g -O1 -fno-omit-frame-pointer
-                         -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all)
-  target_link_options(nrbf_fuzz PRIVATE -fsanitize=fuzzer,address,undefined)
-  target_link_libraries(nrbf_fuzz PRIVATE thw_warnings)
 
-  # The control command reader and the strict number readers under it; no engine.
-  add_executable(control_fuzz ${CMAKE_SOURCE_DIR}/fuzz/ControlCommandFuzz.cpp
-                 ${CMAKE_SOURCE_DIR}/platform/headless/ControlCommand.cpp ${CMAKE_SOURCE_DIR}/platform/headless/LineWords.cpp)
-  target_include_directories(control_fuzz PRIVATE ${CMAKE_SOURCE_DIR})
-  target_compile_options(control_fuzz PRIVATE -g -O1 -fno-omit-frame-pointer
-                         -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all)
-  target_link_options(control_fuzz PRIVATE -fsanitize=fuzzer,address,undefined)
-  target_link_libraries(control_fuzz PRIVATE thw_warnings)
+  add_executable(preferences_fuzz ${CMAKE_SOURCE_DIR}/fuzz/PreferencesFuzz.cpp)
+  target_link_libraries(preferences_fuzz PRIVATE platform)
+  add_executable(input_script_fuzz ${CMAKE_SOURCE_DIR}/fuzz/InputScriptFuzz.cpp)
+  target_link_libraries(input_script_fuzz PRIVATE platform_headless)
+  add_executable(control_fuzz ${CMAKE_SOURCE_DIR}/fuzz/ControlCommandFuzz.cpp)
+  target_link_libraries(control_fuzz PRIVATE platform_headless)
+  add_executable(audio_fuzz ${CMAKE_SOURCE_DIR}/fuzz/AudioDecodeFuzz.cpp)
+  target_link_libraries(audio_fuzz PRIVATE platform)
+  add_executable(atlas_fuzz ${CMAKE_SOURCE_DIR}/fuzz/AtlasFuzz.cpp)
+  target_link_libraries(atlas_fuzz PRIVATE platform)
+
+  # Content JSON, read through the game's own types from a scratch copy of the built content.
+  foreach(kind settings scene template animator)
+    string(SUBSTRING ${kind} 0 1 first)
+    string(TOUPPER ${first} first)
+    string(SUBSTRING ${kind} 1 -1 rest)
+    add_executable(${kind}_fuzz ${CMAKE_SOURCE_DIR}/fuzz/${first}${rest}Fuzz.cpp)
+    target_link_libraries(${kind}_fuzz PRIVATE game)
+    target_compile_definitions(${kind}_fuzz PRIVATE THWACKERY_CONTENT_DIR="${THWACKERY_BUILT_CONTENT}")
+    add_dependencies(${kind}_fuzz content)
+  endforeach()
+
+  # stb_vorbis converts an out-of-range float to int on some malformed headers (fuzz/known/README.md);
+  # while that is open, the audio fuzzer passes over it to look for anything else.
+  target_compile_options(stb_impl PRIVATE -fno-sanitize=float-cast-overflow)
+
+  set(THWACKERY_FUZZERS nrbf_fuzz preferences_fuzz input_script_fuzz control_fuzz audio_fuzz atlas_fuzz
+                        settings_fuzz scene_fuzz template_fuzz animator_fuzz)
+  foreach(target ${THWACKERY_FUZZERS})
+    target_link_options(${target} PRIVATE -fsanitize=fuzzer)
+    target_link_libraries(${target} PRIVATE thw_warnings)
+  endforeach()
+  add_custom_target(fuzzers DEPENDS ${THWACKERY_FUZZERS})
 endif()

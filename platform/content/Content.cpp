@@ -164,7 +164,7 @@ json Content::ReadJson(const fs::path& file, const std::string& refFile, const s
     }
     try {
         return json::parse(in);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // a syntax error, or a number no double holds (out_of_range)
         throw ContentError(Display(file), "", std::string("not valid JSON: ") + e.what());
     }
 }

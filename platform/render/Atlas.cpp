@@ -144,7 +144,7 @@ bool Atlas::Load(const std::filesystem::path& atlasDir, std::string* error) {
         json doc;
         try {
             doc = json::parse(in);
-        } catch (const json::parse_error& e) {
+        } catch (const json::exception& e) {  // a syntax error, or a number no double holds
             throw ManifestError(file + ": " + e.what());
         }
         if (!doc.is_object()) throw ManifestError(file + ": expected an object at the top");

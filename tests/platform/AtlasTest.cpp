@@ -441,6 +441,7 @@ TEST_F(AtlasLoadTest, BrokenAtlasFailsNamingFileAndPathAndLeavesItEmpty) {
     const std::vector<Case> cases = {
         {"no manifest", "", {"atlas.json"}},
         {"not JSON", "{\"pages\": [", {"atlas.json"}},
+        {"number no double holds", R"({"pages": [)" + page + R"(], "sprites": {}, "scale": 1e400})", {"atlas.json"}},
         {"page file missing", R"({"pages": [)" + page + R"(, {"file": "gone.png", "width": 4, "height": 4}], "sprites": {}})",
          {"gone.png", "pages[1]"}},
         {"page name not a string", R"({"pages": [{"file": 3, "width": 4, "height": 4}], "sprites": {}})",

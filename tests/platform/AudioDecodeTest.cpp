@@ -415,6 +415,11 @@ TEST(AudioDecodeTest, DecodesOggVorbis) {
         EXPECT_NE(error.find(patch.reason), std::string::npos) << error;
     }
 
+    // A comment header cut short is refused before stb_vorbis reads on past the end of the file.
+    const std::vector<uint8_t> cutHeader(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(vendorLength + 8));
+    EXPECT_FALSE(DecodeAudioBytes(cutHeader, "cut.ogg", &error));
+    EXPECT_NE(error.find("cut short"), std::string::npos) << error;
+
     // Cut short, the stream still yields what it holds or is refused, never more.
     const std::vector<uint8_t> cut(std::begin(kStereoOgg), std::begin(kStereoOgg) + sizeof kStereoOgg / 2);
     const auto partial = DecodeAudioBytes(cut, "cut.ogg", &error);

@@ -393,6 +393,8 @@ const ErrorCase kErrorCases[] = {
       {"templates/Broken.json", R"({ "name": "Broken", "components": [ { "type": "Nope" } ] })"}},
      Load::Scene, "S", "templates/Broken.json", "/components/0/type", "unknown component type \"Nope\""},
     {"scene that is not JSON", {{"scenes/S.json", R"({ "objects": [ })"}}, Load::Scene, "S", "scenes/S.json", "", "not valid JSON"},
+    {"number no double holds", {{"settings/T.json", R"({ "level": 1e400 })"}}, Load::Asset, "T", "settings/T.json", "",
+     "not valid JSON"},
     {"scene without objects", {{"scenes/S.json", R"({ "things": [] })"}}, Load::Scene, "S", "scenes/S.json", "",
      "a scene needs a list \"objects\""},
     {"enumeration value by an unknown name", {{"settings/T.json", R"({ "kind": "Medium" })"}}, Load::Asset, "T", "settings/T.json",
