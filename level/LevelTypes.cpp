@@ -15,9 +15,6 @@
 #include "level/UITutorial.h"
 #include "platform/content/Registry.h"
 #include "level/MoleHitFlash.h"
-#include "platform/content/EngineTypes.h"
-#include "progression/ProgressionTypes.h"
-#include "services/ServicesTypes.h"
 
 namespace thwackery {
 
