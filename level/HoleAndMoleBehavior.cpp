@@ -61,6 +61,8 @@ void HoleAndMoleBehavior::Awake() {
         fx->SetActive(false);
     }
     powEffect->SetEnabled(false);
+    // No hit area until the first mole comes up; Update keeps it in step with the mole from then on.
+    if (auto* box = mole->gameObject().GetComponent<platform::BoxCollider>()) box->SetEnabled(false);
     isFeint = false;
     minFirstMoleAppear = 1;
     maxFirstMoleAppear = 3;

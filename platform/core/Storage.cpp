@@ -115,6 +115,23 @@ int CreateTemporary(const fs::path& target, fs::path& tmp, std::string* error) {
     if (error) *error = errnoText("cannot create", tmp);
     return -1;
 }
+
+// Temporary files of earlier saves of the target that a crash or a kill left behind ("<name>.tmp-" and eight
+// hex digits): the game saves on one thread, so once a save has landed none of them is in use. Removed
+// without following links.
+void RemoveLeftTemporaries(const fs::path& target) {
+    const std::string prefix = target.filename().string() + ".tmp-";
+    std::error_code ec;
+    for (fs::directory_iterator it(target.parent_path().empty() ? fs::path(".") : target.parent_path(), ec), end;
+         !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() != prefix.size() + 8 || name.compare(0, prefix.size(), prefix) != 0) continue;
+        if (name.find_first_not_of("0123456789abcdef", prefix.size()) != std::string::npos) continue;
+        std::error_code kindError;
+        if (it->symlink_status(kindError).type() != fs::file_type::regular) continue;
+        ::unlink(it->path().c_str());
+    }
+}
 }  // namespace
 
 fs::path Storage::DataDir() {
@@ -200,6 +217,7 @@ bool Storage::WriteFileAtomic(const fs::path& file, std::span<const uint8_t> byt
         ::fsync(dfd);
         ::close(dfd);
     }
+    RemoveLeftTemporaries(*target);
     WriteLanded(*target);
     return true;
 }

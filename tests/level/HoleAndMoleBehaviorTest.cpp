@@ -278,6 +278,19 @@ TEST_F(HoleAndMoleBehaviorTest, AMoleThatIsDownHasNoHitArea) {
     EXPECT_EQ(lm.PunchesLeft(), punches - 3) << "a miss";
 }
 
+// A touch in the level's very first frame, when the holes are made and before any of their own frames,
+// finds no hit area either (found by the soak: the template's collider was live until the hole's first Update).
+TEST_F(HoleAndMoleBehaviorTest, AHoleMadeThisFrameHasNoHitAreaYet) {
+    const platform::Vec2 below = ScreenPointOf(*StartHoles(MoleType::Dumb, 0.5f).HoleAndMoles()[0]);
+    Reset();
+    Down(1, below.x, below.y);
+    LevelManager& lm = StartHoles(MoleType::Dumb, 0.5f);
+    Up(1, below.x, below.y);
+    Step();
+    for (const std::string& line : log.lines()) EXPECT_EQ(line.find("no mole has come up"), std::string::npos) << line;
+    EXPECT_EQ(lm.Score(), 0);
+}
+
 TEST_F(HoleAndMoleBehaviorTest, APauseInTheFrameAWaitEndsHoldsTheHoleUntilPlayResumes) {
     // Same seed, same frames: a first run finds the frames of the hole's appearance steps (its digging
     // sound), the second opens the pause menu in exactly such a frame.

@@ -74,6 +74,28 @@ TEST_F(StorageTest, APlantedTemporaryNameIsNeitherFollowedNorInTheWay) {
     }
 }
 
+// Temporary files that killed saves left behind go at the next save that lands; other files, links and
+// folders that only look like them stay.
+TEST_F(StorageTest, ASaveRemovesTheTemporaryFilesEarlierSavesLeftBehind) {
+    Write(dir_ / "progression.dat.tmp-0123abcd", "half");
+    Write(dir_ / "progression.dat.tmp-89abcdef", "half");
+    Write(dir_ / "preferences.txt.tmp-0123abcd", "other file's");
+    Write(dir_ / "progression.dat.tmp-notahex!", "not ours");
+    Write(dir_ / "victim", "precious");
+    fs::create_symlink(dir_ / "victim", dir_ / "progression.dat.tmp-00000000");
+    fs::create_directory(dir_ / "progression.dat.tmp-11111111");
+    std::string error;
+    ASSERT_TRUE(Save(dir_ / "progression.dat", "saved", &error)) << error;
+    EXPECT_FALSE(fs::exists(dir_ / "progression.dat.tmp-0123abcd"));
+    EXPECT_FALSE(fs::exists(dir_ / "progression.dat.tmp-89abcdef"));
+    EXPECT_TRUE(fs::exists(dir_ / "preferences.txt.tmp-0123abcd")) << "another file's are left to its own save";
+    EXPECT_TRUE(fs::exists(dir_ / "progression.dat.tmp-notahex!"));
+    EXPECT_TRUE(fs::is_symlink(dir_ / "progression.dat.tmp-00000000"));
+    EXPECT_TRUE(fs::is_directory(dir_ / "progression.dat.tmp-11111111"));
+    EXPECT_EQ(Read(dir_ / "victim"), "precious");
+    EXPECT_EQ(Read(dir_ / "progression.dat"), "saved");
+}
+
 // A link the player made (to a file of their own) is written through: the target gets the bytes and
 // the link stays a link. Links that cannot be written through safely are refused with the reason.
 TEST_F(StorageTest, ALinkedFileIsWrittenThroughOrRefused) {
