@@ -18,30 +18,39 @@ struct SortedSprite {
     SpriteRenderer* renderer;   // or, when null, the particle system below
     ParticleSystem* particles;
     int primary, secondary;  // group order (or own order), own order within the group
-    int group;               // identifies the sorting group, to keep its renderers together
-    int sequence;            // hierarchy order
+    std::uint64_t group;     // identifies the sorting group, to keep its renderers together (0: none)
+    std::uint64_t sequence;  // hierarchy order
 };
 
-void CollectSprites(GameObject* o, SortingGroup* group, int groupId, int& seq, int& groups, std::vector<SortedSprite>& out) {
-    if (!o->activeSelf() || o->destroying()) return;
-    if (auto* g = o->GetComponent<SortingGroup>(); g && g->enabled()) {
-        group = g;
-        groupId = ++groups;
+// The nearest enabled sorting group on the object or above it (the first one an object has counts),
+// or null; false when the object or one above it is being destroyed.
+bool FindSortingGroup(const GameObject& object, SortingGroup*& group) {
+    group = nullptr;
+    for (const GameObject* o = &object; o; o = o->parent()) {
+        if (o->destroying()) return false;
+        if (!group)
+            if (auto* g = o->GetComponent<SortingGroup>(); g && g->enabled()) group = g;
     }
-    for (auto& c : o->components()) {
-        if (auto* sr = dynamic_cast<SpriteRenderer*>(c.get()); sr && sr->enabled() && sr->sprite) {
-            if (group)
-                out.push_back({sr, nullptr, group->sortingOrder, sr->sortingOrder, groupId, seq++});
-            else
-                out.push_back({sr, nullptr, sr->sortingOrder, 0, 0, seq++});
-        } else if (auto* ps = dynamic_cast<ParticleSystem*>(c.get()); ps && ps->enabled() && ps->sprite && ps->isPlaying()) {
-            if (group)
-                out.push_back({nullptr, ps, group->sortingOrder, ps->sortingOrder, groupId, seq++});
-            else
-                out.push_back({nullptr, ps, ps->sortingOrder, 0, 0, seq++});
-        }
-    }
-    for (auto* child : o->children()) CollectSprites(child, group, groupId, seq, groups, out);
+    return true;
+}
+
+// Queues an enabled renderer or particle system with its sort keys.
+void AddSprite(const World& world, SpriteRenderer* sr, ParticleSystem* ps, int ownOrder, std::vector<SortedSprite>& out) {
+    Component& c = sr ? static_cast<Component&>(*sr) : static_cast<Component&>(*ps);
+    SortingGroup* group;
+    if (!FindSortingGroup(c.gameObject(), group)) return;
+    const std::uint64_t sequence = world.HierarchyKey(c);
+    if (group)
+        out.push_back({sr, ps, group->sortingOrder, ownOrder, world.HierarchyKey(*group) + 1, sequence});
+    else
+        out.push_back({sr, ps, ownOrder, 0, 0, sequence});
+}
+
+void CollectSprites(const World& world, std::vector<SortedSprite>& out) {
+    for (Component* c : world.Enabled(kind::SpriteRenderer))
+        if (auto* sr = static_cast<SpriteRenderer*>(c); sr->sprite) AddSprite(world, sr, nullptr, sr->sortingOrder, out);
+    for (Component* c : world.Enabled(kind::ParticleSystem))
+        if (auto* ps = static_cast<ParticleSystem*>(c); ps->sprite && ps->isPlaying()) AddSprite(world, nullptr, ps, ps->sortingOrder, out);
 }
 
 DrawQuad SpriteQuad(Sprite s, Rect r, Color color, const void* source, bool flipX) {
@@ -88,13 +97,13 @@ void RotateQuad(DrawQuad& q, Vec2 centre, float degrees) {
 }
 
 // Each particle is its sprite at its size, colour and spin, around its position.
-void DrawParticles(const ParticleSystem& ps, Camera* cam, DrawList& out) {
+void DrawParticles(const ParticleSystem& ps, const Camera* cam, const ScreenProjection& project, DrawList& out) {
     Sprite spr = ps.sprite;
     for (const auto& p : ps.particles()) {
         float size = ps.SizeAt(p);
         float w = spr->unitWidth() * size, h = spr->unitHeight() * size;
-        Vec3 lo = cam->WorldToScreenPoint({p.position.x - w * 0.5f, p.position.y - h * 0.5f, p.position.z});
-        Vec3 hi = cam->WorldToScreenPoint({p.position.x + w * 0.5f, p.position.y + h * 0.5f, p.position.z});
+        Vec3 lo = project({p.position.x - w * 0.5f, p.position.y - h * 0.5f, p.position.z});
+        Vec3 hi = project({p.position.x + w * 0.5f, p.position.y + h * 0.5f, p.position.z});
         if (lo.z <= 0 && !cam->orthographic) continue;
         DrawQuad q = SpriteQuad(spr, {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y}, ps.ColorAt(p), &ps, false);
         RotateQuad(q, {(lo.x + hi.x) * 0.5f, (lo.y + hi.y) * 0.5f}, p.rotation);
@@ -105,8 +114,8 @@ void DrawParticles(const ParticleSystem& ps, Camera* cam, DrawList& out) {
 void DrawWorld(World& world, Camera* cam, DrawList& out) {
     static std::vector<SortedSprite> sprites;  // reused from frame to frame: no allocation once warm
     sprites.clear();
-    int seq = 0, groups = 0;
-    for (GameObject* r : world.roots()) CollectSprites(r, nullptr, 0, seq, groups, sprites);
+    CollectSprites(world, sprites);
+    const ScreenProjection project = cam->Projection();
     // The hierarchy sequence breaks every tie, so a plain sort is stable and needs no buffer.
     std::sort(sprites.begin(), sprites.end(), [](const SortedSprite& a, const SortedSprite& b) {
         if (a.primary != b.primary) return a.primary < b.primary;
@@ -116,24 +125,24 @@ void DrawWorld(World& world, Camera* cam, DrawList& out) {
     });
     for (const auto& s : sprites) {
         if (!s.renderer) {
-            DrawParticles(*s.particles, cam, out);
+            DrawParticles(*s.particles, cam, project, out);
             continue;
         }
         SpriteRenderer* sr = s.renderer;
         Rect b = sr->WorldBounds();
         Vec3 p = sr->gameObject().position();
-        Vec3 lo = cam->WorldToScreenPoint({b.x, b.y, p.z});
-        Vec3 hi = cam->WorldToScreenPoint({b.x + b.w, b.y + b.h, p.z});
+        Vec3 lo = project({b.x, b.y, p.z});
+        Vec3 hi = project({b.x + b.w, b.y + b.h, p.z});
         if (lo.z <= 0 && !cam->orthographic) continue;  // behind the camera
         DrawQuad q = SpriteQuad(sr->sprite, {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y}, sr->color, sr, sr->flipX);
         if (SpriteMask* m = sr->mask.get(); m && m->isActiveAndEnabled()) {
             Rect mr = m->WorldRect();
-            Vec3 mlo = cam->WorldToScreenPoint({mr.x, mr.y, p.z});
-            Vec3 mhi = cam->WorldToScreenPoint({mr.x + mr.w, mr.y + mr.h, p.z});
+            Vec3 mlo = project({mr.x, mr.y, p.z});
+            Vec3 mhi = project({mr.x + mr.w, mr.y + mr.h, p.z});
             if (!ClipQuad(q, {mlo.x, mlo.y, mhi.x - mlo.x, mhi.y - mlo.y})) continue;
         }
         // Rotated about the object's screen position.
-        if (float rot = sr->gameObject().rotation(); rot != 0) RotateQuad(q, cam->WorldToScreenPoint(p).xy(), rot);
+        if (float rot = sr->gameObject().rotation(); rot != 0) RotateQuad(q, project(p).xy(), rot);
         out.quads.push_back(q);
     }
 }
@@ -184,34 +193,41 @@ void DrawImage(Image* img, DrawList& out) {
     out.quads.push_back(q);
 }
 
-void DrawCanvasTree(GameObject* o, const Font* font, float scale, DrawList& out) {
-    if (!o->activeSelf() || o->destroying()) return;
-    for (auto& c : o->components()) {
-        if (!c->enabled()) continue;
-        if (auto* img = dynamic_cast<Image*>(c.get())) {
-            DrawImage(img, out);
-        } else if (auto* text = dynamic_cast<Text*>(c.get()); text && font && !text->text.empty()) {
-            // Glyph quads are laid out again only when the text, its box or its look changed.
-            Rect r = Ui::ScreenRect(*o);
-            Text::LayoutCache& cache = text->layoutCache;
-            float size = text->fontSize * scale;
-            if (!cache.valid || cache.text != text->text || cache.size != size || !(cache.box == r) ||
-                !(cache.color == text->color) || cache.alignment != text->alignment || cache.wrap != text->wrap) {
-                cache.quads.clear();
-                font->Layout(text->text, size, r, HorizontalOf(text->alignment), VerticalOf(text->alignment), text->color,
-                             text->wrap ? r.w : 0, cache.quads, text);
-                cache.text = text->text;
-                cache.size = size;
-                cache.box = r;
-                cache.color = text->color;
-                cache.alignment = text->alignment;
-                cache.wrap = text->wrap;
-                cache.valid = true;
-            }
-            out.quads.insert(out.quads.end(), cache.quads.begin(), cache.quads.end());
-        }
+void DrawText(Text* text, const Font* font, float scale, DrawList& out) {
+    // Glyph quads are laid out again only when the text, its box or its look changed.
+    Rect r = Ui::ScreenRect(text->gameObject());
+    Text::LayoutCache& cache = text->layoutCache;
+    float size = text->fontSize * scale;
+    if (!cache.valid || cache.text != text->text || cache.size != size || !(cache.box == r) ||
+        !(cache.color == text->color) || cache.alignment != text->alignment || cache.wrap != text->wrap) {
+        cache.quads.clear();
+        font->Layout(text->text, size, r, HorizontalOf(text->alignment), VerticalOf(text->alignment), text->color,
+                     text->wrap ? r.w : 0, cache.quads, text);
+        cache.text = text->text;
+        cache.size = size;
+        cache.box = r;
+        cache.color = text->color;
+        cache.alignment = text->alignment;
+        cache.wrap = text->wrap;
+        cache.valid = true;
     }
-    for (auto* child : o->children()) DrawCanvasTree(child, font, scale, out);
+    out.quads.insert(out.quads.end(), cache.quads.begin(), cache.quads.end());
+}
+
+// Every canvas's images and texts, canvas by canvas in drawing order, each in hierarchy order.
+void DrawCanvases(const World& world, DrawList& out) {
+    static std::vector<Ui::CanvasGraphic> graphics;  // reused from frame to frame
+    Ui::CanvasGraphics(world, graphics);
+    const Canvas* canvas = nullptr;
+    float scale = 1;
+    for (const auto& [g, c] : graphics) {
+        if (c != canvas) {
+            canvas = c;
+            scale = c->ScaleFactor();
+        }
+        if (auto* img = As<Image>(g)) DrawImage(img, out);
+        else if (auto* text = As<Text>(g); text && world.font && !text->text.empty()) DrawText(text, world.font, scale, out);
+    }
 }
 
 }  // namespace
@@ -223,8 +239,7 @@ void SceneRenderer::Build(World& world, DrawList& out) {
         out.clear = cam->backgroundColor;
         DrawWorld(world, cam, out);
     }
-    for (Canvas* c : Ui::RootCanvases(world))
-        if (c->enabled()) DrawCanvasTree(&c->gameObject(), world.font, c->ScaleFactor(), out);
+    DrawCanvases(world, out);
 }
 
 }  // namespace platform

@@ -46,13 +46,6 @@ Layout LayoutOf(const GameObject& o) {
     return {r, xf};
 }
 
-void CollectGraphics(const GameObject* o, std::vector<Graphic*>& out) {
-    if (!o->activeSelf() || o->destroying()) return;
-    for (auto& c : o->components())
-        if (auto* g = dynamic_cast<Graphic*>(c.get())) out.push_back(g);
-    for (auto* child : o->children()) CollectGraphics(child, out);
-}
-
 // The first canvas on each path down from an active object; canvases nested in it belong to it.
 void CollectRootCanvases(const GameObject* o, std::vector<Canvas*>& out) {
     if (!o->activeSelf() || o->destroying()) return;
@@ -99,15 +92,42 @@ const std::vector<Canvas*>& Ui::RootCanvases(const World& w) {
     return canvases;
 }
 
+void Ui::CanvasGraphics(const World& w, std::vector<CanvasGraphic>& out) {
+    struct Keyed {
+        CanvasGraphic entry;
+        int canvasOrder;
+        std::uint32_t canvasPlace;
+        std::uint64_t place;
+    };
+    static std::vector<Keyed> keyed;  // scratch: holds nothing between calls
+    keyed.clear();
+    for (Component* c : w.Enabled(kind::Graphic)) {
+        // Its root canvas is the topmost one above it; nothing on the way may be being destroyed.
+        Canvas* root = nullptr;
+        bool destroying = false;
+        for (const GameObject* o = &c->gameObject(); o && !destroying; o = o->parent()) {
+            destroying = o->destroying();
+            if (auto* canvas = o->GetComponent<Canvas>()) root = canvas;
+        }
+        if (destroying || !root || !root->enabled()) continue;
+        keyed.push_back({{static_cast<Graphic*>(c), root}, root->sortingOrder, w.HierarchyOrder(root->gameObject()), w.HierarchyKey(*c)});
+    }
+    std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        if (a.canvasOrder != b.canvasOrder) return a.canvasOrder < b.canvasOrder;
+        if (a.canvasPlace != b.canvasPlace) return a.canvasPlace < b.canvasPlace;
+        return a.place < b.place;
+    });
+    out.clear();
+    for (const Keyed& k : keyed) out.push_back(k.entry);
+}
+
 void Ui::RaycastAll(Vec2 p, std::vector<Graphic*>& hits) {
-    static std::vector<Graphic*> drawOrder;
-    drawOrder.clear();
+    static std::vector<CanvasGraphic> drawOrder;  // scratch: holds nothing between calls
+    CanvasGraphics(World::Current(), drawOrder);
     hits.clear();
-    for (Canvas* c : RootCanvases(World::Current()))
-        if (c->gameObject().activeInHierarchy() && c->enabled()) CollectGraphics(&c->gameObject(), drawOrder);
     for (auto it = drawOrder.rbegin(); it != drawOrder.rend(); ++it) {
-        Graphic* g = *it;
-        if (!g->raycastTarget || !g->enabled()) continue;
+        Graphic* g = it->graphic;
+        if (!g->raycastTarget) continue;
         if (ScreenRect(g->gameObject()).Contains(p)) hits.push_back(g);
     }
 }
