@@ -32,9 +32,7 @@ void GameSession::LoadFirstScene(const std::string& scene) {
 }
 
 void GameSession::MixSilently(double seconds) {
-    std::size_t frames = static_cast<std::size_t>(seconds * mixer.sampleRate() + 0.5);
-    if (scratch_.size() < frames * 2) scratch_.resize(frames * 2);
-    mixer.Mix(scratch_.data(), frames);
+    mixer.Advance(static_cast<std::size_t>(seconds * mixer.sampleRate() + 0.5));
 }
 
 fs::path FindContentDir(const std::string& flag, const char* argv0) {

@@ -29,16 +29,13 @@ public:
     // surfaces now. Throws ContentError.
     void Open();
     void LoadFirstScene(const std::string& scene);
-    // Mixes the audio of one frame with no device (headless), keeping the mixer's clock with the game's.
+    // Moves the audio on by one frame with no device (headless), keeping the mixer's clock with the game's.
     void MixSilently(double seconds);
 
     platform::Context context;  // first: made before and gone after everything that lives in it
     platform::Content content;
     platform::World world;
     platform::Mixer mixer;
-
-private:
-    std::vector<float> scratch_;
 };
 
 // The content folder: --content, else $THWACKERY_CONTENT_DIR, else "content" beside the program.
