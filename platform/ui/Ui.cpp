@@ -20,17 +20,23 @@ struct Layout {
     Xf xf;       // from this object's unscaled space to screen pixels
 };
 
-Layout LayoutOf(const GameObject& o) {
-    if (auto* canvas = o.GetComponent<Canvas>(); canvas && (!o.parent() || !o.parent()->isUI() || !Ui::CanvasOf(*o.parent()))) {
-        const World& w = o.world();
+// The layout an object's chain starts from: a canvas that is not inside another canvas's UI, or the
+// screen at the top of the scene.
+bool StartsLayout(const GameObject& o, const Canvas* canvas, bool canvasAbove) {
+    return (canvas && (!o.parent() || !o.parent()->isUI() || !canvasAbove)) || !o.parent();
+}
+
+Layout StartLayout(const GameObject& o, const Canvas* canvas) {
+    const World& w = o.world();
+    if (canvas) {
         float s = canvas->ScaleFactor();
         return {{0, 0, static_cast<float>(w.screenWidth()) / s, static_cast<float>(w.screenHeight()) / s}, {s, s, 0, 0}};
     }
-    if (!o.parent()) {
-        const World& w = o.world();
-        return {{0, 0, static_cast<float>(w.screenWidth()), static_cast<float>(w.screenHeight())}, {}};
-    }
-    Layout p = LayoutOf(*o.parent());
+    return {{0, 0, static_cast<float>(w.screenWidth()), static_cast<float>(w.screenHeight())}, {}};
+}
+
+// A child's layout inside its parent's.
+Layout ChildLayout(const GameObject& o, const Layout& p) {
     const RectTransform& rt = o.rect;
     Rect pr = p.local;
     if (!o.isUI()) return {pr, p.xf};
@@ -44,6 +50,28 @@ Layout LayoutOf(const GameObject& o) {
     Xf own{o.localScale.x, o.localScale.y, pivotPos.x * (1 - o.localScale.x), pivotPos.y * (1 - o.localScale.y)};
     Xf xf{p.xf.sx * own.sx, p.xf.sy * own.sy, p.xf.sx * own.ox + p.xf.ox, p.xf.sy * own.oy + p.xf.oy};
     return {r, xf};
+}
+
+// From the nearest object up the chain that starts a layout, down to the object.
+Layout LayoutOf(const GameObject& o) {
+    struct Link {
+        const GameObject* object;
+        const Canvas* canvas;
+        bool canvasAbove;  // a canvas on an object above this one
+    };
+    static std::vector<Link> chain;  // scratch: holds nothing between calls
+    chain.clear();
+    for (const GameObject* x = &o; x; x = x->parent()) chain.push_back({x, x->GetComponent<Canvas>(), false});
+    bool seen = false;
+    for (std::size_t i = chain.size(); i-- > 0;) {
+        chain[i].canvasAbove = seen;
+        seen = seen || chain[i].canvas;
+    }
+    std::size_t start = 0;
+    while (!StartsLayout(*chain[start].object, chain[start].canvas, chain[start].canvasAbove)) ++start;
+    Layout l = StartLayout(*chain[start].object, chain[start].canvas);
+    for (std::size_t i = start; i-- > 0;) l = ChildLayout(*chain[i].object, l);
+    return l;
 }
 
 // The first canvas on each path down from an active object; canvases nested in it belong to it.
