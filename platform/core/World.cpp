@@ -172,9 +172,12 @@ void World::Wake(GameObject* root) {
 }
 
 void World::OnActivationChanged(GameObject* root, bool nowActive) {
-    // Visit the part of the subtree whose activity followed the root's change.
-    std::vector<GameObject*> stack{root};
-    while (!stack.empty()) {
+    // Visit the part of the subtree whose activity followed the root's change. The walk's stack is the
+    // world's, shared with the walks hooks start inside this one: each works above the entries it found.
+    auto& stack = walk_;
+    const std::size_t base = stack.size();
+    stack.push_back(root);
+    while (stack.size() > base) {
         GameObject* o = stack.back();
         stack.pop_back();
         if (o != root && !o->activeSelf_) continue;
@@ -204,8 +207,10 @@ void World::OnEnabledChanged(Component* c) {
 
 void World::Destroy(GameObject* object) {
     if (!object || object->destroying_) return;
-    std::vector<GameObject*> stack{object};
-    while (!stack.empty()) {
+    auto& stack = walk_;
+    const std::size_t base = stack.size();
+    stack.push_back(object);
+    while (stack.size() > base) {
         GameObject* o = stack.back();
         stack.pop_back();
         o->destroying_ = true;

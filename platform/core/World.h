@@ -173,6 +173,7 @@ private:
     std::vector<Component*> components_;  // creation order, for Update
     std::vector<Component*> pendingStart_;
     std::vector<GameObject*> pendingDestroy_;
+    std::vector<GameObject*> walk_;  // the tree walks' stack (see OnActivationChanged)
     std::array<std::vector<Component*>, kind::kListed> enabled_;
     std::uint32_t nextSerial_ = 0;
     std::uint32_t nextObjectSerial_ = 0;
