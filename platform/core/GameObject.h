@@ -90,6 +90,9 @@ public:
     T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T>
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    // The same into a caller's list, which keeps its capacity from call to call.
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
     // Own object, then its ancestors.
     template <class T>
     T* GetComponentInParent() const;
@@ -163,13 +166,19 @@ T* GameObject::GetComponentInChildren(bool includeInactive) const {
 }
 
 template <class T>
-std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
-    std::vector<T*> out;
+void GameObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
+    out.clear();
     VisitDepthFirst(includeInactive, [&](const GameObject* o) {
         for (auto& c : o->components())
             if (auto* t = As<T>(c.get())) out.push_back(t);
         return true;
     });
+}
+
+template <class T>
+std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
+    std::vector<T*> out;
+    GetComponentsInChildren(out, includeInactive);
     return out;
 }
 

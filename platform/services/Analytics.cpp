@@ -89,7 +89,8 @@ AnalyticsResult FileAnalytics::Append(const std::string& kind, const std::string
     }
     line["params"] = std::move(ps);
     line["time"] = clock ? clock() : 0.0;
-    buffer_ += line.dump() + "\n";
+    buffer_ += line.dump();
+    buffer_ += '\n';
     if (buffer_.size() >= kFlushAt) Flush();
     return AnalyticsResult::Ok;
 }

@@ -1,6 +1,7 @@
 #include "platform/ui/Ui.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include "platform/core/GameObject.h"
@@ -91,6 +92,13 @@ float Canvas::ScaleFactor() const {
     float lw = std::log2(static_cast<float>(w.screenWidth()) / referenceResolution.x);
     float lh = std::log2(static_cast<float>(w.screenHeight()) / referenceResolution.y);
     return std::exp2((lw + lh) * 0.5f);
+}
+
+void Text::SetNumber(long long value) {
+    char digits[24];
+    const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;  // 24 digits fit any value
+    std::string_view shown(digits, static_cast<std::size_t>(end - digits));
+    if (text != shown) text.assign(shown);
 }
 
 void Image::SetNativeSize() {

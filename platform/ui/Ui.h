@@ -92,6 +92,8 @@ public:
         v("wrap", wrap);
         v("raycastTarget", raycastTarget);
     }
+    // Shows a whole number; writes the text only when it reads otherwise (HUD counters set every frame).
+    void SetNumber(long long value);
     // The renderer's glyph quads of the last layout, reused while nothing that shapes them changes.
     struct LayoutCache {
         bool valid = false;
