@@ -113,6 +113,15 @@ void DrawParticles(const ParticleSystem& ps, const Camera* cam, const ScreenProj
 
 void DrawWorld(World& world, Camera* cam, DrawList& out) {
     static std::vector<SortedSprite> sprites;  // reused from frame to frame: no allocation once warm
+    // Masks are shared by the renderers they clip (a mole's parts); each one's rectangle is worked out once.
+    static std::vector<std::pair<const SpriteMask*, Rect>> masks;
+    masks.clear();
+    auto MaskRect = [&](const SpriteMask* m) {
+        for (const auto& [mask, rect] : masks)
+            if (mask == m) return rect;
+        masks.emplace_back(m, m->WorldRect());
+        return masks.back().second;
+    };
     sprites.clear();
     CollectSprites(world, sprites);
     const ScreenProjection project = cam->Projection();
@@ -129,14 +138,14 @@ void DrawWorld(World& world, Camera* cam, DrawList& out) {
             continue;
         }
         SpriteRenderer* sr = s.renderer;
-        Rect b = sr->WorldBounds();
-        Vec3 p = sr->gameObject().position();
+        const Vec3 p = sr->gameObject().position();
+        const Rect b = sr->WorldBoundsAt(p, sr->gameObject().lossyScale());
         Vec3 lo = project({b.x, b.y, p.z});
         Vec3 hi = project({b.x + b.w, b.y + b.h, p.z});
         if (lo.z <= 0 && !cam->orthographic) continue;  // behind the camera
         DrawQuad q = SpriteQuad(sr->sprite, {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y}, sr->color, sr, sr->flipX);
         if (SpriteMask* m = sr->mask.get(); m && m->isActiveAndEnabled()) {
-            Rect mr = m->WorldRect();
+            Rect mr = MaskRect(m);
             Vec3 mlo = project({mr.x, mr.y, p.z});
             Vec3 mhi = project({mr.x + mr.w, mr.y + mr.h, p.z});
             if (!ClipQuad(q, {mlo.x, mlo.y, mhi.x - mlo.x, mhi.y - mlo.y})) continue;

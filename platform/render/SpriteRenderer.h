@@ -47,6 +47,8 @@ public:
     // The sprite's world rectangle: its size in units around its pivot, times the world scale.
     // Empty (zero size at the object's position) without a sprite.
     Rect WorldBounds() const;
+    // The same for the object's world position and scale, when the caller has them already.
+    Rect WorldBoundsAt(Vec3 position, Vec3 lossyScale) const;
 };
 
 // Draws every renderer of its hierarchy together, at its own sorting order.

@@ -89,9 +89,14 @@ void CollectRootCanvases(const GameObject* o, std::vector<Canvas*>& out) {
 
 float Canvas::ScaleFactor() const {
     const World& w = gameObject().world();
+    const float key[4] = {static_cast<float>(w.screenWidth()), static_cast<float>(w.screenHeight()), referenceResolution.x,
+                          referenceResolution.y};
+    if (std::equal(key, key + 4, scaleFor_)) return scale_;
+    std::copy(key, key + 4, scaleFor_);
     float lw = std::log2(static_cast<float>(w.screenWidth()) / referenceResolution.x);
     float lh = std::log2(static_cast<float>(w.screenHeight()) / referenceResolution.y);
-    return std::exp2((lw + lh) * 0.5f);
+    scale_ = std::exp2((lw + lh) * 0.5f);
+    return scale_;
 }
 
 void Text::SetNumber(long long value) {

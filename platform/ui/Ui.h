@@ -29,6 +29,11 @@ public:
         v("sortingOrder", sortingOrder);
     }
     float ScaleFactor() const;
+
+private:
+    // The last factor and what it was worked out from: the screen and reference sizes seldom change.
+    mutable float scaleFor_[4] = {0, 0, 0, 0};
+    mutable float scale_ = 1;
 };
 
 // Something drawn on a canvas and hit by UI ray casts.
