@@ -94,7 +94,10 @@ struct Game {
         platform::Random::Seed(42);
         session.world.LoadSceneNow("Main_screen");
         for (int i = 0; i < 240; ++i) Frame();  // moles up and punches landing: a steady state
+        auto* lm = session.world.FindObjectOfType<thwackery::LevelManager>();
+        manager = lm ? lm->ref<thwackery::LevelManager>() : platform::Ref<thwackery::LevelManager>{};
     }
+    platform::Ref<thwackery::LevelManager> manager;  // found once: the check runs inside the timed loop
     bool lastFrameTapped = false;
     std::size_t lastFrameAllocations = 0;
     platform::RawInput raw;
@@ -109,7 +112,7 @@ struct Game {
         lastFrameAllocations = allocations.load(std::memory_order_relaxed) - before;
     }
     bool Ended() {
-        auto* lm = session.world.FindObjectOfType<thwackery::LevelManager>();
+        auto* lm = manager.get();
         return !lm || lm->LevelEnded();
     }
 };
