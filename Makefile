@@ -33,8 +33,12 @@ play: build
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-bench: build
-	$(BUILD)/thwackery_bench
+# Benchmarks in their own optimised build, then the footprint table (bench/table.sh).
+BENCH_BUILD ?= build-bench
+bench: deps
+	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DTHWACKERY_WERROR=$(WERROR)
+	cmake --build $(BENCH_BUILD) -j $(JOBS) --target thwackery_bench thwackery
+	bench/table.sh $(BENCH_BUILD)
 
 # Whole-process figures: peak memory, start-up to the first frame, content size, draw calls per scene.
 bench-process: build

@@ -25,11 +25,19 @@ platform::Animator* LevelManager::FirstAnimator(platform::GameObject* cursor) {
 }
 
 void LevelManager::HandleTouches() {
-    if (!inLevel || isPaused || IsPointerOverPauseButton()) return;
+    if (!inLevel || isPaused) return;
+    bool touchBegan = false;
+    for (int i = 0; i < Input::touchCount() && !touchBegan; ++i) touchBegan = Input::GetTouch(i).phase == platform::TouchPhase::Began;
+    auto foreverGloveDue = [&] {
+        return gameSettings && gameSettings->foreverGoldenGlove && !powerUpManager->IsEnabled(PowerUpType::GoldenGlove) && goldenGlove;
+    };
+    // Without a new touch only the forever glove below can act (the pause button, when the pointer is
+    // over it, is shown already), so the UI ray cast waits for a touch.
+    if ((touchBegan || foreverGloveDue()) && IsPointerOverPauseButton()) return;
     // A full-screen advert (the interstitial before this level) takes every tap meant for the lawn.
     if (platform::Adverts::Service().IsShowing()) return;
     ShowHidePauseButton(true);
-    if (gameSettings && gameSettings->foreverGoldenGlove && !powerUpManager->IsEnabled(PowerUpType::GoldenGlove) && goldenGlove) {
+    if (foreverGloveDue()) {
         goldenGlove->countdownStart = currentLevel->countdownStart;
         goldenGlove->EnablePowerUp();
     }

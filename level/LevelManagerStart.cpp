@@ -177,7 +177,7 @@ platform::Routine LevelManager::Countdown() {
 
 void LevelManager::SetCountdown(int32_t time) {
     currentCountdown = time;
-    if (auto* t = countdownText.get()) t->text = std::to_string(time);
+    if (auto* t = countdownText.get()) t->SetNumber(time);
 }
 
 void LevelManager::AddTime(int32_t time) {
@@ -193,7 +193,7 @@ void LevelManager::AddTime(int32_t time) {
 
 void LevelManager::SetPunches(int32_t punches) {
     punchesLeft = punches;
-    if (auto* t = punchesLabel.get()) t->text = std::to_string(punches);
+    if (auto* t = punchesLabel.get()) t->SetNumber(punches);
 }
 
 void LevelManager::AddPunches(int32_t punches) {

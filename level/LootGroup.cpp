@@ -37,7 +37,9 @@ void LootGroup::Collect() {
 void LootGroup::ResetLoot() {
     lootDefinition = LootDefinition{};
     if (auto* a = GetComponent<platform::Animator>()) a->SetEnabled(false);
-    for (auto* sr : gameObject().GetComponentsInChildren<platform::SpriteRenderer>(true)) sr->sprite = nullptr;
+    static std::vector<platform::SpriteRenderer*> renderers;  // scratch, reused: loot resets in play
+    gameObject().GetComponentsInChildren(renderers, true);
+    for (auto* sr : renderers) sr->sprite = nullptr;
 }
 
 platform::Routine LootGroup::HideRoutine() {

@@ -18,30 +18,39 @@ struct SortedSprite {
     SpriteRenderer* renderer;   // or, when null, the particle system below
     ParticleSystem* particles;
     int primary, secondary;  // group order (or own order), own order within the group
-    int group;               // identifies the sorting group, to keep its renderers together
-    int sequence;            // hierarchy order
+    std::uint64_t group;     // identifies the sorting group, to keep its renderers together (0: none)
+    std::uint64_t sequence;  // hierarchy order
 };
 
-void CollectSprites(GameObject* o, SortingGroup* group, int groupId, int& seq, int& groups, std::vector<SortedSprite>& out) {
-    if (!o->activeSelf() || o->destroying()) return;
-    if (auto* g = o->GetComponent<SortingGroup>(); g && g->enabled()) {
-        group = g;
-        groupId = ++groups;
+// The nearest enabled sorting group on the object or above it (the first one an object has counts),
+// or null; false when the object or one above it is being destroyed.
+bool FindSortingGroup(const GameObject& object, SortingGroup*& group) {
+    group = nullptr;
+    for (const GameObject* o = &object; o; o = o->parent()) {
+        if (o->destroying()) return false;
+        if (!group)
+            if (auto* g = o->GetComponent<SortingGroup>(); g && g->enabled()) group = g;
     }
-    for (auto& c : o->components()) {
-        if (auto* sr = dynamic_cast<SpriteRenderer*>(c.get()); sr && sr->enabled() && sr->sprite) {
-            if (group)
-                out.push_back({sr, nullptr, group->sortingOrder, sr->sortingOrder, groupId, seq++});
-            else
-                out.push_back({sr, nullptr, sr->sortingOrder, 0, 0, seq++});
-        } else if (auto* ps = dynamic_cast<ParticleSystem*>(c.get()); ps && ps->enabled() && ps->sprite && ps->isPlaying()) {
-            if (group)
-                out.push_back({nullptr, ps, group->sortingOrder, ps->sortingOrder, groupId, seq++});
-            else
-                out.push_back({nullptr, ps, ps->sortingOrder, 0, 0, seq++});
-        }
-    }
-    for (auto* child : o->children()) CollectSprites(child, group, groupId, seq, groups, out);
+    return true;
+}
+
+// Queues an enabled renderer or particle system with its sort keys.
+void AddSprite(const World& world, SpriteRenderer* sr, ParticleSystem* ps, int ownOrder, std::vector<SortedSprite>& out) {
+    Component& c = sr ? static_cast<Component&>(*sr) : static_cast<Component&>(*ps);
+    SortingGroup* group;
+    if (!FindSortingGroup(c.gameObject(), group)) return;
+    const std::uint64_t sequence = world.HierarchyKey(c);
+    if (group)
+        out.push_back({sr, ps, group->sortingOrder, ownOrder, world.HierarchyKey(*group) + 1, sequence});
+    else
+        out.push_back({sr, ps, ownOrder, 0, 0, sequence});
+}
+
+void CollectSprites(const World& world, std::vector<SortedSprite>& out) {
+    for (Component* c : world.Enabled(kind::SpriteRenderer))
+        if (auto* sr = static_cast<SpriteRenderer*>(c); sr->sprite) AddSprite(world, sr, nullptr, sr->sortingOrder, out);
+    for (Component* c : world.Enabled(kind::ParticleSystem))
+        if (auto* ps = static_cast<ParticleSystem*>(c); ps->sprite && ps->isPlaying()) AddSprite(world, nullptr, ps, ps->sortingOrder, out);
 }
 
 // The sprite drawn into r (its whole own rectangle); only the part with stored pixels gets a quad.
@@ -104,13 +113,13 @@ void RotateQuad(DrawQuad& q, Vec2 centre, float degrees) {
 }
 
 // Each particle is its sprite at its size, colour and spin, around its position.
-void DrawParticles(const ParticleSystem& ps, Camera* cam, DrawList& out) {
+void DrawParticles(const ParticleSystem& ps, const Camera* cam, const ScreenProjection& project, DrawList& out) {
     Sprite spr = ps.sprite;
     for (const auto& p : ps.particles()) {
         float size = ps.SizeAt(p);
         float w = spr->unitWidth() * size, h = spr->unitHeight() * size;
-        Vec3 lo = cam->WorldToScreenPoint({p.position.x - w * 0.5f, p.position.y - h * 0.5f, p.position.z});
-        Vec3 hi = cam->WorldToScreenPoint({p.position.x + w * 0.5f, p.position.y + h * 0.5f, p.position.z});
+        Vec3 lo = project({p.position.x - w * 0.5f, p.position.y - h * 0.5f, p.position.z});
+        Vec3 hi = project({p.position.x + w * 0.5f, p.position.y + h * 0.5f, p.position.z});
         if (lo.z <= 0 && !cam->orthographic) continue;
         DrawQuad q = SpriteQuad(spr, {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y}, ps.ColorAt(p), &ps, false);
         RotateQuad(q, {(lo.x + hi.x) * 0.5f, (lo.y + hi.y) * 0.5f}, p.rotation);
@@ -118,55 +127,65 @@ void DrawParticles(const ParticleSystem& ps, Camera* cam, DrawList& out) {
     }
 }
 
-void DrawSprites(Camera* cam, DrawList& out, bool overUi);
+// The frame's world sprites in drawing order, and the screen rectangles of the masks that clip them (shared
+// by a mole's parts: each worked out once); reused from frame to frame, so no allocation once warm.
+struct FrameSprites {
+    std::vector<SortedSprite> sprites;
+    std::vector<std::pair<const SpriteMask*, Rect>> masks;
+    Rect MaskRect(const SpriteMask* m) {
+        for (const auto& [mask, rect] : masks)
+            if (mask == m) return rect;
+        masks.emplace_back(m, m->WorldRect());
+        return masks.back().second;
+    }
+};
+FrameSprites& Frame() {
+    static FrameSprites frame;
+    return frame;
+}
 
-// The frame's world sprites in drawing order; reused from frame to frame: no allocation once warm.
-std::vector<SortedSprite>& FrameSprites() {
-    static std::vector<SortedSprite> sprites;
-    return sprites;
+// Draws the sorted sprites below the UI, or (overUi) those over it.
+void DrawSprites(const Camera* cam, const ScreenProjection& project, DrawList& out, bool overUi) {
+    FrameSprites& frame = Frame();
+    for (const auto& s : frame.sprites) {
+        if (!s.renderer) {
+            if (!overUi) DrawParticles(*s.particles, cam, project, out);
+            continue;
+        }
+        SpriteRenderer* sr = s.renderer;
+        if (sr->overUi != overUi) continue;
+        const Vec3 p = sr->gameObject().position();
+        const Rect b = sr->WorldBoundsAt(p, sr->gameObject().lossyScale());
+        Vec3 lo = project({b.x, b.y, p.z});
+        Vec3 hi = project({b.x + b.w, b.y + b.h, p.z});
+        if (lo.z <= 0 && !cam->orthographic) continue;  // behind the camera
+        DrawQuad q = SpriteQuad(sr->sprite, {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y}, sr->color, sr, sr->flipX);
+        if (SpriteMask* m = sr->mask.get(); m && m->isActiveAndEnabled()) {
+            Rect mr = frame.MaskRect(m);
+            Vec3 mlo = project({mr.x, mr.y, p.z});
+            Vec3 mhi = project({mr.x + mr.w, mr.y + mr.h, p.z});
+            if (!ClipQuad(q, {mlo.x, mlo.y, mhi.x - mlo.x, mhi.y - mlo.y})) continue;
+        }
+        // Rotated about the object's screen position.
+        if (float rot = sr->gameObject().rotation(); rot != 0) RotateQuad(q, project(p).xy(), rot);
+        out.quads.push_back(q);
+    }
 }
 
 // Collects and sorts the world's sprites, then draws those below the UI.
-void DrawWorld(World& world, Camera* cam, DrawList& out) {
-    std::vector<SortedSprite>& sprites = FrameSprites();
-    sprites.clear();
-    int seq = 0, groups = 0;
-    for (GameObject* r : world.roots()) CollectSprites(r, nullptr, 0, seq, groups, sprites);
+void DrawWorld(World& world, const Camera* cam, const ScreenProjection& project, DrawList& out) {
+    FrameSprites& frame = Frame();
+    frame.sprites.clear();
+    frame.masks.clear();
+    CollectSprites(world, frame.sprites);
     // The hierarchy sequence breaks every tie, so a plain sort is stable and needs no buffer.
-    std::sort(sprites.begin(), sprites.end(), [](const SortedSprite& a, const SortedSprite& b) {
+    std::sort(frame.sprites.begin(), frame.sprites.end(), [](const SortedSprite& a, const SortedSprite& b) {
         if (a.primary != b.primary) return a.primary < b.primary;
         if (a.group != b.group) return a.group < b.group;
         if (a.secondary != b.secondary) return a.secondary < b.secondary;
         return a.sequence < b.sequence;
     });
-    DrawSprites(cam, out, false);
-}
-
-// Draws the sorted sprites below the UI, or (overUi) those over it.
-void DrawSprites(Camera* cam, DrawList& out, bool overUi) {
-    for (const auto& s : FrameSprites()) {
-        if (!s.renderer) {
-            if (!overUi) DrawParticles(*s.particles, cam, out);
-            continue;
-        }
-        SpriteRenderer* sr = s.renderer;
-        if (sr->overUi != overUi) continue;
-        Rect b = sr->WorldBounds();
-        Vec3 p = sr->gameObject().position();
-        Vec3 lo = cam->WorldToScreenPoint({b.x, b.y, p.z});
-        Vec3 hi = cam->WorldToScreenPoint({b.x + b.w, b.y + b.h, p.z});
-        if (lo.z <= 0 && !cam->orthographic) continue;  // behind the camera
-        DrawQuad q = SpriteQuad(sr->sprite, {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y}, sr->color, sr, sr->flipX);
-        if (SpriteMask* m = sr->mask.get(); m && m->isActiveAndEnabled()) {
-            Rect mr = m->WorldRect();
-            Vec3 mlo = cam->WorldToScreenPoint({mr.x, mr.y, p.z});
-            Vec3 mhi = cam->WorldToScreenPoint({mr.x + mr.w, mr.y + mr.h, p.z});
-            if (!ClipQuad(q, {mlo.x, mlo.y, mhi.x - mlo.x, mhi.y - mlo.y})) continue;
-        }
-        // Rotated about the object's screen position.
-        if (float rot = sr->gameObject().rotation(); rot != 0) RotateQuad(q, cam->WorldToScreenPoint(p).xy(), rot);
-        out.quads.push_back(q);
-    }
+    DrawSprites(cam, project, out, false);
 }
 
 HAlign HorizontalOf(TextAlign a) {
@@ -241,57 +260,72 @@ void PressQuads(DrawList& out, std::size_t first, Rect around) {
     }
 }
 
-void DrawCanvasTree(World& world, GameObject* o, const Font* font, float scale, DrawList& out) {
-    if (!o->activeSelf() || o->destroying()) return;
-    const bool held = HeldDown(world, *o);
-    const std::size_t first = out.quads.size();
-    for (auto& c : o->components()) {
-        if (!c->enabled()) continue;
-        if (auto* img = dynamic_cast<Image*>(c.get())) {
-            DrawImage(img, out);
-        } else if (auto* text = dynamic_cast<Text*>(c.get()); text && font && !text->text.empty()) {
-            // Glyph quads are laid out again only when the text, its box or its look changed.
-            Rect r = Ui::ScreenRect(*o);
-            Text::LayoutCache& cache = text->layoutCache;
-            float size = text->fontSize * scale;
-            float minSize = text->minFontSize * scale, outline = text->outlineWidth * scale;
-            if (!cache.valid || cache.text != text->text || cache.size != size || !(cache.box == r) ||
-                !(cache.color == text->color) || cache.alignment != text->alignment || cache.wrap != text->wrap ||
-                cache.shrinkToFit != text->shrinkToFit || cache.minSize != minSize ||
-                !(cache.outlineColor == text->outlineColor) || cache.outline != outline) {
-                cache.quads.clear();
-                // The outline keeps inside the box too.
-                const Rect inner{r.x + outline, r.y + outline, std::max(r.w - 2 * outline, 1.0f),
-                                 std::max(r.h - 2 * outline, 1.0f)};
-                const float fitted = text->shrinkToFit
-                                         ? font->FitSize(text->text, size, {inner.w, inner.h}, text->wrap, minSize)
-                                         : size;
-                auto layout = [&](Color color, std::vector<DrawQuad>& quads) {
-                    font->Layout(text->text, fitted, inner, HorizontalOf(text->alignment), VerticalOf(text->alignment),
-                                 color, text->wrap ? inner.w : 0, quads, text);
-                };
-                if (outline > 0 && text->outlineColor.a > 0) {
-                    layout(text->outlineColor, cache.quads);
-                    for (DrawQuad& q : cache.quads) q.outline = outline;
-                }
-                layout(text->color, cache.quads);
-                cache.text = text->text;
-                cache.size = size;
-                cache.box = r;
-                cache.color = text->color;
-                cache.alignment = text->alignment;
-                cache.wrap = text->wrap;
-                cache.shrinkToFit = text->shrinkToFit;
-                cache.minSize = minSize;
-                cache.outlineColor = text->outlineColor;
-                cache.outline = outline;
-                cache.valid = true;
-            }
-            out.quads.insert(out.quads.end(), cache.quads.begin(), cache.quads.end());
+void DrawText(Text* text, const Font* font, float scale, DrawList& out) {
+    // Glyph quads are laid out again only when the text, its box or its look changed.
+    Rect r = Ui::ScreenRect(text->gameObject());
+    Text::LayoutCache& cache = text->layoutCache;
+    float size = text->fontSize * scale;
+    float minSize = text->minFontSize * scale, outline = text->outlineWidth * scale;
+    if (!cache.valid || cache.text != text->text || cache.size != size || !(cache.box == r) ||
+        !(cache.color == text->color) || cache.alignment != text->alignment || cache.wrap != text->wrap ||
+        cache.shrinkToFit != text->shrinkToFit || cache.minSize != minSize ||
+        !(cache.outlineColor == text->outlineColor) || cache.outline != outline) {
+        cache.quads.clear();
+        // The outline keeps inside the box too.
+        const Rect inner{r.x + outline, r.y + outline, std::max(r.w - 2 * outline, 1.0f),
+                         std::max(r.h - 2 * outline, 1.0f)};
+        const float fitted = text->shrinkToFit
+                                 ? font->FitSize(text->text, size, {inner.w, inner.h}, text->wrap, minSize)
+                                 : size;
+        auto layout = [&](Color color, std::vector<DrawQuad>& quads) {
+            font->Layout(text->text, fitted, inner, HorizontalOf(text->alignment), VerticalOf(text->alignment),
+                         color, text->wrap ? inner.w : 0, quads, text);
+        };
+        if (outline > 0 && text->outlineColor.a > 0) {
+            layout(text->outlineColor, cache.quads);
+            for (DrawQuad& q : cache.quads) q.outline = outline;
         }
+        layout(text->color, cache.quads);
+        cache.text = text->text;
+        cache.size = size;
+        cache.box = r;
+        cache.color = text->color;
+        cache.alignment = text->alignment;
+        cache.wrap = text->wrap;
+        cache.shrinkToFit = text->shrinkToFit;
+        cache.minSize = minSize;
+        cache.outlineColor = text->outlineColor;
+        cache.outline = outline;
+        cache.valid = true;
     }
-    for (auto* child : o->children()) DrawCanvasTree(world, child, font, scale, out);
-    if (held) PressQuads(out, first, Ui::ScreenRect(*o));
+    out.quads.insert(out.quads.end(), cache.quads.begin(), cache.quads.end());
+}
+
+// The held button on the object or above it, within its canvas; null when none is.
+const GameObject* HeldButtonOver(const World& world, const GameObject& o) {
+    for (const GameObject* a = &o; a; a = a->parent())
+        if (HeldDown(world, *a)) return a;
+    return nullptr;
+}
+
+// Every canvas's images and texts, canvas by canvas in drawing order, each in hierarchy order.
+void DrawCanvases(const World& world, DrawList& out) {
+    static std::vector<Ui::CanvasGraphic> graphics;  // reused from frame to frame
+    Ui::CanvasGraphics(world, graphics);
+    const Canvas* canvas = nullptr;
+    float scale = 1;
+    const bool anyHeld = !world.ui.pressed.empty();
+    for (const auto& [g, c] : graphics) {
+        if (c != canvas) {
+            canvas = c;
+            scale = c->ScaleFactor();
+        }
+        const std::size_t first = out.quads.size();
+        if (auto* img = As<Image>(g)) DrawImage(img, out);
+        else if (auto* text = As<Text>(g); text && world.font && !text->text.empty()) DrawText(text, world.font, scale, out);
+        if (anyHeld)
+            if (const GameObject* held = HeldButtonOver(world, g->gameObject())) PressQuads(out, first, Ui::ScreenRect(*held));
+    }
 }
 
 }  // namespace
@@ -300,13 +334,14 @@ void SceneRenderer::Build(World& world, DrawList& out) {
     out.reset(world.screenWidth(), world.screenHeight());
     out.scene = world.activeSceneName();
     Camera* cam = Camera::main();
+    ScreenProjection project{};
     if (cam) {
         out.clear = cam->backgroundColor;
-        DrawWorld(world, cam, out);
+        project = cam->Projection();
+        DrawWorld(world, cam, project, out);
     }
-    for (Canvas* c : Ui::RootCanvases(world))
-        if (c->enabled()) DrawCanvasTree(world, &c->gameObject(), world.font, c->ScaleFactor(), out);
-    if (cam) DrawSprites(cam, out, true);
+    DrawCanvases(world, out);
+    if (cam) DrawSprites(cam, project, out, true);
 }
 
 }  // namespace platform

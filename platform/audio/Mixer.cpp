@@ -195,6 +195,34 @@ void Mixer::MasterBus(float* out, std::size_t frames) {
     limiterCut_ = cut;
 }
 
+void Mixer::Advance(std::size_t frames) {
+    if (paused_ || frames == 0) return;
+    const auto den = static_cast<std::uint64_t>(sampleRate_);
+    for (Voice& v : voices_) {
+        if (!v.playing) continue;
+        // Positions in units of 1 / output rate. Mix checks the position against the clip's end before
+        // each output frame (wrapping a looping clip, stopping another) and steps after it.
+        const std::uint64_t end = static_cast<std::uint64_t>(v.clip->frames()) * den;
+        const std::uint64_t step = static_cast<std::uint64_t>(v.stepFrames) * den + v.stepRemainder;
+        const std::uint64_t start = static_cast<std::uint64_t>(v.frame) * den + v.remainder;
+        const std::uint64_t lastCheck = start + (frames - 1) * step;
+        std::uint64_t after;
+        if (v.loop) {
+            after = lastCheck % end + step;
+        } else {
+            after = start + frames * step;
+            if (lastCheck >= end || after >= end) {
+                v.playing = false;
+                v.frame = 0;
+                v.remainder = 0;
+                continue;
+            }
+        }
+        v.frame = static_cast<std::size_t>(after / den);
+        v.remainder = static_cast<std::uint32_t>(after % den);
+    }
+}
+
 std::vector<Mixer::PlayRecord> Mixer::TakePlayLog() {
     std::vector<PlayRecord> taken;
     taken.swap(playLog_);

@@ -67,6 +67,9 @@ public:
     // another rate are resampled linearly. Advances the voices; a non-looping voice stops at its clip's
     // end. Does not allocate.
     void Mix(float* outStereoInterleaved, std::size_t frames);
+    // Moves every voice on as Mix would, to the same positions and stops, without making samples:
+    // for runs with no device where nobody listens.
+    void Advance(std::size_t frames);
 
     // Every Play since the previous call, oldest first.
     std::vector<PlayRecord> TakePlayLog();

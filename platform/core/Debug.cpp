@@ -25,8 +25,7 @@ void Debug::Log(const std::string& line) { Emit(LogLevel::Info, line); }
 void Debug::LogWarning(const std::string& line) { Emit(LogLevel::Warning, line); }
 
 std::string Debug::Format(std::string_view pattern, std::initializer_list<std::string> args) {
-    std::string out;
-    out.reserve(pattern.size() + 16);
+    std::string out;  // grows as needed: a short line stays in the string itself, with no allocation
     for (std::size_t i = 0; i < pattern.size(); ++i) {
         if (pattern[i] == '{') {
             std::size_t close = pattern.find('}', i);
@@ -34,7 +33,8 @@ std::string Debug::Format(std::string_view pattern, std::initializer_list<std::s
                 std::string_view digits = pattern.substr(i + 1, close - i - 1);
                 bool numeric = std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
                 if (numeric && digits.size() < 4) {
-                    std::size_t index = std::stoul(std::string(digits));
+                    std::size_t index = 0;
+                    for (char c : digits) index = index * 10 + static_cast<std::size_t>(c - '0');
                     if (index < args.size()) {
                         out += *(args.begin() + index);
                         i = close;

@@ -40,6 +40,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent_ = newParent;
     (parent_ ? parent_->children_ : world_->roots_).push_back(this);
+    world_->orderDirty_ = true;
 
     if (worldPositionStays) {
         if (parent_) {

@@ -1,5 +1,6 @@
 // GameObject: a scene object with a name, tag, active flag, transform (or UI rectangle), parent, children and components.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -37,6 +38,8 @@ public:
     const LifeToken& life() const { return life_; }
     // Marked for destruction at the end of this frame (or already destroyed).
     bool destroying() const { return destroying_; }
+    // Its place in the world's creation order.
+    std::uint32_t serial() const { return serial_; }
     // Slash-separated names from the root, e.g. "Canvas/PauseButton".
     std::string Path() const;
     // The same, but a name shared with earlier siblings gets its rank among them: "Hole", "Hole[1]", "Hole[2]".
@@ -87,6 +90,9 @@ public:
     T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T>
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    // The same into a caller's list, which keeps its capacity from call to call.
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
     // Own object, then its ancestors.
     template <class T>
     T* GetComponentInParent() const;
@@ -103,6 +109,8 @@ private:
     bool dontDestroyOnLoad_ = false;
     bool awake_ = true;   // false while a content tree is being built, until World::Wake
     bool dead_ = false;   // destroyed at the end of a frame; about to be freed
+    std::uint32_t order_ = 0;
+    std::uint32_t serial_ = 0;  // place in a depth-first walk of the whole scene (World::HierarchyKey)
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
@@ -126,7 +134,7 @@ T* GameObject::AddComponent(A&&... args) {
 template <class T>
 T* GameObject::GetComponent() const {
     for (auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = As<T>(c.get())) return t;
     return nullptr;
 }
 
@@ -158,13 +166,19 @@ T* GameObject::GetComponentInChildren(bool includeInactive) const {
 }
 
 template <class T>
-std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
-    std::vector<T*> out;
+void GameObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
+    out.clear();
     VisitDepthFirst(includeInactive, [&](const GameObject* o) {
         for (auto& c : o->components())
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = As<T>(c.get())) out.push_back(t);
         return true;
     });
+}
+
+template <class T>
+std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
+    std::vector<T*> out;
+    GetComponentsInChildren(out, includeInactive);
     return out;
 }
 

@@ -10,7 +10,9 @@ void InputState::BeginFrame(const RawInput& raw) {
     std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
     for (auto& t : touches_) t.phase = TouchPhase::Stationary;
 
-    std::vector<PointerEvent> events;
+    // This frame's events: those carried over from the last one, then the new ones.
+    auto& events = events_;
+    events.clear();
     events.swap(carried_);
     events.insert(events.end(), raw.pointers.begin(), raw.pointers.end());
 

@@ -25,6 +25,7 @@ public:
 private:
     std::vector<Touch> touches_;
     std::vector<PointerEvent> carried_;  // ups of touches that began in the same frame, applied next frame
+    std::vector<PointerEvent> events_;   // scratch for BeginFrame, kept for its capacity
     Vec2 pointer_{0, 0};
     bool back_ = false;
 };

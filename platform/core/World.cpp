@@ -39,7 +39,9 @@ GameObject* World::CreateObject(std::string name, GameObject* parent, bool isUi)
     objects_.push_back(std::make_unique<GameObject>(*this, std::move(name), isUi));
     GameObject* o = objects_.back().get();
     o->awake_ = !building_;
+    o->serial_ = nextObjectSerial_++;
     o->parent_ = parent;
+    orderDirty_ = true;
     (parent ? parent->children_ : roots_).push_back(o);
     return o;
 }
@@ -71,9 +73,58 @@ void World::LogFailure(Component* c, const char* what, const std::exception& e) 
     Debug::LogWarning(where + " (" + what + "): " + e.what());
 }
 
+// --- lists of enabled components and the hierarchy order ---------------------------------------
+
+namespace {
+constexpr ComponentKinds kListedMask = (1u << kind::kListed) - 1;
+}
+
+void World::List(Component* c) {
+    if (ComponentKinds k = c->kinds_ & kListedMask) {
+        auto& list = enabled_[static_cast<std::size_t>(std::countr_zero(k))];
+        c->listSlot_ = static_cast<std::uint32_t>(list.size());
+        list.push_back(c);
+    }
+}
+
+void World::Unlist(Component* c) {
+    if (ComponentKinds k = c->kinds_ & kListedMask) {
+        auto& list = enabled_[static_cast<std::size_t>(std::countr_zero(k))];
+        Component* last = list.back();
+        list[c->listSlot_] = last;
+        last->listSlot_ = c->listSlot_;
+        list.pop_back();
+    }
+}
+
+void World::NumberHierarchy() const {
+    std::uint32_t next = 0;
+    static std::vector<GameObject*> stack;  // scratch: holds nothing between calls
+    stack.clear();
+    for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back(*it);
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        o->order_ = next++;
+        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
+    }
+    orderDirty_ = false;
+}
+
+std::uint32_t World::HierarchyOrder(const GameObject& o) const {
+    if (orderDirty_) NumberHierarchy();
+    return o.order_;
+}
+
+std::uint64_t World::HierarchyKey(const Component& c) const {
+    return (static_cast<std::uint64_t>(HierarchyOrder(*c.object_)) << 32) | c.indexInObject_;
+}
+
 // --- lifecycle -------------------------------------------------------------------------------
 
 void World::OnComponentAdded(Component* c) {
+    c->serial_ = nextSerial_++;
+    c->indexInObject_ = static_cast<std::uint32_t>(c->object_->components_.size() - 1);
     components_.push_back(c);
     // A component added to a live, active object wakes at once; one added while a tree is being
     // built stays asleep until Wake runs over the tree.
@@ -89,6 +140,7 @@ void World::Activate(Component* c) {
     }
     if (c->enabled_ && !c->enableCalled_ && c->object_->activeInHierarchy()) {
         c->enableCalled_ = true;
+        List(c);
         Guard(c, "OnEnable", [&] { c->OnEnable(); });
     }
 }
@@ -96,6 +148,7 @@ void World::Activate(Component* c) {
 void World::Deactivate(Component* c) {
     if (c->enableCalled_) {
         c->enableCalled_ = false;
+        Unlist(c);
         Guard(c, "OnDisable", [&] { c->OnDisable(); });
     }
 }
@@ -119,9 +172,12 @@ void World::Wake(GameObject* root) {
 }
 
 void World::OnActivationChanged(GameObject* root, bool nowActive) {
-    // Visit the part of the subtree whose activity followed the root's change.
-    std::vector<GameObject*> stack{root};
-    while (!stack.empty()) {
+    // Visit the part of the subtree whose activity followed the root's change. The walk's stack is the
+    // world's, shared with the walks hooks start inside this one: each works above the entries it found.
+    auto& stack = walk_;
+    const std::size_t base = stack.size();
+    stack.push_back(root);
+    while (stack.size() > base) {
         GameObject* o = stack.back();
         stack.pop_back();
         if (o != root && !o->activeSelf_) continue;
@@ -151,8 +207,10 @@ void World::OnEnabledChanged(Component* c) {
 
 void World::Destroy(GameObject* object) {
     if (!object || object->destroying_) return;
-    std::vector<GameObject*> stack{object};
-    while (!stack.empty()) {
+    auto& stack = walk_;
+    const std::size_t base = stack.size();
+    stack.push_back(object);
+    while (stack.size() > base) {
         GameObject* o = stack.back();
         stack.pop_back();
         o->destroying_ = true;
@@ -178,6 +236,10 @@ void World::DestroyNow(GameObject* object) {
             if (o->activeInHierarchy()) Deactivate(c);
             if (c->awoken_) Guard(c, "OnDestroy", [&] { c->OnDestroy(); });
             StopRoutines(c);
+            if (c->enableCalled_) {  // an OnDisable above turned it on again
+                c->enableCalled_ = false;
+                Unlist(c);
+            }
             c->dead_ = true;
         }
     }

@@ -1,6 +1,9 @@
 // World: the live scene. Owns the scene objects, runs the lifecycle and the frame, keeps the clock,
 // the input, the timed routines, deferred destruction and scene loading.
 #pragma once
+#include <array>
+#include <bit>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -52,15 +55,28 @@ public:
     T* FindObjectOfType() const;
     template <class T>
     std::vector<T*> FindObjectsOfType() const;
+    // The same into a caller's list, which keeps its capacity from call to call.
+    template <class T>
+    void FindObjectsOfType(std::vector<T*>& out) const;
     std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
     // The first active object with the tag whose component of type T is enabled, without allocating.
     template <class T>
     T* FindWithTag(std::string_view tag) const {
         for (auto& o : objects_)
-            if (o->tag == tag && !o->destroying_ && o->activeInHierarchy())
+            if (!o->destroying_ && o->tag == tag && o->activeInHierarchy())
                 if (auto* c = o->template GetComponent<T>(); c && c->enabled()) return c;
         return nullptr;
     }
+
+    // The enabled components of a listed kind (kind::SpriteRenderer ... kind::Camera) on active
+    // objects, kept as they are enabled and disabled; in no particular order (see HierarchyKey).
+    const std::vector<Component*>& Enabled(ComponentKinds listedKind) const {
+        return enabled_[static_cast<std::size_t>(std::countr_zero(listedKind))];
+    }
+    // Orders components as a depth-first walk of the scene meets them (object by object, then by their
+    // index on the object). Objects are numbered again only after the hierarchy changed.
+    std::uint64_t HierarchyKey(const Component& c) const;
+    std::uint32_t HierarchyOrder(const GameObject& o) const;
 
     // Lifecycle plumbing used by GameObject and Component.
     void OnComponentAdded(Component* c);
@@ -148,12 +164,20 @@ private:
     void Activate(Component* c);
     void Deactivate(Component* c);
     void CompactComponents();
+    void List(Component* c);
+    void Unlist(Component* c);
+    void NumberHierarchy() const;
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> roots_;
     std::vector<Component*> components_;  // creation order, for Update
     std::vector<Component*> pendingStart_;
     std::vector<GameObject*> pendingDestroy_;
+    std::vector<GameObject*> walk_;  // the tree walks' stack (see OnActivationChanged)
+    std::array<std::vector<Component*>, kind::kListed> enabled_;
+    std::uint32_t nextSerial_ = 0;
+    std::uint32_t nextObjectSerial_ = 0;
+    mutable bool orderDirty_ = true;
     bool componentsDirty_ = false;
     bool building_ = false;
 
@@ -179,17 +203,21 @@ private:
 template <class T>
 T* World::FindObjectOfType() const {
     for (Component* c : components_)
-        if (c && !c->dead_ && c->gameObject().activeInHierarchy())
-            if (auto* t = dynamic_cast<T*>(c)) return t;
+        if (auto* t = As<T>(c); t && !c->dead_ && c->gameObject().activeInHierarchy()) return t;
     return nullptr;
+}
+
+template <class T>
+void World::FindObjectsOfType(std::vector<T*>& out) const {
+    out.clear();
+    for (Component* c : components_)
+        if (auto* t = As<T>(c); t && !c->dead_ && c->gameObject().activeInHierarchy()) out.push_back(t);
 }
 
 template <class T>
 std::vector<T*> World::FindObjectsOfType() const {
     std::vector<T*> out;
-    for (Component* c : components_)
-        if (c && !c->dead_ && c->gameObject().activeInHierarchy())
-            if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    FindObjectsOfType(out);
     return out;
 }
 

@@ -58,7 +58,8 @@ void World::RunUpdates() {
     const std::size_t n = components_.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = components_[i];
-        if (c->dead_ || !c->started_ || !c->isActiveAndEnabled()) continue;
+        // enableCalled_: enabled on an active object, kept by the activation calls; no walk up the tree.
+        if (c->dead_ || !c->started_ || !c->enableCalled_) continue;
         Guard(c, "Update", [&] { c->Update(); });
     }
 }

@@ -26,9 +26,8 @@ bool HeadlessBackend::NextFrame(RawInput& input, double& dt) {
 }
 
 void HeadlessBackend::OutputAudio(Mixer& mixer, double dt) {
-    std::size_t frames = static_cast<std::size_t>(dt * mixer.sampleRate() + 0.5);
-    if (scratch_.size() < frames * 2) scratch_.resize(frames * 2);
-    mixer.Mix(scratch_.data(), frames);
+    // Nobody hears it: the voices move on as mixing would move them, and no samples are made.
+    mixer.Advance(static_cast<std::size_t>(dt * mixer.sampleRate() + 0.5));
 }
 
 void HeadlessBackend::Run(const std::function<bool()>& frame) {

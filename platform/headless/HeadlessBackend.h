@@ -63,7 +63,6 @@ private:
     std::vector<PointerEvent> due_;       // lifts of the next frame
     std::vector<PointerEvent> upcoming_;  // lifts of the frame after it
     long nextFinger_ = 9000;
-    std::vector<float> scratch_;  // one frame of silent mixing
 };
 
 }  // namespace platform

@@ -38,14 +38,16 @@ std::optional<float> Physics::IntersectBox(const Ray& ray, Vec3 c, Vec3 size) {
 }
 
 std::optional<RaycastHit> Physics::Raycast(const Ray& ray, float maxDistance) {
+    // The nearest hit; between equally near ones, the collider made first.
     std::optional<RaycastHit> best;
-    for (BoxCollider* b : World::Current().FindObjectsOfType<BoxCollider>()) {
-        if (!b->enabled()) continue;
-        Vec3 c, s;
-        b->WorldBox(c, s);
-        auto t = IntersectBox(ray, c, s);
+    for (Component* c : World::Current().Enabled(kind::BoxCollider)) {
+        auto* b = static_cast<BoxCollider*>(c);
+        Vec3 centre, s;
+        b->WorldBox(centre, s);
+        auto t = IntersectBox(ray, centre, s);
         if (!t || *t > maxDistance) continue;
-        if (!best || *t < best->distance) best = RaycastHit{b, *t, ray.origin + ray.direction * *t};
+        if (!best || *t < best->distance || (*t == best->distance && b->serial() < best->collider->serial()))
+            best = RaycastHit{b, *t, ray.origin + ray.direction * *t};
     }
     return best;
 }

@@ -10,6 +10,9 @@ namespace platform {
 
 class BoxCollider : public Component {
 public:
+    static constexpr ComponentKinds kKind = kind::BoxCollider;
+    using KindOf = BoxCollider;
+    BoxCollider() { AddKinds(kKind); }
     Vec3 center{0, 0, 0};  // local units
     Vec3 size{1, 1, 0};    // local units; any component may be 0
     template <class V>

@@ -10,7 +10,18 @@ namespace {
 constexpr float kPi = 3.14159265358979323846f;
 }
 
-Camera* Camera::main() { return World::Current().FindWithTag<Camera>("MainCamera"); }
+// The first active object tagged "MainCamera" whose camera is enabled: among the enabled cameras, the
+// one on the earliest made object.
+Camera* Camera::main() {
+    const World& w = World::Current();
+    Camera* best = nullptr;
+    for (Component* c : w.Enabled(kind::Camera)) {
+        const GameObject& o = c->gameObject();
+        if (o.destroying() || o.tag != "MainCamera" || o.GetComponent<Camera>() != c) continue;
+        if (!best || o.serial() < best->gameObject().serial()) best = static_cast<Camera*>(c);
+    }
+    return best;
+}
 
 float Camera::aspect() const {
     const World& w = gameObject().world();
@@ -32,11 +43,20 @@ Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
     return {cam.x + o.x * screen.z, cam.y + o.y * screen.z, cam.z + screen.z};
 }
 
-Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
+ScreenProjection Camera::Projection() const {
     const World& w = gameObject().world();
-    Vec3 cam = gameObject().position();
+    ScreenProjection p;
+    p.cam = gameObject().position();
+    p.halfH = orthographic ? orthographicSize : std::tan(fieldOfView * 0.5f * kPi / 180.0f);
+    p.halfW = p.halfH * aspect();
+    p.screenW = static_cast<float>(w.screenWidth());
+    p.screenH = static_cast<float>(w.screenHeight());
+    p.orthographic = orthographic;
+    return p;
+}
+
+Vec3 ScreenProjection::operator()(Vec3 world) const {
     Vec3 d = world - cam;
-    float halfH = orthographic ? orthographicSize : std::tan(fieldOfView * 0.5f * kPi / 180.0f);
     float depth = d.z;
     float ox = d.x, oy = d.y;
     if (!orthographic) {
@@ -44,11 +64,12 @@ Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
         ox /= depth;
         oy /= depth;
     }
-    float nx = ox / (halfH * aspect());
+    float nx = ox / halfW;
     float ny = oy / halfH;
-    return {(nx + 1.0f) * 0.5f * static_cast<float>(w.screenWidth()), (ny + 1.0f) * 0.5f * static_cast<float>(w.screenHeight()),
-            depth};
+    return {(nx + 1.0f) * 0.5f * screenW, (ny + 1.0f) * 0.5f * screenH, depth};
 }
+
+Vec3 Camera::WorldToScreenPoint(Vec3 world) const { return Projection()(world); }
 
 Ray Camera::ScreenPointToRay(Vec2 screen) const {
     Vec2 o = ViewOffset(screen);

@@ -7,6 +7,16 @@
 
 namespace platform {
 
+// The camera's world-to-screen mapping for one screen size and camera position, worked out once and
+// applied to many points (the renderer's frame).
+struct ScreenProjection {
+    Vec3 cam;
+    float halfH = 1, halfW = 1;  // half the view's height and width at distance 1 (or in units)
+    float screenW = 1, screenH = 1;
+    bool orthographic = false;
+    Vec3 operator()(Vec3 world) const;
+};
+
 struct Ray {
     Vec3 origin;
     Vec3 direction;  // unit length
@@ -14,6 +24,9 @@ struct Ray {
 
 class Camera : public Component {
 public:
+    static constexpr ComponentKinds kKind = kind::Camera;
+    using KindOf = Camera;
+    Camera() { AddKinds(kKind); }
     float fieldOfView = 60;      // vertical, degrees (perspective)
     bool orthographic = false;
     float orthographicSize = 1.73f;  // half the view height in world units (orthographic)
@@ -34,6 +47,7 @@ public:
     // depth: distance along the view direction (+z) from the camera; negative depths lie behind it.
     Vec3 ScreenToWorldPoint(Vec3 screen) const;
     Vec3 WorldToScreenPoint(Vec3 world) const;
+    ScreenProjection Projection() const;
     Ray ScreenPointToRay(Vec2 screen) const;
 
 private:

@@ -32,9 +32,8 @@ std::vector<char32_t> BakedCodepoints() {
 }
 
 // Decodes UTF-8; malformed sequences (bad lead or continuation bytes, overlong forms, surrogates) become U+FFFD.
-std::vector<char32_t> DecodeUtf8(std::string_view s) {
-    std::vector<char32_t> out;
-    out.reserve(s.size());
+void DecodeUtf8(std::string_view s, std::vector<char32_t>& out) {
+    out.clear();
     std::size_t i = 0;
     while (i < s.size()) {
         const auto b = static_cast<unsigned char>(s[i]);
@@ -73,7 +72,6 @@ std::vector<char32_t> DecodeUtf8(std::string_view s) {
         out.push_back(cp);
         i += j;
     }
-    return out;
 }
 
 uint32_t ReadU32(const std::vector<uint8_t>& d, std::size_t at) {
@@ -390,9 +388,11 @@ bool Font::LoadBaked(const std::filesystem::path& file, std::string* error) {
     return true;
 }
 
-std::vector<int> Font::ToGlyphs(std::string_view text) const {
-    std::vector<int> out;
-    for (char32_t cp : DecodeUtf8(text)) {
+void Font::ToGlyphs(std::string_view text, std::vector<int>& out) const {
+    static std::vector<char32_t> codepoints;  // scratch: holds nothing between calls
+    DecodeUtf8(text, codepoints);
+    out.clear();
+    for (char32_t cp : codepoints) {
         if (cp == '\n') {
             out.push_back(kNewline);
             continue;
@@ -402,7 +402,6 @@ std::vector<int> Font::ToGlyphs(std::string_view text) const {
         auto it = byCodepoint_.find(cp);
         out.push_back(it != byCodepoint_.end() ? it->second : fallback_);
     }
-    return out;
 }
 
 float Font::Kern(int left, int right) const {
@@ -411,7 +410,7 @@ float Font::Kern(int left, int right) const {
     return it != kerning_.end() ? it->second : 0.0f;
 }
 
-std::vector<Font::Line> Font::BreakLines(const std::vector<int>& glyphs, float maxWidthBase) const {
+void Font::BreakLines(const std::vector<int>& glyphs, float maxWidthBase, std::vector<Line>& lines) const {
     auto isSpace = [&](std::size_t i) { return glyphs[i] >= 0 && glyphs_[glyphs[i]].codepoint == U' '; };
     auto width = [&](std::size_t b, std::size_t e) {
         float w = 0;
@@ -420,7 +419,7 @@ std::vector<Font::Line> Font::BreakLines(const std::vector<int>& glyphs, float m
     };
     constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
-    std::vector<Line> lines;
+    lines.clear();
     std::size_t begin = 0;
     float pen = 0;
     std::size_t spaceRun = kNone;  // first space of the last run of spaces on this line
@@ -462,16 +461,17 @@ std::vector<Font::Line> Font::BreakLines(const std::vector<int>& glyphs, float m
         pen += advance;
     }
     lines.push_back({begin, glyphs.size(), pen});
-    return lines;
 }
 
 Vec2 Font::Layout(std::string_view text, float pixelSize, const Rect& box, HAlign h, VAlign v, Color color,
                   float maxWidth, std::vector<DrawQuad>& out, const void* source) const {
     if (!loaded() || pixelSize <= 0) return {};
-    const std::vector<int> glyphs = ToGlyphs(text);
+    static std::vector<int> glyphs;  // scratch, reused from layout to layout
+    static std::vector<Line> lines;
+    ToGlyphs(text, glyphs);
     if (glyphs.empty()) return {};
     const float s = pixelSize / kBaseSize;
-    const std::vector<Line> lines = BreakLines(glyphs, maxWidth > 0 ? maxWidth / s : 0.0f);
+    BreakLines(glyphs, maxWidth > 0 ? maxWidth / s : 0.0f, lines);
 
     float widest = 0;
     for (const Line& line : lines) widest = std::max(widest, line.width);
@@ -518,10 +518,12 @@ Vec2 Font::Layout(std::string_view text, float pixelSize, const Rect& box, HAlig
 
 Vec2 Font::Measure(std::string_view text, float pixelSize, float maxWidth) const {
     if (!loaded() || pixelSize <= 0) return {};
-    const std::vector<int> glyphs = ToGlyphs(text);
+    static std::vector<int> glyphs;  // scratch, reused from call to call
+    static std::vector<Line> lines;
+    ToGlyphs(text, glyphs);
     if (glyphs.empty()) return {};
     const float s = pixelSize / kBaseSize;
-    const std::vector<Line> lines = BreakLines(glyphs, maxWidth > 0 ? maxWidth / s : 0.0f);
+    BreakLines(glyphs, maxWidth > 0 ? maxWidth / s : 0.0f, lines);
     float widest = 0;
     for (const Line& line : lines) widest = std::max(widest, line.width);
     return {widest * s, ascent(pixelSize) + descent(pixelSize) + lineHeight(pixelSize) * static_cast<float>(lines.size() - 1)};
@@ -529,7 +531,9 @@ Vec2 Font::Measure(std::string_view text, float pixelSize, float maxWidth) const
 
 float Font::FitSize(std::string_view text, float pixelSize, Vec2 box, bool wrap, float minSize) const {
     if (!loaded() || pixelSize <= 0 || box.x <= 0 || box.y <= 0) return pixelSize;
-    const std::vector<int> glyphs = ToGlyphs(text);
+    static std::vector<int> glyphs;  // scratch, reused from call to call
+    static std::vector<Line> lines;
+    ToGlyphs(text, glyphs);
     if (glyphs.empty()) return pixelSize;
     // The widest word, in base pixels: wrapping never breaks inside a word at the size chosen.
     float widestWord = 0, word = 0;
@@ -547,7 +551,7 @@ float Font::FitSize(std::string_view text, float pixelSize, Vec2 box, bool wrap,
     for (; size > minSize; size *= kStep) {
         const float s = size / kBaseSize;
         if (wrap && widestWord * s > box.x) continue;
-        const std::vector<Line> lines = BreakLines(glyphs, wrap ? box.x / s : 0.0f);
+        BreakLines(glyphs, wrap ? box.x / s : 0.0f, lines);
         float widest = 0;
         for (const Line& line : lines) widest = std::max(widest, line.width);
         const float height = ascent(size) + descent(size) + lineHeight(size) * static_cast<float>(lines.size() - 1);

@@ -78,8 +78,9 @@ private:
         float width = 0;                 // base pixels
     };
 
-    std::vector<int> ToGlyphs(std::string_view text) const;
-    std::vector<Line> BreakLines(const std::vector<int>& glyphs, float maxWidthBase) const;
+    // Both fill the caller's list (reused: layout runs whenever a label changes).
+    void ToGlyphs(std::string_view text, std::vector<int>& out) const;
+    void BreakLines(const std::vector<int>& glyphs, float maxWidthBase, std::vector<Line>& lines) const;
     float Kern(int left, int right) const;
 
     std::vector<Page> pages_;

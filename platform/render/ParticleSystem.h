@@ -11,6 +11,9 @@ namespace platform {
 
 class ParticleSystem : public Component {
 public:
+    static constexpr ComponentKinds kKind = kind::ParticleSystem;
+    using KindOf = ParticleSystem;
+    ParticleSystem() { AddKinds(kKind); }
     Sprite sprite = nullptr;
     int burstCount = 30;          // particles per Play
     float lifetime = 1.0f;        // seconds, each particle

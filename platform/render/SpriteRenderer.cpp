@@ -7,9 +7,15 @@
 namespace platform {
 
 Rect SpriteRenderer::WorldBounds() const {
-    Vec3 p = gameObject().position();
+    if (!sprite) {
+        Vec3 p = gameObject().position();
+        return {p.x, p.y, 0, 0};
+    }
+    return WorldBoundsAt(gameObject().position(), gameObject().lossyScale());
+}
+
+Rect SpriteRenderer::WorldBoundsAt(Vec3 p, Vec3 s) const {
     if (!sprite) return {p.x, p.y, 0, 0};
-    Vec3 s = gameObject().lossyScale();
     float w = sprite->unitWidth() * std::fabs(s.x);
     float h = sprite->unitHeight() * std::fabs(s.y);
     float px = flipX ? 1.0f - sprite->pivotX : sprite->pivotX;

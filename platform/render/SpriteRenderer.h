@@ -11,6 +11,9 @@ namespace platform {
 // Clips the sprite renderers that refer to it to a rectangle of its own object's local space.
 class SpriteMask : public Component {
 public:
+    static constexpr ComponentKinds kKind = kind::SpriteMask;
+    using KindOf = SpriteMask;
+    SpriteMask() { AddKinds(kKind); }
     Vec2 center{0, 0};
     Vec2 size{1, 1};
     template <class V>
@@ -23,6 +26,9 @@ public:
 
 class SpriteRenderer : public Component {
 public:
+    static constexpr ComponentKinds kKind = kind::SpriteRenderer;
+    using KindOf = SpriteRenderer;
+    SpriteRenderer() { AddKinds(kKind); }
     Sprite sprite = nullptr;
     Color color;
     int sortingOrder = 0;       // within its sorting group, or among the ungrouped renderers
@@ -43,11 +49,16 @@ public:
     // The sprite's world rectangle: its size in units around its pivot, times the world scale.
     // Empty (zero size at the object's position) without a sprite.
     Rect WorldBounds() const;
+    // The same for the object's world position and scale, when the caller has them already.
+    Rect WorldBoundsAt(Vec3 position, Vec3 lossyScale) const;
 };
 
 // Draws every renderer of its hierarchy together, at its own sorting order.
 class SortingGroup : public Component {
 public:
+    static constexpr ComponentKinds kKind = kind::SortingGroup;
+    using KindOf = SortingGroup;
+    SortingGroup() { AddKinds(kKind); }
     int sortingOrder = 0;
     template <class V>
     void Reflect(V& v) {

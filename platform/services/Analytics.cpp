@@ -1,6 +1,8 @@
 #include "platform/services/Analytics.h"
 
+#include <charconv>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 
@@ -68,30 +70,95 @@ AnalyticsResult FileAnalytics::Custom(const std::string& name, const AnalyticsPa
     return Append("custom", "name", name, params);
 }
 
+namespace {
+
+// A JSON string as the JSON library writes it. Text with bytes beyond ASCII goes through the library
+// itself, which replaces bytes that are not UTF-8 with U+FFFD; plain text is written here, without building
+// a document.
+void WriteString(std::string& out, std::string_view s) {
+    for (char c : s)
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            out += nlohmann::ordered_json(std::string(s)).dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+            return;
+        }
+    out += '"';
+    for (char c : s) {
+        switch (c) {
+            case '\b': out += "\\b"; break;
+            case '\t': out += "\\t"; break;
+            case '\n': out += "\\n"; break;
+            case '\f': out += "\\f"; break;
+            case '\r': out += "\\r"; break;
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            default:
+                if (static_cast<unsigned char>(c) <= 0x1F) {
+                    char escaped[8];
+                    std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
+                    out += escaped;
+                } else {
+                    out += c;
+                }
+        }
+    }
+    out += '"';
+}
+
+// Numbers as the JSON library writes them: the shortest round-trip form of the double, "null" when not finite.
+void WriteNumber(std::string& out, double v) {
+    if (!std::isfinite(v)) {
+        out += "null";
+        return;
+    }
+    char digits[64];
+    char* end = nlohmann::detail::to_chars(digits, digits + sizeof digits, v);
+    out.append(digits, end);
+}
+void WriteNumber(std::string& out, int32_t v) {
+    char digits[16];
+    out.append(digits, std::to_chars(digits, digits + sizeof digits, v).ptr);
+}
+
+}  // namespace
+
 AnalyticsResult FileAnalytics::Append(const std::string& kind, const std::string& nameKey, const std::string& name,
                                       const AnalyticsParams& params) {
-    // Parameters keep their order and their types: {"key": {"int": 3}} and so on.
-    nlohmann::ordered_json line;
-    line["kind"] = kind;
-    line[nameKey] = name;
-    nlohmann::ordered_json ps = nlohmann::ordered_json::array();
+    // One line of JSON a event, written straight into the buffer (no allocation once it has grown):
+    // {"kind":..,NAMEKEY:..,"params":[{"key":..,"int"|"float"|"bool"|"text":..},..],"time":..}
+    buffer_ += "{\"kind\":";
+    WriteString(buffer_, kind);
+    buffer_ += ',';
+    WriteString(buffer_, nameKey);
+    buffer_ += ':';
+    WriteString(buffer_, name);
+    buffer_ += ",\"params\":[";
+    bool first = true;
     for (const auto& [key, value] : params) {
-        nlohmann::ordered_json p;
-        p["key"] = key;
+        buffer_ += first ? "{\"key\":" : ",{\"key\":";
+        first = false;
+        WriteString(buffer_, key);
         std::visit(
             [&](const auto& v) {
                 using V = std::decay_t<decltype(v)>;
-                if constexpr (std::is_same_v<V, int32_t>) p["int"] = v;
-                else if constexpr (std::is_same_v<V, float>) p["float"] = v;
-                else if constexpr (std::is_same_v<V, bool>) p["bool"] = v;
-                else p["text"] = v;
+                if constexpr (std::is_same_v<V, int32_t>) {
+                    buffer_ += ",\"int\":";
+                    WriteNumber(buffer_, v);
+                } else if constexpr (std::is_same_v<V, float>) {
+                    buffer_ += ",\"float\":";
+                    WriteNumber(buffer_, static_cast<double>(v));
+                } else if constexpr (std::is_same_v<V, bool>) {
+                    buffer_ += v ? ",\"bool\":true" : ",\"bool\":false";
+                } else {
+                    buffer_ += ",\"text\":";
+                    WriteString(buffer_, v);
+                }
             },
             value);
-        ps.push_back(std::move(p));
+        buffer_ += '}';
     }
-    line["params"] = std::move(ps);
-    line["time"] = clock ? clock() : 0.0;
-    buffer_ += line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+    buffer_ += "],\"time\":";
+    WriteNumber(buffer_, clock ? clock() : 0.0);
+    buffer_ += "}\n";
     if (buffer_.size() >= kFlushAt) Flush();
     return AnalyticsResult::Ok;
 }

@@ -1,6 +1,7 @@
 #include "platform/ui/Ui.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include "platform/core/GameObject.h"
@@ -21,17 +22,23 @@ struct Layout {
     Xf xf;       // from this object's unscaled space to screen pixels
 };
 
-Layout LayoutOf(const GameObject& o) {
-    if (auto* canvas = o.GetComponent<Canvas>(); canvas && (!o.parent() || !o.parent()->isUI() || !Ui::CanvasOf(*o.parent()))) {
-        const World& w = o.world();
+// The layout an object's chain starts from: a canvas that is not inside another canvas's UI, or the
+// screen at the top of the scene.
+bool StartsLayout(const GameObject& o, const Canvas* canvas, bool canvasAbove) {
+    return (canvas && (!o.parent() || !o.parent()->isUI() || !canvasAbove)) || !o.parent();
+}
+
+Layout StartLayout(const GameObject& o, const Canvas* canvas) {
+    const World& w = o.world();
+    if (canvas) {
         float s = canvas->ScaleFactor();
         return {{0, 0, static_cast<float>(w.screenWidth()) / s, static_cast<float>(w.screenHeight()) / s}, {s, s, 0, 0}};
     }
-    if (!o.parent()) {
-        const World& w = o.world();
-        return {{0, 0, static_cast<float>(w.screenWidth()), static_cast<float>(w.screenHeight())}, {}};
-    }
-    Layout p = LayoutOf(*o.parent());
+    return {{0, 0, static_cast<float>(w.screenWidth()), static_cast<float>(w.screenHeight())}, {}};
+}
+
+// A child's layout inside its parent's.
+Layout ChildLayout(const GameObject& o, const Layout& p) {
     const RectTransform& rt = o.rect;
     Rect pr = p.local;
     if (!o.isUI()) return {pr, p.xf};
@@ -47,11 +54,26 @@ Layout LayoutOf(const GameObject& o) {
     return {r, xf};
 }
 
-void CollectGraphics(const GameObject* o, std::vector<Graphic*>& out) {
-    if (!o->activeSelf() || o->destroying()) return;
-    for (auto& c : o->components())
-        if (auto* g = dynamic_cast<Graphic*>(c.get())) out.push_back(g);
-    for (auto* child : o->children()) CollectGraphics(child, out);
+// From the nearest object up the chain that starts a layout, down to the object.
+Layout LayoutOf(const GameObject& o) {
+    struct Link {
+        const GameObject* object;
+        const Canvas* canvas;
+        bool canvasAbove;  // a canvas on an object above this one
+    };
+    static std::vector<Link> chain;  // scratch: holds nothing between calls
+    chain.clear();
+    for (const GameObject* x = &o; x; x = x->parent()) chain.push_back({x, x->GetComponent<Canvas>(), false});
+    bool seen = false;
+    for (std::size_t i = chain.size(); i-- > 0;) {
+        chain[i].canvasAbove = seen;
+        seen = seen || chain[i].canvas;
+    }
+    std::size_t start = 0;
+    while (!StartsLayout(*chain[start].object, chain[start].canvas, chain[start].canvasAbove)) ++start;
+    Layout l = StartLayout(*chain[start].object, chain[start].canvas);
+    for (std::size_t i = start; i-- > 0;) l = ChildLayout(*chain[i].object, l);
+    return l;
 }
 
 // The first canvas on each path down from an active object; canvases nested in it belong to it.
@@ -68,9 +90,21 @@ void CollectRootCanvases(const GameObject* o, std::vector<Canvas*>& out) {
 
 float Canvas::ScaleFactor() const {
     const World& w = gameObject().world();
+    const float key[4] = {static_cast<float>(w.screenWidth()), static_cast<float>(w.screenHeight()), referenceResolution.x,
+                          referenceResolution.y};
+    if (std::equal(key, key + 4, scaleFor_)) return scale_;
+    std::copy(key, key + 4, scaleFor_);
     float lw = std::log2(static_cast<float>(w.screenWidth()) / referenceResolution.x);
     float lh = std::log2(static_cast<float>(w.screenHeight()) / referenceResolution.y);
-    return std::exp2((lw + lh) * 0.5f);
+    scale_ = std::exp2((lw + lh) * 0.5f);
+    return scale_;
+}
+
+void Text::SetNumber(long long value) {
+    char digits[24];
+    const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;  // 24 digits fit any value
+    std::string_view shown(digits, static_cast<std::size_t>(end - digits));
+    if (text != shown) text.assign(shown);
 }
 
 void Image::SetNativeSize() {
@@ -100,15 +134,42 @@ const std::vector<Canvas*>& Ui::RootCanvases(const World& w) {
     return canvases;
 }
 
+void Ui::CanvasGraphics(const World& w, std::vector<CanvasGraphic>& out) {
+    struct Keyed {
+        CanvasGraphic entry;
+        int canvasOrder;
+        std::uint32_t canvasPlace;
+        std::uint64_t place;
+    };
+    static std::vector<Keyed> keyed;  // scratch: holds nothing between calls
+    keyed.clear();
+    for (Component* c : w.Enabled(kind::Graphic)) {
+        // Its root canvas is the topmost one above it; nothing on the way may be being destroyed.
+        Canvas* root = nullptr;
+        bool destroying = false;
+        for (const GameObject* o = &c->gameObject(); o && !destroying; o = o->parent()) {
+            destroying = o->destroying();
+            if (auto* canvas = o->GetComponent<Canvas>()) root = canvas;
+        }
+        if (destroying || !root || !root->enabled()) continue;
+        keyed.push_back({{static_cast<Graphic*>(c), root}, root->sortingOrder, w.HierarchyOrder(root->gameObject()), w.HierarchyKey(*c)});
+    }
+    std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        if (a.canvasOrder != b.canvasOrder) return a.canvasOrder < b.canvasOrder;
+        if (a.canvasPlace != b.canvasPlace) return a.canvasPlace < b.canvasPlace;
+        return a.place < b.place;
+    });
+    out.clear();
+    for (const Keyed& k : keyed) out.push_back(k.entry);
+}
+
 void Ui::RaycastAll(Vec2 p, std::vector<Graphic*>& hits) {
-    static std::vector<Graphic*> drawOrder;
-    drawOrder.clear();
+    static std::vector<CanvasGraphic> drawOrder;  // scratch: holds nothing between calls
+    CanvasGraphics(World::Current(), drawOrder);
     hits.clear();
-    for (Canvas* c : RootCanvases(World::Current()))
-        if (c->gameObject().activeInHierarchy() && c->enabled()) CollectGraphics(&c->gameObject(), drawOrder);
     for (auto it = drawOrder.rbegin(); it != drawOrder.rend(); ++it) {
-        Graphic* g = *it;
-        if (!g->raycastTarget || !g->enabled()) continue;
+        Graphic* g = it->graphic;
+        if (!g->raycastTarget) continue;
         if (ScreenRect(g->gameObject()).Contains(p)) hits.push_back(g);
     }
 }

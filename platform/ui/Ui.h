@@ -18,6 +18,9 @@ class World;
 // Maps a reference resolution onto the screen (scale with screen size, matching width and height halfway).
 class Canvas : public Component {
 public:
+    static constexpr ComponentKinds kKind = kind::Canvas;
+    using KindOf = Canvas;
+    Canvas() { AddKinds(kKind); }
     Vec2 referenceResolution{1920, 1080};
     int sortingOrder = 0;  // canvases draw in this order, lowest first
     template <class V>
@@ -26,11 +29,19 @@ public:
         v("sortingOrder", sortingOrder);
     }
     float ScaleFactor() const;
+
+private:
+    // The last factor and what it was worked out from: the screen and reference sizes seldom change.
+    mutable float scaleFor_[4] = {0, 0, 0, 0};
+    mutable float scale_ = 1;
 };
 
 // Something drawn on a canvas and hit by UI ray casts.
 class Graphic : public Component {
 public:
+    static constexpr ComponentKinds kKind = kind::Graphic;
+    using KindOf = Graphic;
+    Graphic() { AddKinds(kKind); }
     Color color;
     bool raycastTarget = true;
 };
@@ -39,6 +50,9 @@ enum class FillMethod { None, Horizontal };
 
 class Image : public Graphic {
 public:
+    static constexpr ComponentKinds kKind = kind::Image;
+    using KindOf = Image;
+    Image() { AddKinds(kKind); }
     Sprite sprite = nullptr;
     FillMethod fillMethod = FillMethod::None;
     bool preserveAspect = false;
@@ -72,7 +86,12 @@ public:
     float minFontSize = 16;    // reference pixels
     Color outlineColor{0, 0, 0, 0};
     float outlineWidth = 0;    // reference pixels around every glyph, drawn under the text; 0 for none
-    Text() { raycastTarget = false; }
+    static constexpr ComponentKinds kKind = kind::Text;
+    using KindOf = Text;
+    Text() {
+        AddKinds(kKind);
+        raycastTarget = false;
+    }
     template <class V>
     void Reflect(V& v) {
         v("text", text);
@@ -86,6 +105,8 @@ public:
         v("outlineColor", outlineColor);
         v("outlineWidth", outlineWidth);
     }
+    // Shows a whole number; writes the text only when it reads otherwise (HUD counters set every frame).
+    void SetNumber(long long value);
     // The renderer's glyph quads of the last layout, reused while nothing that shapes them changes.
     struct LayoutCache {
         bool valid = false;
@@ -106,6 +127,9 @@ public:
 // Raises onClick when a touch that began on it ends on it; the clicked button becomes the selected object.
 class Button : public Component {
 public:
+    static constexpr ComponentKinds kKind = kind::Button;
+    using KindOf = Button;
+    Button() { AddKinds(kKind); }
     bool interactable = true;
     Event<> onClick;
     template <class V>
@@ -166,6 +190,13 @@ public:
     static void RaycastAll(Vec2 screenPoint, std::vector<Graphic*>& hits);
     // The canvases at the top of their hierarchies, in drawing order (lowest sorting order first).
     static const std::vector<Canvas*>& RootCanvases(const World& world);
+    // The enabled graphics under enabled root canvases, in drawing order: canvas by canvas as above,
+    // each canvas's in hierarchy order. Fills a caller's list from the world's list of graphics.
+    struct CanvasGraphic {
+        Graphic* graphic;
+        Canvas* canvas;  // its root canvas
+    };
+    static void CanvasGraphics(const World& world, std::vector<CanvasGraphic>& out);
     // The selected UI object (the last clicked button), or null.
     static GameObject* selected();
     static void SetSelected(GameObject* object);

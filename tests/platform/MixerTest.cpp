@@ -320,5 +320,57 @@ TEST(MixerTest, SameCallsGiveTheSameSamples) {
     EXPECT_EQ(run(), run());
 }
 
+
+// Advancing without mixing leaves every voice where mixing would: the same stops, and the same samples
+// from there on. Cases: clip rate, length, loop, and the block sizes stepped through (across ends and seams).
+TEST(MixerTest, AdvanceMovesVoicesAsMixDoes) {
+    struct Case {
+        int rate;
+        std::size_t length;
+        bool loop;
+        std::vector<std::size_t> blocks;
+    };
+    const Case cases[] = {
+        {44100, 100, false, {40, 40, 40}},       // ends inside the third block
+        {44100, 100, false, {50, 50, 1}},        // ends exactly at a block's end
+        {44100, 100, true, {30, 250, 7, 99}},    // wraps, once and several times a block
+        {22050, 101, false, {60, 60, 60, 60}},   // resampled: half a source frame an output frame
+        {22050, 37, true, {1, 2, 500, 3}},       // resampled loop across the seam
+        {32000, 1000, true, {735, 735, 735}},    // a 60 Hz frame's worth each time
+        {48000, 300, false, {100, 100, 100, 100}},
+        {44100, 10, true, {0, 5, 0, 20}},        // empty blocks change nothing
+    };
+    for (const Case& c : cases) {
+        std::vector<float> samples(c.length);
+        for (std::size_t k = 0; k < c.length; ++k) samples[k] = static_cast<float>(k % 13) / 20.0f - 0.3f;
+        const AudioClipData clip = MonoClip(samples, c.rate);
+        Mixer mixed(44100), advanced(44100);
+        const auto vm = mixed.CreateVoice(), va = advanced.CreateVoice();
+        mixed.Play(vm, &clip, 0.8f, c.loop);
+        advanced.Play(va, &clip, 0.8f, c.loop);
+        std::vector<float> scratch;
+        for (std::size_t n : c.blocks) {
+            scratch.assign(2 * n + 2, 0.0f);
+            mixed.Mix(scratch.data(), n);
+            advanced.Advance(n);
+            SCOPED_TRACE(::testing::Message() << "rate " << c.rate << ", length " << c.length << ", loop " << c.loop << ", block " << n);
+            EXPECT_EQ(mixed.IsPlaying(vm), advanced.IsPlaying(va));
+            EXPECT_EQ(MixLeft(mixed, 17), MixLeft(advanced, 17));  // both move on by 17 here, alike
+        }
+    }
+}
+
+TEST(MixerTest, AdvanceKeepsPausedVoicesWhereTheyAre) {
+    const AudioClipData clip = MonoClip({0.1f, 0.2f, 0.3f, 0.4f});
+    Mixer mixer(44100);
+    const auto v = mixer.CreateVoice();
+    mixer.Play(v, &clip, 1.0f, false);
+    mixer.SetPaused(true);
+    mixer.Advance(100);
+    mixer.SetPaused(false);
+    EXPECT_TRUE(mixer.IsPlaying(v));
+    EXPECT_EQ(MixLeft(mixer, 2), OnBus({0.1f, 0.2f}));
+}
+
 }  // namespace
 }  // namespace platform

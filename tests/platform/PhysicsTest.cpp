@@ -126,3 +126,22 @@ TEST_F(PhysicsWorldTest, ScreenRayThroughAnObjectHitsItsRectangle) {
 }
 
 }  // namespace
+
+namespace {
+
+// Boxes at the same distance: the one made first wins, however often the boxes were switched off and on.
+TEST_F(PhysicsWorldTest, EquallyNearBoxesGoToTheOneMadeFirst) {
+    BoxCollider* first = AddBox("First", {0, 0, 0}, {1, 1, 0});
+    BoxCollider* second = AddBox("Second", {0, 0, 0}, {2, 2, 0});
+    const Ray ray{{0, 0, -3}, {0, 0, 1}};
+    EXPECT_EQ(Physics::Raycast(ray)->collider, first);
+    first->SetEnabled(false);
+    EXPECT_EQ(Physics::Raycast(ray)->collider, second);
+    first->SetEnabled(true);
+    EXPECT_EQ(Physics::Raycast(ray)->collider, first);
+    second->gameObject().SetActive(false);
+    second->gameObject().SetActive(true);
+    EXPECT_EQ(Physics::Raycast(ray)->collider, first);
+}
+
+}  // namespace

@@ -403,3 +403,46 @@ TEST_F(SceneRendererUiTest, AButtonHeldDownDrawsSmallerAndDarkerWithItsChildren)
 
 }  // namespace
 }  // namespace platform
+
+namespace {
+
+// The renderer goes by the world's lists of enabled components, which change order as components come
+// and go; the draw order must still be the hierarchy's, and follow re-parenting.
+TEST_F(SceneRendererTest, DrawOrderFollowsTheHierarchyThroughEnablingAndReparenting) {
+    auto* a = Sprite("A", 0);
+    auto* b = Sprite("B", 0);
+    auto* c = Sprite("C", 0);
+    a->SetEnabled(false);
+    c->gameObject().SetActive(false);
+    EXPECT_EQ(Drawn(), (std::vector<const void*>{b}));
+    c->gameObject().SetActive(true);
+    a->SetEnabled(true);  // listed again last, drawn first: its place in the hierarchy
+    EXPECT_EQ(Drawn(), (std::vector<const void*>{a, b, c}));
+    c->gameObject().SetParent(&a->gameObject());
+    EXPECT_EQ(Drawn(), (std::vector<const void*>{a, c, b})) << "a re-parented object draws in its new place";
+    GameObject* late = world.CreateObject("Late", &a->gameObject());
+    auto* first = late->AddComponent<SpriteRenderer>();
+    first->sprite = &sprite;
+    EXPECT_EQ(Drawn(), (std::vector<const void*>{a, c, first, b}));
+    world.Destroy(&c->gameObject());
+    EXPECT_EQ(Drawn(), (std::vector<const void*>{a, first, b})) << "left out from the frame it is destroyed in";
+    EXPECT_EQ(Drawn(), (std::vector<const void*>{a, first, b}));
+}
+
+// A canvas inside another canvas's tree draws as part of the outer one, in hierarchy order; a disabled
+// outer canvas hides both.
+TEST_F(SceneRendererUiTest, NestedCanvasesDrawWithTheirRootCanvas) {
+    Image* before = ImageAt("Before", canvasObject, {10, 10});
+    GameObject* inner = world.CreateObject("Inner", canvasObject, true);
+    inner->AddComponent<Canvas>()->sortingOrder = -5;  // nested: its own order does not count
+    Image* inside = ImageAt("Inside", inner, {10, 10});
+    Image* after = ImageAt("After", canvasObject, {10, 10});
+    GameObject* top = world.CreateObject("Top", nullptr, true);
+    top->AddComponent<Canvas>()->sortingOrder = 1;
+    Image* over = ImageAt("Over", top, {10, 10});
+    EXPECT_EQ(Drawn(), (std::vector<const void*>{before, inside, after, over}));
+    canvas->SetEnabled(false);
+    EXPECT_EQ(Drawn(), (std::vector<const void*>{over}));
+}
+
+}  // namespace

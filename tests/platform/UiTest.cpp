@@ -355,3 +355,18 @@ TEST_F(ButtonTest, ConfigurationErrorInAClickHandlerIsLoggedAndTheAppGoesOn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TextTest, SetNumberWritesOnlyWhatReadsOtherwise) {
+    Text t;
+    t.text = "07";
+    t.SetNumber(7);
+    EXPECT_EQ(t.text, "7") << "a number written another way is written again";
+    for (long long v : {0LL, -45LL, 1234567890123LL, -9223372036854775807LL - 1}) {
+        t.SetNumber(v);
+        EXPECT_EQ(t.text, std::to_string(v));
+    }
+}
+
+}  // namespace

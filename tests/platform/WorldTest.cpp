@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -581,6 +582,56 @@ TEST_F(WorldErrorTest, ErrorOfAComponentMadeInCodeNamesItsClass) {
     world.CreateObject("Shop")->AddComponent<HandMade>();
     Step();
     EXPECT_EQ(LogLinesWith({"HandMade on Shop (Update)", "Boots"}).size(), 1u) << testing::PrintToString(log.lines());
+}
+
+}  // namespace
+
+namespace {
+
+// The world's lists of enabled components of a kind hold exactly the enabled ones on active objects.
+TEST_F(WorldTest, EnabledListsFollowEnablingActivationAndDestruction) {
+    auto listed = [&] {
+        std::vector<std::string> names;
+        for (Component* c : world.Enabled(kind::Graphic)) names.push_back(c->gameObject().name);
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    GameObject* canvas = world.CreateObject("Canvas", nullptr, true);
+    canvas->AddComponent<Canvas>();
+    Image* a = world.CreateObject("A", canvas, true)->AddComponent<Image>();
+    Text* b = world.CreateObject("B", canvas, true)->AddComponent<Text>();
+    GameObject* group = world.CreateObject("Group", canvas, true);
+    world.CreateObject("C", group, true)->AddComponent<Image>();
+    EXPECT_EQ(listed(), (std::vector<std::string>{"A", "B", "C"}));
+    EXPECT_TRUE(world.Enabled(kind::Canvas).size() == 1 && world.Enabled(kind::SpriteRenderer).empty());
+
+    a->SetEnabled(false);
+    group->SetActive(false);
+    EXPECT_EQ(listed(), (std::vector<std::string>{"B"}));
+    canvas->SetActive(false);
+    EXPECT_TRUE(listed().empty() && world.Enabled(kind::Canvas).empty());
+    canvas->SetActive(true);
+    group->SetActive(true);
+    EXPECT_EQ(listed(), (std::vector<std::string>{"B", "C"}));
+    world.Destroy(&b->gameObject());
+    Step();
+    EXPECT_EQ(listed(), (std::vector<std::string>{"C"}));
+}
+
+// Engine kinds are found by their bit, and a class derived from one outside the engine is still cast.
+class OwnImage : public Image {};
+TEST_F(WorldTest, KindLookupsFindDerivedClassesAndNotTheirBases) {
+    GameObject* o = world.CreateObject("O", nullptr, true);
+    Image* plain = o->AddComponent<Image>();
+    OwnImage* own = o->AddComponent<OwnImage>();
+    Text* text = o->AddComponent<Text>();
+    EXPECT_EQ(o->GetComponent<Graphic>(), plain);
+    EXPECT_EQ(o->GetComponent<Image>(), plain);
+    EXPECT_EQ(o->GetComponent<OwnImage>(), own) << "not the plain image before it";
+    EXPECT_EQ(o->GetComponent<Text>(), text);
+    EXPECT_EQ(o->GetComponentsInChildren<Graphic>().size(), 3u);
+    EXPECT_EQ(o->GetComponentsInChildren<Image>().size(), 2u);
+    EXPECT_EQ(o->GetComponent<Canvas>(), nullptr);
 }
 
 }  // namespace

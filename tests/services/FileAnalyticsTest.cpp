@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -148,6 +149,69 @@ TEST_F(FileAnalyticsTest, AppendFailuresAreOneWarningAndLinksAreRefused) {
     }
     std::ifstream victim(file.string() + ".victim");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(victim), {}), "precious");
+}
+
+}  // namespace
+
+namespace {
+
+// The line as the JSON library writes the same document (the service writes it without building one).
+std::string LibraryLine(const std::string& name, const platform::AnalyticsParams& params, double time) {
+    nlohmann::ordered_json line;
+    line["kind"] = "custom";
+    line["name"] = name;
+    nlohmann::ordered_json ps = nlohmann::ordered_json::array();
+    for (const auto& [key, value] : params) {
+        nlohmann::ordered_json p;
+        p["key"] = key;
+        std::visit(
+            [&](const auto& v) {
+                using V = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<V, int32_t>) p["int"] = v;
+                else if constexpr (std::is_same_v<V, float>) p["float"] = v;
+                else if constexpr (std::is_same_v<V, bool>) p["bool"] = v;
+                else p["text"] = v;
+            },
+            value);
+        ps.push_back(std::move(p));
+    }
+    line["params"] = std::move(ps);
+    line["time"] = time;
+    return line.dump();
+}
+
+TEST_F(FileAnalyticsTest, LinesReadExactlyAsTheJsonLibraryWritesThem) {
+    struct Case {
+        std::string name;
+        platform::AnalyticsParams params;
+        double time;
+    };
+    const Case cases[] = {
+        {"plain", {}, 0.0},
+        {"quote\"back\\slash", {{"tab\there", std::string("line\nfeed\rret\bbs\fff")}}, 1798104215.1203446},
+        {"controls", {{"low", std::string("\x01\x1f\x7f end")}}, -2.5},
+        {"utf8 é", {{"clé", std::string("naïve ☃")}}, 1e21},
+        {"ints", {{"min", int32_t{-2147483647 - 1}}, {"max", int32_t{2147483647}}, {"zero", int32_t{0}}}, 5.0},
+        {"floats",
+         {{"a", 0.0f}, {"b", -0.0f}, {"c", 0.1f}, {"d", 1e-7f}, {"e", 3.4e38f}, {"f", 2.65f}, {"g", 100.0f},
+          {"nan", std::numeric_limits<float>::quiet_NaN()}, {"inf", std::numeric_limits<float>::infinity()}},
+         1e-5},
+        {"bools", {{"t", true}, {"f", false}, {"empty", std::string()}}, 123456789012345678.0},
+    };
+    FileAnalytics service(file.string());
+    static double now;
+    service.clock = [] { return now; };
+    std::vector<std::string> want;
+    for (const Case& c : cases) {
+        now = c.time;
+        service.Custom(c.name, c.params);
+        want.push_back(LibraryLine(c.name, c.params, c.time));
+    }
+    service.Flush();
+    std::ifstream in(file);
+    std::vector<std::string> got;
+    for (std::string line; std::getline(in, line);) got.push_back(line);
+    EXPECT_EQ(got, want);
 }
 
 }  // namespace

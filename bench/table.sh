@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# Prints the footprint table (figure, value, goal): the in-process figures from the benchmark binary,
+# then the whole-process ones from bench/process_figures.sh when that script is there. That script is
+# called with the build folder and prints its rows on stdout as "figure<TAB>value<TAB>goal" lines.
+# Usage: bench/table.sh BUILD_DIR   (a Release build holding thwackery_bench and thwackery)
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+build=${1:?usage: bench/table.sh BUILD_DIR}
+bench="$build/thwackery_bench"
+[ -x "$bench" ] || { echo "bench/table.sh: no benchmark binary at $bench" >&2; exit 1; }
+
+rows=$(mktemp)
+csv=$(mktemp)
+trap 'rm -f "$rows" "$csv"' EXIT
+
+# Medians of five runs of each frame benchmark, CPU time (the machine is shared and noisy).
+"$bench" --benchmark_filter='Frame' --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+    --benchmark_format=csv >"$csv" 2>/dev/null
+awk -F, -v OFS='\t' '
+    NR == 1 { for (i = 1; i <= NF; ++i) { gsub(/"/, "", $i); col[$i] = i } next }
+    {
+        name = $1; gsub(/"/, "", name)
+        if (name !~ /_median$/) next
+        sub(/_median$/, "", name)
+        t[name] = $col["cpu_time"]; a[name] = $col["allocs_per_frame"]; q[name] = $col["allocs_per_quiet_frame"]
+        lvl[name] = $col["level"]; h[name] = $col["holes"]
+    }
+    END {
+        L = "BM_LargestLevelFrame"
+        printf "Headless frame, level %d (%d holes), bot playing\t%.2f us\t<= 5 us\n", lvl[L], h[L], t[L]
+        S = "BM_SyntheticLawnFrame/200"
+        printf "Headless frame, synthetic 200-hole lawn\t%.1f us\t<= 100 us\n", t[S]
+        per = ""
+        for (n = 50; n <= 200; n *= 2) {
+            k = "BM_SyntheticLawnFrame/" n
+            per = per (per == "" ? "" : " / ") sprintf("%.3f", t[k] / n)
+        }
+        printf "  per hole at 50 / 100 / 200 holes\t%s us\tlinear (equal)\n", per
+        printf "Heap allocations a steady frame, headless (frames without a touch)\t%.3f\t0\n", q[L]
+        printf "  every frame, touches and scoring included (level %d / 200 holes)\t%.2f / %.2f\t0\n", lvl[L], a[L], a[S]
+    }' "$csv" >"$rows"
+
+if [ -x "$here/process_figures.sh" ]; then
+    "$here/process_figures.sh" "$build" | awk -F'\t' 'NF == 3' >>"$rows"
+else
+    for figure in "Peak resident memory, window, through a whole level	<= 40 MB" \
+                  "Peak resident memory, headless	<= 20 MB" \
+                  "Process start to the first presented frame (Xvfb)	<= 150 ms" \
+                  "Content on disk / compressed with brotli	<= 4 MB / <= 1.5 MB" \
+                  "Draw calls a frame, every scene	<= 8" \
+                  "Heap allocations a steady frame, window	0" \
+                  "Frame time against a bare SDL + GL loop	<= 1.0"; do
+        printf '%s\tnot measured (no bench/process_figures.sh)\t%s\n' "${figure%%	*}" "${figure#*	}" >>"$rows"
+    done
+fi
+
+echo "Thwackery footprint ($(nproc) cores, $(date -u +%Y-%m-%dT%H:%MZ))"
+awk -F'\t' '
+    { f[NR] = $1; v[NR] = $2; g[NR] = $3
+      if (length($1) > wf) wf = length($1); if (length($2) > wv) wv = length($2) }
+    END {
+        if (wf < 6) wf = 6; if (wv < 5) wv = 5
+        fmt = "%-" wf "s  %-" wv "s  %s\n"
+        printf fmt, "Figure", "Value", "Goal"
+        line = ""; for (i = 0; i < wf + wv + 10; ++i) line = line "-"
+        print line
+        for (i = 1; i <= NR; ++i) printf fmt, f[i], v[i], g[i]
+    }' "$rows"
