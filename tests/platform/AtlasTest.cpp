@@ -370,12 +370,14 @@ TEST_F(AtlasLoadTest, PackedAtlasRoundTripsThroughTheManifest) {
     sprites[2].h = 16;
     sprites[2].storedW = 4;
     sprites[2].storedH = 4;
-    std::copy(std::begin({0.25, 0.375, 0.75, 0.625}), std::end({0.25, 0.375, 0.75, 0.625}), sprites[2].area);
+    const double area[4] = {0.25, 0.375, 0.75, 0.625};
+    std::copy(std::begin(area), std::end(area), sprites[2].area);
     uint8_t white[4] = {};
     ASSERT_TRUE(atlas::IsFlat(pictures[2], white));
     EXPECT_FALSE(atlas::IsFlat(Picture(2, 1, {{1, 2, 3, 4}, {1, 2, 3, 5}}), white));
     sprites[2].flat = true;
-    std::copy(std::begin({1.0, 1.0, 1.0, 0.5}), std::end({1.0, 1.0, 1.0, 0.5}), sprites[2].flatColour);
+    const double flatColour[4] = {1.0, 1.0, 1.0, 0.5};
+    std::copy(std::begin(flatColour), std::end(flatColour), sprites[2].flatColour);
     WritePng("atlas0.png", pages[0]);
     WritePng("atlas1.png", pages[1]);
     WriteFile("atlas.json", atlas::ManifestText({{"atlas0.png", pages[0].width, pages[0].height},
