@@ -103,6 +103,7 @@ def main():
     parser.add_argument("--level-seconds", type=float, default=40.0, help="window run through level 12")
     parser.add_argument("--scene-seconds", type=float, default=3.0, help="window run of each other scene")
     parser.add_argument("--startup-runs", type=int, default=7)
+    parser.add_argument("--tsv", action="store_true", help="rows as figure<TAB>value<TAB>goal, for bench/table.sh")
     o = parser.parse_args()
     binary = os.path.join(o.build, "thwackery")
     empty = os.path.join(o.build, "thwackery_empty_window")
@@ -156,6 +157,10 @@ def main():
         most, mean = calls[scene]
         rows.append((f"Draw calls a frame, {scene} (most; mean {mean:.1f})", str(most), "<= 8"))
 
+    if o.tsv:
+        for figure, value, goal in rows:
+            print(f"{figure}\t{value}\t{goal}")
+        return
     width = max(len(r[0]) for r in rows)
     print(f"{'figure':<{width}} | value | goal")
     for figure, value, goal in rows:

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Prints the footprint table (figure, value, goal): the in-process figures from the benchmark binary,
-# then the whole-process ones from bench/process_figures.sh when that script is there. That script is
-# called with the build folder and prints its rows on stdout as "figure<TAB>value<TAB>goal" lines.
+# then the whole-process ones from bench/process_figures.py (peak memory, start-up, content size, draw calls
+# per scene), which prints its rows as "figure<TAB>value<TAB>goal" lines.
 # Usage: bench/table.sh BUILD_DIR   (a Release build holding thwackery_bench and thwackery)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -40,19 +40,10 @@ awk -F, -v OFS='\t' '
         printf "  every frame, touches and scoring included (level %d / 200 holes)\t%.2f / %.2f\t0\n", lvl[L], a[L], a[S]
     }' "$csv" >"$rows"
 
-if [ -x "$here/process_figures.sh" ]; then
-    "$here/process_figures.sh" "$build" | awk -F'\t' 'NF == 3' >>"$rows"
-else
-    for figure in "Peak resident memory, window, through a whole level	<= 40 MB" \
-                  "Peak resident memory, headless	<= 20 MB" \
-                  "Process start to the first presented frame (Xvfb)	<= 150 ms" \
-                  "Content on disk / compressed with brotli	<= 4 MB / <= 1.5 MB" \
-                  "Draw calls a frame, every scene	<= 8" \
-                  "Heap allocations a steady frame, window	0" \
-                  "Frame time against a bare SDL + GL loop	<= 1.0"; do
-        printf '%s\tnot measured (no bench/process_figures.sh)\t%s\n' "${figure%%	*}" "${figure#*	}" >>"$rows"
-    done
-fi
+"$here/process_figures.py" --build "$build" --tsv | awk -F'\t' 'NF == 3' >>"$rows"
+for figure in "Heap allocations a steady frame, window	0" "Frame time against a bare SDL + GL loop	<= 1.0"; do
+    printf '%s\tnot measured yet\t%s\n' "${figure%%	*}" "${figure#*	}" >>"$rows"
+done
 
 echo "Thwackery footprint ($(nproc) cores, $(date -u +%Y-%m-%dT%H:%MZ))"
 awk -F'\t' '
