@@ -86,6 +86,27 @@ def draw_calls(stderr):
     return {m.group(1): (int(m.group(3)), float(m.group(4))) for m in DRAW_LINE.finditer(stderr)}
 
 
+def frames_drawn(stderr):
+    return sum(int(m.group(2)) for m in DRAW_LINE.finditer(stderr))
+
+
+def window_allocations(binary, preload, display, short, long):
+    """Allocation calls a frame in the window through level 12 with the bot: two runs of different length,
+    each counted by the preloaded counter, so that start-up and shutdown cancel out."""
+    counts = []
+    for seconds in (short, long):
+        with tempfile.NamedTemporaryFile(prefix="thw-allocs-") as f:
+            env = dict(display, THWACKERY_DRAW_STATS="1", LD_PRELOAD=preload, THWACKERY_ALLOC_COUNT_FILE=f.name)
+            err, _, _ = run(binary, ["--scene", "Main_screen", "--param", "level=12", "--bot", "1"], env,
+                            seconds=seconds)
+            text = open(f.name).read().strip()
+            if not text:
+                return None
+            counts.append((int(text), frames_drawn(err)))
+    (a1, f1), (a2, f2) = counts
+    return (a2 - a1) / (f2 - f1) if f2 > f1 else None
+
+
 def content_sizes(content):
     raw = packed = 0
     for root, _, files in os.walk(content):
@@ -144,6 +165,9 @@ def main():
                 if name not in calls or value[0] > calls[name][0]:
                     calls[name] = value
 
+        preload = os.path.join(o.build, "libthwackery_alloc_count.so")
+        allocs = window_allocations(binary, preload, display, 8, 20) if os.path.exists(preload) else None
+
     raw, packed = content_sizes(os.path.join(o.build, "content"))
     rows.append(("Peak resident memory, window, through level 12", f"{window_peak / MB:.1f} MB", "<= 40 MB"))
     rows.append(("  floor: an empty SDL + GL ES window on this machine's GL", f"{floor_peak / MB:.1f} MB", "-"))
@@ -153,6 +177,8 @@ def main():
     rows.append(("  floor: an empty SDL + GL ES window's first frame", f"{floor_startup_ms:.0f} ms", "-"))
     rows.append(("Content on disk", f"{raw / MB:.2f} MB", "<= 4 MB"))
     rows.append(("Content with brotli (each file, -q 11)", f"{packed / MB:.2f} MB", "<= 1.5 MB"))
+    rows.append(("Heap allocations a frame, window, level 12 with the bot",
+                 f"{allocs:.1f}" if allocs is not None else "not measured (no alloc_count library)", "0"))
     for scene in sorted(calls):
         most, mean = calls[scene]
         rows.append((f"Draw calls a frame, {scene} (most; mean {mean:.1f})", str(most), "<= 8"))

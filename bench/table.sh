@@ -41,7 +41,7 @@ awk -F, -v OFS='\t' '
     }' "$csv" >"$rows"
 
 "$here/process_figures.py" --build "$build" --tsv | awk -F'\t' 'NF == 3' >>"$rows"
-for figure in "Heap allocations a steady frame, window	0" "Frame time against a bare SDL + GL loop	<= 1.0"; do
+for figure in "Frame time against a bare SDL + GL loop	<= 1.0"; do
     printf '%s\tnot measured yet\t%s\n' "${figure%%	*}" "${figure#*	}" >>"$rows"
 done
 
