@@ -14,7 +14,7 @@
 #include <string>
 
 #include "fuzz/ScratchDir.h"
-#include "level/GameTypes.h"
+#include "app/GameTypes.h"
 #include "platform/render/Atlas.h"
 #include "platform/audio/AudioDecode.h"
 #include "platform/content/Content.h"

@@ -10,7 +10,7 @@
 
 namespace thwackery {
 
-class LevelDefinition;
+struct LevelDefinition;
 
 class FirstLevelHints : public platform::Component {
 public:

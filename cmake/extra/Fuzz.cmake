@@ -2,6 +2,10 @@
 # (cmake/Sanitize.cmake then builds every library with coverage and the sanitizers). `make fuzz` builds
 # them (target fuzzers) and runs each; fuzz/README.md says how to run one.
 if(THWACKERY_FUZZ)
+  # clang 14 cannot compile this routine with coverage and UBSan together ("Cannot represent a difference
+  # across sections"); no fuzzed parser runs through it, so it goes without coverage.
+  set_source_files_properties(${CMAKE_SOURCE_DIR}/progression/BackToLevelGrid.cpp PROPERTIES
+                              COMPILE_OPTIONS -fno-sanitize=fuzzer-no-link)
   # The codec alone: it knows nothing of the engine, so the target stays small and fast.
   file(GLOB NRBF_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/progression/Nrbf*.cpp)
   add_executable(nrbf_fuzz ${CMAKE_SOURCE_DIR}/fuzz/NrbfReaderFuzz.cpp ${NRBF_SOURCES})
@@ -24,7 +28,7 @@ if(THWACKERY_FUZZ)
     string(TOUPPER ${first} first)
     string(SUBSTRING ${kind} 1 -1 rest)
     add_executable(${kind}_fuzz ${CMAKE_SOURCE_DIR}/fuzz/${first}${rest}Fuzz.cpp)
-    target_link_libraries(${kind}_fuzz PRIVATE game)
+    target_link_libraries(${kind}_fuzz PRIVATE thwackery_app)
     target_compile_definitions(${kind}_fuzz PRIVATE THWACKERY_CONTENT_DIR="${THWACKERY_BUILT_CONTENT}")
     add_dependencies(${kind}_fuzz content)
   endforeach()

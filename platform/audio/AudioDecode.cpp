@@ -408,8 +408,14 @@ std::optional<AudioClipData> DecodeOgg(std::span<const uint8_t> bytes, const std
             Fail(error, source, "OGG stream is longer than the limit of " + std::to_string(kMaxAudioFrames) + " frames");
             return std::nullopt;
         }
-        for (std::size_t k = 0; k < static_cast<std::size_t>(got) * static_cast<std::size_t>(info.channels); ++k)
+        for (std::size_t k = 0; k < static_cast<std::size_t>(got) * static_cast<std::size_t>(info.channels); ++k) {
+            // A damaged stream can decode to values that are no numbers, which no clamp keeps out of the mix.
+            if (!std::isfinite(block[k])) {
+                Fail(error, source, "OGG stream decodes to samples that are not numbers");
+                return std::nullopt;
+            }
             clip.samples.push_back(std::clamp(block[k], -1.0f, 1.0f));
+        }
     }
     if (clip.samples.empty()) {
         Fail(error, source, "OGG stream holds no samples");
