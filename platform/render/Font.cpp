@@ -468,15 +468,10 @@ Vec2 Font::Layout(std::string_view text, float pixelSize, const Rect& box, HAlig
     if (!loaded() || pixelSize <= 0) return {};
     static std::vector<int> glyphs;  // scratch, reused from layout to layout
     static std::vector<Line> lines;
-    ToGlyphs(text, glyphs);
+    const Vec2 size = LaidOutLines(text, pixelSize, maxWidth, glyphs, lines);
     if (glyphs.empty()) return {};
     const float s = pixelSize / kBaseSize;
-    BreakLines(glyphs, maxWidth > 0 ? maxWidth / s : 0.0f, lines);
-
-    float widest = 0;
-    for (const Line& line : lines) widest = std::max(widest, line.width);
     const float lineStep = lineHeight(pixelSize);
-    const Vec2 size{widest * s, ascent(pixelSize) + descent(pixelSize) + lineStep * static_cast<float>(lines.size() - 1)};
 
     float blockTop = box.y + box.h;
     if (v == VAlign::Middle) blockTop = box.y + (box.h + size.y) * 0.5f;
@@ -516,10 +511,8 @@ Vec2 Font::Layout(std::string_view text, float pixelSize, const Rect& box, HAlig
     return size;
 }
 
-Vec2 Font::Measure(std::string_view text, float pixelSize, float maxWidth) const {
-    if (!loaded() || pixelSize <= 0) return {};
-    static std::vector<int> glyphs;  // scratch, reused from call to call
-    static std::vector<Line> lines;
+Vec2 Font::LaidOutLines(std::string_view text, float pixelSize, float maxWidth, std::vector<int>& glyphs,
+                        std::vector<Line>& lines) const {
     ToGlyphs(text, glyphs);
     if (glyphs.empty()) return {};
     const float s = pixelSize / kBaseSize;
@@ -527,6 +520,13 @@ Vec2 Font::Measure(std::string_view text, float pixelSize, float maxWidth) const
     float widest = 0;
     for (const Line& line : lines) widest = std::max(widest, line.width);
     return {widest * s, ascent(pixelSize) + descent(pixelSize) + lineHeight(pixelSize) * static_cast<float>(lines.size() - 1)};
+}
+
+Vec2 Font::Measure(std::string_view text, float pixelSize, float maxWidth) const {
+    if (!loaded() || pixelSize <= 0) return {};
+    static std::vector<int> glyphs;  // scratch, reused from call to call
+    static std::vector<Line> lines;
+    return LaidOutLines(text, pixelSize, maxWidth, glyphs, lines);
 }
 
 float Font::FitSize(std::string_view text, float pixelSize, Vec2 box, bool wrap, float minSize) const {

@@ -81,6 +81,10 @@ private:
     // Both fill the caller's list (reused: layout runs whenever a label changes).
     void ToGlyphs(std::string_view text, std::vector<int>& out) const;
     void BreakLines(const std::vector<int>& glyphs, float maxWidthBase, std::vector<Line>& lines) const;
+    // The text's glyphs broken into lines at the size (maxWidth 0: no wrapping), and the size of the block
+    // they make in pixels; {0, 0} when nothing draws.
+    Vec2 LaidOutLines(std::string_view text, float pixelSize, float maxWidth, std::vector<int>& glyphs,
+                      std::vector<Line>& lines) const;
     float Kern(int left, int right) const;
 
     std::vector<Page> pages_;
