@@ -1,13 +1,14 @@
 # Art: rasterises the SVG sprites under content/sprites with rsvg-convert, each at the largest size it is drawn
 # at 1920 x 1080 (content/sprites/sizes.json, measured by thwackery_sprite_sizes), packs them trimmed and
 # into atlas pages grouped by what is drawn together (content/sprites/pages.json), turns each page into an 8-bit
-# palette PNG with pngquant (no dithering) where the palette holds the quality and the group allows it, and
-# premultiplies them; the manifest is
-# ${THWACKERY_BUILT_CONTENT}/atlas/atlas.json (target content_sprites).
+# palette PNG with pngquant (no dithering) where the palette holds the quality and the group allows it,
+# premultiplies them and recompresses each losslessly with zopflipng (about a tenth smaller than pngquant's own
+# deflate); the manifest is ${THWACKERY_BUILT_CONTENT}/atlas/atlas.json (target content_sprites).
 # Art without detail (flat fills, soft gradients) is stored at the scale content/sprites/smooth.json gives it
 # instead: filtering redraws it unchanged.
 # Run as a script (cmake -P) it rasterises one SVG (-DRSVG= -DSVG= -DPNG= -DSIZES= -DSMOOTH= -DID= -DMAX_ZOOM=) or
-# quantises and premultiplies the pages of a folder (-DPNGQUANT= -DPAGES= -DQUALITY= -DPACKER=).
+# quantises, premultiplies and recompresses the pages of a folder (-DPNGQUANT= -DZOPFLIPNG= -DXARGS= -DJOBS= -DPAGES=
+# -DQUALITY= -DPACKER=).
 
 if(CMAKE_SCRIPT_MODE_FILE AND DEFINED PAGES)
   file(GLOB pages "${PAGES}/atlas*.png")
@@ -31,6 +32,16 @@ if(CMAKE_SCRIPT_MODE_FILE AND DEFINED PAGES)
   execute_process(COMMAND "${PACKER}" --premultiply ${pages} RESULT_VARIABLE premultiply_result)
   if(NOT premultiply_result EQUAL 0)
     message(FATAL_ERROR "atlas pages in ${PAGES}: premultiplying failed")
+  endif()
+  # zopflipng keeps every pixel's RGBA; it takes seconds a page, so xargs runs JOBS of them at a time.
+  set(page_list "${CMAKE_CURRENT_BINARY_DIR}/atlas-pages-to-recompress.txt")
+  string(REPLACE ";" "\n" page_lines "${pages}")
+  file(WRITE "${page_list}" "${page_lines}\n")
+  execute_process(COMMAND "${XARGS}" -P ${JOBS} -I {} "${ZOPFLIPNG}" -y --iterations=5 {} {}
+    INPUT_FILE "${page_list}" RESULT_VARIABLE zopfli_result OUTPUT_QUIET ERROR_VARIABLE zopfli_error)
+  file(REMOVE "${page_list}")
+  if(NOT zopfli_result EQUAL 0)
+    message(FATAL_ERROR "atlas pages in ${PAGES}: zopflipng failed: ${zopfli_result} ${zopfli_error}")
   endif()
   return()
 endif()
@@ -66,6 +77,9 @@ endif()
 
 find_program(RSVG_CONVERT rsvg-convert REQUIRED)
 find_program(PNGQUANT pngquant REQUIRED)
+find_program(ZOPFLIPNG zopflipng REQUIRED)  # Debian's zopfli
+find_program(XARGS xargs REQUIRED)
+set(THWACKERY_ZOPFLI_JOBS 4 CACHE STRING "atlas pages recompressed at the same time")
 # Sprites are never rasterised larger than this factor of their own size, nor pages quantised below this quality.
 set(THWACKERY_SPRITE_MAX_ZOOM 1.0 CACHE STRING "largest factor of its own size a sprite is rasterised at")
 set(THWACKERY_ATLAS_QUALITY 90-100 CACHE STRING "pngquant quality range for atlas pages")
@@ -117,7 +131,8 @@ list(LENGTH ATLAS_PICTURES sprite_count)
 add_custom_command(OUTPUT ${ATLAS_OUT_DIR}/atlas.json
   COMMAND thwackery_atlas_pack --settings ${SPRITES_SETTINGS} --groups ${SPRITES_GROUPS} --out ${ATLAS_OUT_DIR}
           --max-size 2048 --padding 2 ${ATLAS_PICTURE_ARGS}
-  COMMAND ${CMAKE_COMMAND} -DPNGQUANT=${PNGQUANT} -DPAGES=${ATLAS_OUT_DIR} -DQUALITY=${THWACKERY_ATLAS_QUALITY}
+  COMMAND ${CMAKE_COMMAND} -DPNGQUANT=${PNGQUANT} -DZOPFLIPNG=${ZOPFLIPNG} -DXARGS=${XARGS} -DJOBS=${THWACKERY_ZOPFLI_JOBS}
+          -DPAGES=${ATLAS_OUT_DIR} -DQUALITY=${THWACKERY_ATLAS_QUALITY}
           -DPACKER=$<TARGET_FILE:thwackery_atlas_pack> -P ${CMAKE_SOURCE_DIR}/cmake/Art.cmake
   DEPENDS thwackery_atlas_pack ${SPRITES_SETTINGS} ${SPRITES_GROUPS} ${ATLAS_PICTURES} ${CMAKE_SOURCE_DIR}/cmake/Art.cmake
   COMMENT "Packing ${sprite_count} sprites into ${ATLAS_OUT_DIR}"
