@@ -39,7 +39,8 @@ add_custom_command(OUTPUT ${FONT_TTF}
   VERBATIM)
 set(FONT_OUT ${THWACKERY_BUILT_CONTENT}/fonts/CherryBomb-Regular.font)
 add_executable(thwackery_font_bake ${CMAKE_SOURCE_DIR}/tools/fontbake/main.cpp)
-target_link_libraries(thwackery_font_bake PRIVATE platform thw_warnings)
+target_include_directories(thwackery_font_bake PRIVATE ${CMAKE_SOURCE_DIR})
+target_link_libraries(thwackery_font_bake PRIVATE platform ZLIB::ZLIB thw_warnings)
 add_custom_command(OUTPUT ${FONT_OUT}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${THWACKERY_BUILT_CONTENT}/fonts
   COMMAND thwackery_font_bake ${FONT_TTF} ${FONT_OUT}

@@ -266,7 +266,7 @@ bool Font::Load(const std::filesystem::path& ttf, std::string* error) {
     return true;
 }
 
-bool Font::SaveBaked(const std::filesystem::path& file, std::string* error) const {
+bool Font::SaveBaked(const std::filesystem::path& file, std::string* error, const PagePngEncoder& encode) const {
     auto fail = [&](const std::string& why) {
         if (error) *error = "baked font " + file.string() + ": " + why;
         return false;
@@ -297,8 +297,10 @@ bool Font::SaveBaked(const std::filesystem::path& file, std::string* error) cons
         auto append = [](void* to, void* bytes, int size) {
             static_cast<std::string*>(to)->append(static_cast<const char*>(bytes), static_cast<std::size_t>(size));
         };
-        if (!stbi_write_png_to_func(append, &png, page.width, page.height, 1, page.alpha.data(), page.width))
-            return fail("cannot encode a glyph page");
+        const bool encoded = encode ? encode(page, png)
+                                    : stbi_write_png_to_func(append, &png, page.width, page.height, 1, page.alpha.data(),
+                                                             page.width) != 0;
+        if (!encoded) return fail("cannot encode a glyph page");
         w.I32(page.width);
         w.I32(page.height);
         w.U32(static_cast<uint32_t>(png.size()));
@@ -352,7 +354,13 @@ bool Font::LoadBaked(const std::filesystem::path& file, std::string* error) {
         const int width = r.I32(), height = r.I32();
         const uint32_t length = r.U32();
         if (r.failed || !r.Has(length)) break;
+        if (width <= 0 || height <= 0 || width > kMaxBakedPageSide || height > kMaxBakedPageSide)
+            return fail("implausible glyph page size " + std::to_string(width) + "x" + std::to_string(height));
         int w = 0, h = 0, channels = 0;
+        // The PNG's own header must give the same size before anything is decoded.
+        if (!stbi_info_from_memory(data->data() + r.at, static_cast<int>(length), &w, &h, &channels) || w != width ||
+            h != height)
+            return fail("a glyph page does not decode to its " + std::to_string(width) + "x" + std::to_string(height));
         stbi_uc* grey = stbi_load_from_memory(data->data() + r.at, static_cast<int>(length), &w, &h, &channels, 1);
         r.at += length;
         if (grey == nullptr || w != width || h != height) {

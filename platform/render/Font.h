@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -34,10 +35,16 @@ public:
     // where the font has them.
     // False and a reason naming the file when the file cannot be read or is not a TrueType font.
     bool Load(const std::filesystem::path& ttf, std::string* error);
+    // Turns a page into the bytes of a one-channel (grey) PNG; false when it cannot.
+    using PagePngEncoder = std::function<bool(const Page& page, std::string& png)>;
     // Writes the baked font (metrics, glyphs, kerning and the pages as grey PNGs) to one file, which LoadBaked
-    // reads back without baking again: the build bakes, the game loads. False and a reason on failure.
-    bool SaveBaked(const std::filesystem::path& file, std::string* error) const;
+    // reads back without baking again: the build bakes, the game loads. The pages are encoded with encode, or with
+    // stb_image_write when it is empty. False and a reason on failure.
+    bool SaveBaked(const std::filesystem::path& file, std::string* error, const PagePngEncoder& encode = {}) const;
+    // False and a reason naming the file when it is not a baked font of this version or any part of it is out of
+    // bounds (counts, pages past kMaxBakedPageSide texels a side, glyphs outside their page).
     bool LoadBaked(const std::filesystem::path& file, std::string* error);
+    static constexpr int kMaxBakedPageSide = 4096;
     bool loaded() const { return !glyphs_.empty(); }
 
     const std::vector<Page>& pages() const { return pages_; }

@@ -2,6 +2,7 @@
 #include "platform/render/Font.h"
 
 #include <gtest/gtest.h>
+#include <stb_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -9,6 +10,8 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+
+#include "tools/fontbake/GreyPng.h"
 
 namespace platform {
 namespace {
@@ -98,32 +101,98 @@ TEST(FontLoadTest, FailureNamesTheFile) {
     std::filesystem::remove_all(dir);
 }
 
-// The build bakes, the game loads: the baked file gives back the same pages, metrics and layout, kerning included.
+// The build bakes, the game loads: the baked file gives back the same pages, metrics and layout, kerning included,
+// whether its pages were written by stb_image_write or by the build's own encoder.
 TEST_F(FontTest, BakedFileLoadsBackTheSameFont) {
     const auto file = std::filesystem::temp_directory_path() / "thwackery_font_baked_test.font";
-    std::string error;
-    ASSERT_TRUE(font_->SaveBaked(file, &error)) << error;
-    Font baked;
-    ASSERT_TRUE(baked.LoadBaked(file, &error)) << error;
-    std::filesystem::remove(file);
+    const Font::PagePngEncoder zlibEncoder = [](const Font::Page& page, std::string& png) {
+        return fontbake::EncodeGreyPng(page.alpha.data(), page.width, page.height, png);
+    };
+    for (const Font::PagePngEncoder& encoder : {Font::PagePngEncoder{}, zlibEncoder}) {
+        SCOPED_TRACE(encoder ? "zlib encoder" : "stb_image_write");
+        std::string error;
+        ASSERT_TRUE(font_->SaveBaked(file, &error, encoder)) << error;
+        Font baked;
+        ASSERT_TRUE(baked.LoadBaked(file, &error)) << error;
+        std::filesystem::remove(file);
 
-    ASSERT_EQ(baked.pages().size(), font_->pages().size());
-    for (std::size_t p = 0; p < baked.pages().size(); ++p) {
-        EXPECT_EQ(baked.pages()[p].width, font_->pages()[p].width);
-        EXPECT_EQ(baked.pages()[p].height, font_->pages()[p].height);
-        EXPECT_TRUE(baked.pages()[p].alpha == font_->pages()[p].alpha) << "page " << p;
+        ASSERT_EQ(baked.pages().size(), font_->pages().size());
+        for (std::size_t p = 0; p < baked.pages().size(); ++p) {
+            EXPECT_EQ(baked.pages()[p].width, font_->pages()[p].width);
+            EXPECT_EQ(baked.pages()[p].height, font_->pages()[p].height);
+            EXPECT_TRUE(baked.pages()[p].alpha == font_->pages()[p].alpha) << "page " << p;
+        }
+        EXPECT_EQ(baked.sdfSpread(), font_->sdfSpread());
+        EXPECT_EQ(baked.lineHeight(30), font_->lineHeight(30));
+        for (const char* text : {"AVA Wolf, Tomato", "caf\xc3\xa9 \xe2\x98\x85 \xe2\x82\xac" "9", "\x01unknown \xf0\x9f\x98\x80"}) {
+            SCOPED_TRACE(text);
+            std::vector<DrawQuad> a, b;
+            const Rect box{10, 20, 300, 100};
+            const Vec2 sa = font_->Layout(text, 37, box, HAlign::Center, VAlign::Middle, {}, 120, a, nullptr);
+            const Vec2 sb = baked.Layout(text, 37, box, HAlign::Center, VAlign::Middle, {}, 120, b, nullptr);
+            EXPECT_EQ(sa, sb);
+            ExpectShifted(a, b, 0, 0);
+        }
     }
-    EXPECT_EQ(baked.sdfSpread(), font_->sdfSpread());
-    EXPECT_EQ(baked.lineHeight(30), font_->lineHeight(30));
-    for (const char* text : {"AVA Wolf, Tomato", "caf\xc3\xa9 \xe2\x98\x85 \xe2\x82\xac" "9", "\x01unknown \xf0\x9f\x98\x80"}) {
-        SCOPED_TRACE(text);
-        std::vector<DrawQuad> a, b;
-        const Rect box{10, 20, 300, 100};
-        const Vec2 sa = font_->Layout(text, 37, box, HAlign::Center, VAlign::Middle, {}, 120, a, nullptr);
-        const Vec2 sb = baked.Layout(text, 37, box, HAlign::Center, VAlign::Middle, {}, 120, b, nullptr);
-        EXPECT_EQ(sa, sb);
-        ExpectShifted(a, b, 0, 0);
+}
+
+// A page that cannot be encoded fails the save, naming the file.
+TEST_F(FontTest, SavingFailsWhenAPageCannotBeEncoded) {
+    const auto file = std::filesystem::temp_directory_path() / "thwackery_font_unencodable_test.font";
+    std::string error;
+    EXPECT_FALSE(font_->SaveBaked(file, &error, [](const Font::Page&, std::string&) { return false; }));
+    EXPECT_NE(error.find(file.string()), std::string::npos) << error;
+    std::filesystem::remove(file);
+}
+
+// The baked pages' PNG writer: whatever the image, stb_image reads back the very bytes, and the smallest filter wins.
+TEST(GreyPngTest, DecodesBackToTheSameBytes) {
+    struct Case {
+        const char* name;
+        int width, height;
+        std::vector<uint8_t> pixels;
+    };
+    std::vector<uint8_t> ramp(40 * 9), noise(17 * 5), steps(64 * 3);
+    for (std::size_t i = 0; i < ramp.size(); ++i) ramp[i] = static_cast<uint8_t>((i % 40) * 6 + (i / 40) * 3);
+    uint32_t seed = 12345;
+    for (uint8_t& v : noise) v = static_cast<uint8_t>((seed = seed * 1103515245u + 12345u) >> 24);
+    for (std::size_t i = 0; i < steps.size(); ++i) steps[i] = i % 64 < 32 ? 0 : 255;
+    const std::vector<Case> cases = {
+        {"one pixel", 1, 1, {200}},
+        {"one column", 1, 4, {0, 255, 1, 254}},
+        {"a ramp (the filters' differences wrap below zero)", 40, 9, ramp},
+        {"noise", 17, 5, noise},
+        {"hard edges", 64, 3, steps},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string png;
+        ASSERT_TRUE(fontbake::EncodeGreyPng(c.pixels.data(), c.width, c.height, png));
+        int w = 0, h = 0, channels = 0;
+        stbi_uc* grey = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(png.data()), static_cast<int>(png.size()),
+                                              &w, &h, &channels, 0);
+        ASSERT_NE(grey, nullptr) << stbi_failure_reason();
+        EXPECT_EQ(w, c.width);
+        EXPECT_EQ(h, c.height);
+        EXPECT_EQ(channels, 1);
+        EXPECT_TRUE(std::equal(c.pixels.begin(), c.pixels.end(), grey));
+        stbi_image_free(grey);
     }
+    std::string png = "untouched";
+    EXPECT_FALSE(fontbake::EncodeGreyPng(ramp.data(), 0, 9, png));
+    EXPECT_FALSE(fontbake::EncodeGreyPng(ramp.data(), 40, 0, png));
+}
+
+// A smooth field compresses under a predicting filter far better than unfiltered: the encoder does not keep filter 0.
+TEST(GreyPngTest, SmoothImagesAreStoredSmallerThanUnfiltered) {
+    std::vector<uint8_t> field(256 * 256);
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x)
+            field[static_cast<std::size_t>(y * 256 + x)] = static_cast<uint8_t>(std::hypot(x - 128.0, y - 100.0));
+    std::string png, unfiltered;
+    ASSERT_TRUE(fontbake::EncodeGreyPng(field.data(), 256, 256, png));
+    ASSERT_TRUE(fontbake::detail::Deflate(fontbake::detail::Filtered(field.data(), 256, 256, 0), unfiltered));
+    EXPECT_LT(png.size(), unfiltered.size());
 }
 
 TEST_F(FontTest, DamagedBakedFilesFailNamingTheFile) {
@@ -141,6 +210,15 @@ TEST_F(FontTest, DamagedBakedFilesFailNamingTheFile) {
     hugeGlyphCount.replace(28, 4, "\xff\xff\xff\x7f");  // after the magic and five fields
     std::string brokenPage = good;
     brokenPage.replace(brokenPage.size() - 40, 8, "garbage!");
+    // The first page's record: width, height and length, then its PNG.
+    const std::size_t pageRecord = good.find("\x89PNG") - 12;
+    std::string hugePage = good;
+    hugePage.replace(pageRecord, 8, std::string("\x00\x00\x01\x00\x00\x00\x01\x00", 8));  // 65536 x 65536
+    std::string otherSizedPage = good;
+    uint32_t width = 0;
+    for (int i = 0; i < 4; ++i) width |= uint32_t{static_cast<uint8_t>(good[pageRecord + static_cast<std::size_t>(i)])} << (8 * i);
+    for (int i = 0; i < 4; ++i)  // one texel narrower than its PNG
+        otherSizedPage[pageRecord + static_cast<std::size_t>(i)] = static_cast<char>((width - 1) >> (8 * i) & 0xFF);
     const std::vector<Case> cases = {
         {"a TrueType file", "\x00\x01\x00\x00 not baked"},
         {"empty", ""},
@@ -149,6 +227,8 @@ TEST_F(FontTest, DamagedBakedFilesFailNamingTheFile) {
         {"cut in a page", good.substr(0, good.size() - 100)},
         {"a glyph count past any font", hugeGlyphCount},
         {"a page that does not decode", brokenPage},
+        {"a page past the largest size", hugePage},
+        {"a page whose PNG has another size", otherSizedPage},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

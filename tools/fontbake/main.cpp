@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/render/Font.h"
+#include "tools/fontbake/GreyPng.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {
@@ -13,7 +14,10 @@ int main(int argc, char** argv) {
     }
     platform::Font font;
     std::string error;
-    if (!font.Load(argv[1], &error) || !font.SaveBaked(argv[2], &error)) {
+    auto encode = [](const platform::Font::Page& page, std::string& png) {
+        return fontbake::EncodeGreyPng(page.alpha.data(), page.width, page.height, png);
+    };
+    if (!font.Load(argv[1], &error) || !font.SaveBaked(argv[2], &error, encode)) {
         std::cerr << "thwackery_font_bake: " << error << "\n";
         return 1;
     }
