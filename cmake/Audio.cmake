@@ -1,9 +1,9 @@
 # Synthesized sounds: thwackery_synth renders every clip of the game as 16-bit WAV into ${CMAKE_BINARY_DIR}/audio-wav,
 # and oggenc encodes each into ${THWACKERY_BUILT_CONTENT}/audio as OGG Vorbis at a quality made for a phone's
-# speaker: 0 for effects, ambience and music, at which each clip's third-octave band levels from 250 Hz to 8 kHz stay
-# within about 2.8 dB of the source's (95th percentile over its sounding frames); the normal track's quiet bed of
-# noise between 2 and 6 kHz needs 1 for that. The clips are rebuilt only when the synthesizer (its sources or the
-# WAV writer) changes; the files are encoded again when this file changes.
+# speaker: the lowest at which each clip's third-octave band levels from 250 Hz to 8 kHz stay within about 2.8 dB
+# of the source's (95th percentile over its sounding frames). That is 0 for every clip but the normal track, whose
+# quiet bed of noise between 2 and 6 kHz needs 2 (8 dB off at 0, 3.9 dB at 1). The clips are rebuilt only when the
+# synthesizer (its sources or the WAV writer) changes; the files are encoded again when this file changes.
 file(GLOB SYNTH_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/synth/*.cpp)
 # The WAV writer comes from the engine's audio layer, which needs only the core below it.
 add_executable(thwackery_synth ${SYNTH_SOURCES})
@@ -17,7 +17,7 @@ set(THWACKERY_AUDIO_CLIPS
   music/menu music/easy music/normal music/hard)
 find_program(OGGENC oggenc REQUIRED)
 set(THWACKERY_SOUND_QUALITY 0 CACHE STRING "oggenc quality (-1 to 10) of the game's sounds")
-set(THWACKERY_SOUND_QUALITY_MUSIC_NORMAL 1 CACHE STRING "oggenc quality (-1 to 10) of music/normal")
+set(THWACKERY_SOUND_QUALITY_MUSIC_NORMAL 2 CACHE STRING "oggenc quality (-1 to 10) of music/normal")
 set(AUDIO_WAV_DIR ${CMAKE_BINARY_DIR}/audio-wav)
 set(THWACKERY_AUDIO_WAVS)
 set(THWACKERY_AUDIO_FILES)
