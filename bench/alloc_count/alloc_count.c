@@ -1,7 +1,8 @@
 // alloc_count: an LD_PRELOAD library that counts the process's calls to the C allocator (malloc, calloc,
 // realloc, and the aligned ones: posix_memalign, aligned_alloc, memalign; operator new goes through these) and,
-// at exit, writes the count to the file named by $THWACKERY_ALLOC_COUNT_FILE. bench/process_figures.py uses it
-// for the window's allocations a frame.
+// at exit, writes them to the file named by $THWACKERY_ALLOC_COUNT_FILE as "total game sdl driver other" (the
+// origins below; 0 unless stacks are traced). bench/process_figures.py uses it for the window's allocations a
+// frame.
 //
 // With $THWACKERY_ALLOC_COUNT_STACKS set to a file name it also says who allocated. Each call's stack (return
 // addresses, innermost first) is walked at the call, and the call goes to one origin by its innermost frame that
@@ -12,9 +13,14 @@
 // libc, libstdc++, libgcc, libm, the loader, X11/xcb, this library and code in no module (JIT code) decide
 // nothing, so an allocation by libX11 counts for SDL when SDL polled events and for the driver when Mesa
 // swapped buffers. A stack with no deciding frame counts as "other". Modules are looked up when the call is
-// made (the GL driver is unloaded before exit). The count file then holds "total game sdl driver other" on
-// one line, and the stacks file one line per call site: count, origin, then module+offset of the deciding frame
-// and of a few frames outside it (addr2line -f -C -e module offset names them; "program" is the game).
+// made (the GL driver is unloaded before exit). The stacks file gets one line per call site: its count, its
+// count within the window (below), its origin, then module+offset of the deciding frame and of a few frames
+// outside it (addr2line -f -C -e module offset names them; "program" is the game).
+//
+// A window of frames: the program may call thwackery_alloc_count_mark() (found with dlsym, so it runs without
+// this library too) once where its measured frames begin and once where they end; the calls in between are
+// counted apart and the count file gets a second line "window total game sdl driver other". The desktop back
+// end marks the frames THWACKERY_MEASURE_FRAMES names.
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <execinfo.h>
@@ -62,13 +68,14 @@ struct Site {
     struct Frame frames[kSite];
     int depth;
     enum Origin origin;
-    unsigned long count;
+    unsigned long count, windowCount;
 };
 static struct Site sites[kSlots];  // open addressing on a hash of the frames
 static unsigned long unplaced;     // calls that found the site table full
 
-static atomic_ulong calls;
-static atomic_ulong byOrigin[kOrigins];
+static atomic_ulong calls, windowCalls;
+static atomic_ulong byOrigin[kOrigins], windowByOrigin[kOrigins];
+static atomic_int window;  // 0 before the program's first mark, 1 between its marks, 2 after the second
 static int tracing;  // $THWACKERY_ALLOC_COUNT_STACKS given and backtrace() ready
 static atomic_flag lock = ATOMIC_FLAG_INIT;
 static __thread int inside;  // this thread is already in the hook (the unwinder may allocate)
@@ -139,7 +146,7 @@ static uint64_t Hash(const struct Frame* frames, int depth) {
     return h;
 }
 
-static void Place(const struct Frame* frames, int depth, enum Origin origin) {
+static void Place(const struct Frame* frames, int depth, enum Origin origin, int inWindow) {
     const uint64_t h = Hash(frames, depth);
     for (unsigned probe = 0; probe < kSlots; ++probe) {
         struct Site* s = &sites[(h + probe) & (kSlots - 1)];
@@ -151,6 +158,7 @@ static void Place(const struct Frame* frames, int depth, enum Origin origin) {
             continue;
         }
         ++s->count;
+        s->windowCount += (unsigned long)inWindow;
         return;
     }
     ++unplaced;
@@ -177,14 +185,23 @@ static void Trace(void) {
         }
         site[siteDepth++] = (struct Frame){module, module >= 0 ? address - modules[module].base : address};
     }
+    const int inWindow = atomic_load_explicit(&window, memory_order_relaxed) == 1;
     atomic_fetch_add_explicit(&byOrigin[origin], 1, memory_order_relaxed);
-    Place(site, siteDepth, origin);
+    if (inWindow) atomic_fetch_add_explicit(&windowByOrigin[origin], 1, memory_order_relaxed);
+    Place(site, siteDepth, origin, inWindow);
     atomic_flag_clear_explicit(&lock, memory_order_release);
     inside = 0;
 }
 
+__attribute__((visibility("default"))) void thwackery_alloc_count_mark(void) {
+    int state = atomic_load(&window);
+    if (state < 2) atomic_store(&window, state + 1);
+}
+
 static void Counted(void) {
     atomic_fetch_add_explicit(&calls, 1, memory_order_relaxed);
+    if (atomic_load_explicit(&window, memory_order_relaxed) == 1)
+        atomic_fetch_add_explicit(&windowCalls, 1, memory_order_relaxed);
     Trace();
 }
 
@@ -241,7 +258,7 @@ __attribute__((destructor)) static void Report(void) {
     for (unsigned k = 0; stackOut && k < kSlots; ++k) {
         const struct Site* s = &sites[k];
         if (s->count == 0) continue;
-        fprintf(stackOut, "%lu %s", s->count, kOriginNames[s->origin]);
+        fprintf(stackOut, "%lu %lu %s", s->count, s->windowCount, kOriginNames[s->origin]);
         for (int i = 0; i < s->depth; ++i) {
             const struct Frame* f = &s->frames[i];
             const char* name = f->module < 0 ? "?" : *modules[f->module].name ? modules[f->module].name : "program";
@@ -257,10 +274,11 @@ __attribute__((destructor)) static void Report(void) {
     if (!file || !*file) return;
     FILE* out = fopen(file, "w");
     if (!out) return;
-    if (traced)
-        fprintf(out, "%lu %lu %lu %lu %lu\n", total, atomic_load(&byOrigin[kGame]), atomic_load(&byOrigin[kSdl]),
-                atomic_load(&byOrigin[kDriver]), atomic_load(&byOrigin[kOther]));
-    else
-        fprintf(out, "%lu\n", total);
+    fprintf(out, "%lu %lu %lu %lu %lu\n", total, atomic_load(&byOrigin[kGame]), atomic_load(&byOrigin[kSdl]),
+            atomic_load(&byOrigin[kDriver]), atomic_load(&byOrigin[kOther]));
+    if (atomic_load(&window) == 2)
+        fprintf(out, "window %lu %lu %lu %lu %lu\n", (unsigned long)atomic_load(&windowCalls),
+                atomic_load(&windowByOrigin[kGame]), atomic_load(&windowByOrigin[kSdl]),
+                atomic_load(&windowByOrigin[kDriver]), atomic_load(&windowByOrigin[kOther]));
     fclose(out);
 }
