@@ -99,31 +99,42 @@ LEVEL_12 = ["--scene", "Main_screen", "--param", "level=12", "--bot", "1"]
 FRAME_TIMES = re.compile(r"frame times: frames (\d+), mean ([0-9.]+) us, median ([0-9.]+) us(?:, scenes (\S+) to (\S+))?")
 
 
-def window_allocations(binary, preload, display):
-    """Allocation calls a frame in the window through MEASURED frames of level 12 with the bot, counted by the
-    preloaded counter between the two marks the desktop back end sets around those frames, and split by origin
-    from each call's stack (bench/alloc_count/alloc_count.c). Returns (per-frame figures by origin, the scenes
-    the frames began and ended in), or None."""
+def counted_allocations(program, args, preload, display, game=True):
+    """Allocation calls a frame through the MEASURED frames `program` marks (the game, or the bare loop), counted
+    by the preloaded counter and split by origin from each call's stack (bench/alloc_count/alloc_count.c).
+    Returns (per-frame figures by origin, the program's stderr), or (None, stderr)."""
     with tempfile.NamedTemporaryFile(prefix="thw-allocs-") as counts, \
             tempfile.NamedTemporaryFile(prefix="thw-alloc-stacks-") as stacks:
         env = dict(display, LD_PRELOAD=preload, THWACKERY_ALLOC_COUNT_FILE=counts.name,
                    THWACKERY_ALLOC_COUNT_STACKS=stacks.name, THWACKERY_MEASURE_FRAMES=f"{WARM_UP}:{MEASURED}")
-        err, _, _ = run(binary, LEVEL_12, env, seconds=300)
+        err, _, _ = run(program, args, env, seconds=300, game=game)
         lines = open(counts.name).read().split("\n")
     window = [line.split() for line in lines if line.startswith("window ")]
+    if not window:
+        return None, err
+    total, game_, sdl, driver, other = (int(v) / MEASURED for v in window[0][1:6])
+    return {"total": total, "game": game_, "sdl": sdl, "driver": driver, "other": other}, err
+
+
+def window_allocations(binary, bare, capture, preload, display):
+    """The game's allocation calls a frame through MEASURED frames of level 12 with the bot, and the bare loop's
+    replaying a capture of such frames (the driver's floor). Returns (the game's figures by origin, the scenes
+    its frames began and ended in, the bare loop's figures), or None."""
+    per, err = counted_allocations(binary, LEVEL_12, preload, display)
     times = FRAME_TIMES.search(err)
-    if not window or not times:
+    if per is None or not times:
         return None
-    total, game, sdl, driver, other = (int(v) / MEASURED for v in window[0][1:6])
-    return {"total": total, "game": game, "sdl": sdl, "driver": driver, "other": other}, times.group(4, 5)
+    floor, _ = counted_allocations(bare, [capture, str(WARM_UP), str(MEASURED)], preload, display, game=False)
+    return per, times.group(4, 5), floor
 
 
-def frame_time_ratio(binary, bare, display, pairs):
+def frame_time_ratio(binary, bare, display, pairs, keep):
     """The game's frame time against the bare loop's on the very same frames, by turns, `pairs` times: the game
     plays level 12 with the bot, times MEASURED frames after WARM_UP and captures those frames as its renderer
     gave them to GL (the copy, a few kB a frame, counts in the game's time); the bare loop then replays that
     capture with the same warm-up and the same number of timed frames, in the same Xvfb and window size.
-    Returns the median over the runs of each run's median frame, game and bare loop, in ms."""
+    Returns the median over the runs of each run's median frame, game and bare loop, in ms; the last capture
+    stays in the file `keep`."""
     measure = f"{WARM_UP}:{MEASURED}"
     game, floor = [], []
     for _ in range(pairs):
@@ -139,6 +150,7 @@ def frame_time_ratio(binary, bare, display, pairs):
             if not m:
                 sys.exit("process_figures: the bare loop reported no frame times:\n" + err)
             floor.append(float(m.group(3)) / 1e3)
+            shutil.copyfile(capture.name, keep)
     return statistics.median(game), statistics.median(floor)
 
 
@@ -203,8 +215,10 @@ def main():
                     calls[name] = value
 
         preload = os.path.join(o.build, "libthwackery_alloc_count.so")
-        allocs = window_allocations(binary, preload, display) if os.path.exists(preload) else None
-        game_frame_ms, bare_frame_ms = frame_time_ratio(binary, bare, display, o.frame_time_pairs)
+        with tempfile.TemporaryDirectory(prefix="thw-capture-") as kept:
+            capture = os.path.join(kept, "frames.thwcap")
+            game_frame_ms, bare_frame_ms = frame_time_ratio(binary, bare, display, o.frame_time_pairs, capture)
+            allocs = window_allocations(binary, bare, capture, preload, display) if os.path.exists(preload) else None
 
     raw, packed = content_sizes(os.path.join(o.build, "content"))
     rows.append(("Peak resident memory, window, through level 12", f"{window_peak / MB:.1f} MB", "<= 40 MB"))
@@ -218,7 +232,7 @@ def main():
     if allocs is None:
         rows.append(("Heap allocations a steady frame, window", "not measured (no alloc_count library)", "0"))
     else:
-        per, (first, last) = allocs
+        per, (first, last), floor = allocs
         steady = "" if first == last else f"; the level ended: {first} to {last}"
         rows.append((f"Heap allocations a steady frame, window, level 12 with the bot ({MEASURED} frames{steady}): "
                      "the game's own (its code, libstdc++ for it, SDL)",

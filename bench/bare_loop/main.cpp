@@ -11,8 +11,10 @@
 // texel times the colour, a font page's coverage times the colour (read straight, without the game's
 // distance-field edge), or the colour alone. The captured frames play in a loop. The frame time runs from one
 // present (SwapWindow returning) to the next, as the game's THWACKERY_MEASURE_FRAMES times it: WARMUP frames
-// first, then FRAMES frames timed; it prints "bare loop: frame times: frames N, mean X us, median Y us".
+// first, then FRAMES frames timed; it prints "bare loop: frame times: frames N, mean X us, median Y us". Like
+// the game, it marks the timed frames for a preloaded bench/alloc_count, which so counts the driver's floor.
 #include <GLES2/gl2.h>
+#include <dlfcn.h>
 #include <SDL.h>
 
 #include <algorithm>
@@ -269,6 +271,7 @@ int Run(int argc, char** argv) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 
+    const auto markAllocations = reinterpret_cast<void (*)()>(dlsym(RTLD_DEFAULT, "thwackery_alloc_count_mark"));
     std::vector<int64_t> presentedAt;
     presentedAt.reserve(static_cast<std::size_t>(measured) + 1);
     const auto now = [] {
@@ -321,6 +324,7 @@ int Run(int argc, char** argv) {
         glDisable(GL_SCISSOR_TEST);
         SDL_GL_SwapWindow(window);
         if (n >= warmUp) presentedAt.push_back(now());
+        if (markAllocations && (n == warmUp || n == warmUp + measured)) markAllocations();
     }
 
     std::vector<int64_t> frames;
