@@ -124,7 +124,9 @@ def window_allocations(binary, bare, capture, preload, display):
     times = FRAME_TIMES.search(err)
     if per is None or not times:
         return None
-    floor, _ = counted_allocations(bare, [capture, str(WARM_UP), str(MEASURED)], preload, display, game=False)
+    floor, bare_err = counted_allocations(bare, [capture, str(WARM_UP), str(MEASURED)], preload, display, game=False)
+    if floor is None:
+        print("process_figures: the bare loop's allocations were not counted:\n" + bare_err, file=sys.stderr)
     return per, times.group(4, 5), floor
 
 
@@ -133,8 +135,9 @@ def frame_time_ratio(binary, bare, display, pairs, keep):
     plays level 12 with the bot, times MEASURED frames after WARM_UP and captures those frames as its renderer
     gave them to GL (the copy, a few kB a frame, counts in the game's time); the bare loop then replays that
     capture with the same warm-up and the same number of timed frames, in the same Xvfb and window size.
-    Returns the median over the runs of each run's median frame, game and bare loop, in ms; the last capture
-    stays in the file `keep`."""
+    Returns the median over the runs of each run's median frame, game and bare loop, in ms, and the median of
+    the pairs' ratios (a pair runs back to back, so the machine's load drifts less within it than across the
+    pairs); the last capture stays in the file `keep`."""
     measure = f"{WARM_UP}:{MEASURED}"
     game, floor = [], []
     for _ in range(pairs):
@@ -151,7 +154,8 @@ def frame_time_ratio(binary, bare, display, pairs, keep):
                 sys.exit("process_figures: the bare loop reported no frame times:\n" + err)
             floor.append(float(m.group(3)) / 1e3)
             shutil.copyfile(capture.name, keep)
-    return statistics.median(game), statistics.median(floor)
+    ratios = [g / f for g, f in zip(game, floor)]
+    return statistics.median(game), statistics.median(floor), statistics.median(ratios)
 
 
 def content_sizes(content):
@@ -171,7 +175,7 @@ def main():
     parser.add_argument("--level-seconds", type=float, default=40.0, help="window run through level 12")
     parser.add_argument("--scene-seconds", type=float, default=3.0, help="window run of each other scene")
     parser.add_argument("--startup-runs", type=int, default=7)
-    parser.add_argument("--frame-time-pairs", type=int, default=3, help="runs each of the game and the bare loop")
+    parser.add_argument("--frame-time-pairs", type=int, default=5, help="runs each of the game and the bare loop")
     parser.add_argument("--tsv", action="store_true", help="rows as figure<TAB>value<TAB>goal, for bench/table.sh")
     o = parser.parse_args()
     binary = os.path.join(o.build, "thwackery")
@@ -217,7 +221,8 @@ def main():
         preload = os.path.join(o.build, "libthwackery_alloc_count.so")
         with tempfile.TemporaryDirectory(prefix="thw-capture-") as kept:
             capture = os.path.join(kept, "frames.thwcap")
-            game_frame_ms, bare_frame_ms = frame_time_ratio(binary, bare, display, o.frame_time_pairs, capture)
+            game_frame_ms, bare_frame_ms, frame_ratio = frame_time_ratio(binary, bare, display, o.frame_time_pairs,
+                                                                         capture)
             allocs = window_allocations(binary, bare, capture, preload, display) if os.path.exists(preload) else None
 
     raw, packed = content_sizes(os.path.join(o.build, "content"))
@@ -242,8 +247,8 @@ def main():
         if per["other"] > 0:
             rows.append(("  no deciding frame in the stack (alloc_count.c)", f"{per['other']:.2f}", "-"))
     rows.append((f"Frame time against a bare SDL + GL loop drawing the same quads from the same pages "
-                 f"(game / bare, median frame of {MEASURED}, median of {o.frame_time_pairs} runs each)",
-                 f"{game_frame_ms / bare_frame_ms:.2f} ({game_frame_ms:.2f} / {bare_frame_ms:.2f} ms)", "<= 1.0"))
+                 f"(game / bare: median frame of {MEASURED}, median of {o.frame_time_pairs} pairs of runs)",
+                 f"{frame_ratio:.2f} ({game_frame_ms:.2f} / {bare_frame_ms:.2f} ms)", "<= 1.0"))
     for scene in sorted(calls):
         most, mean = calls[scene]
         rows.append((f"Draw calls a frame, {scene} (most; mean {mean:.1f})", str(most), "<= 8"))
