@@ -246,6 +246,9 @@ def main():
                      f"{per['driver']:.2f}", "-"))
         if per["other"] > 0:
             rows.append(("  no deciding frame in the stack (alloc_count.c)", f"{per['other']:.2f}", "-"))
+        if floor is not None:
+            rows.append(("  floor: the bare loop replaying those frames, the driver's / its own",
+                         f"{floor['driver']:.2f} / {floor['game'] + floor['sdl']:.2f}", "-"))
     rows.append((f"Frame time against a bare SDL + GL loop drawing the same quads from the same pages "
                  f"(game / bare: median frame of {MEASURED}, median of {o.frame_time_pairs} pairs of runs)",
                  f"{frame_ratio:.2f} ({game_frame_ms:.2f} / {bare_frame_ms:.2f} ms)", "<= 1.0"))
