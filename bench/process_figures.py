@@ -96,7 +96,8 @@ def frames_drawn(stderr):
 # MEASURED frames are counted or timed (THWACKERY_MEASURE_FRAMES; the game ends itself after them).
 WARM_UP, MEASURED = 120, 600
 LEVEL_12 = ["--scene", "Main_screen", "--param", "level=12", "--bot", "1"]
-FRAME_TIMES = re.compile(r"frame times: frames (\d+), mean ([0-9.]+) us, median ([0-9.]+) us(?:, scenes (\S+) to (\S+))?")
+FRAME_TIMES = re.compile(r"frame times: frames (\d+), mean ([0-9.]+) us, median ([0-9.]+) us, cpu ([0-9.]+) us"
+                         r"(?:, scenes (\S+) to (\S+))?")
 
 
 def counted_allocations(program, args, preload, display, game=True):
@@ -127,7 +128,7 @@ def window_allocations(binary, bare, capture, preload, display):
     floor, bare_err = counted_allocations(bare, [capture, str(WARM_UP), str(MEASURED)], preload, display, game=False)
     if floor is None:
         print("process_figures: the bare loop's allocations were not counted:\n" + bare_err, file=sys.stderr)
-    return per, times.group(4, 5), floor
+    return per, times.group(5, 6), floor
 
 
 def frame_time_ratio(binary, bare, display, pairs, keep):
@@ -135,11 +136,12 @@ def frame_time_ratio(binary, bare, display, pairs, keep):
     plays level 12 with the bot, times MEASURED frames after WARM_UP and captures those frames as its renderer
     gave them to GL (the copy, a few kB a frame, counts in the game's time); the bare loop then replays that
     capture with the same warm-up and the same number of timed frames, in the same Xvfb and window size.
-    Returns the median over the runs of each run's median frame, game and bare loop, in ms, and the median of
-    the pairs' ratios (a pair runs back to back, so the machine's load drifts less within it than across the
-    pairs); the last capture stays in the file `keep`."""
+    Returns the median over the runs of each run's median frame, game and bare loop, in ms, the median of the
+    pairs' ratios (a pair runs back to back, so the machine's load drifts less within it than across the
+    pairs), and the medians of each side's process CPU time a frame (all threads), in ms; the last capture
+    stays in the file `keep`."""
     measure = f"{WARM_UP}:{MEASURED}"
-    game, floor = [], []
+    game, floor, game_cpu, floor_cpu = [], [], [], []
     for _ in range(pairs):
         with tempfile.NamedTemporaryFile(prefix="thw-capture-") as capture:
             err, _, _ = run(binary, LEVEL_12, dict(display, THWACKERY_MEASURE_FRAMES=measure,
@@ -148,14 +150,17 @@ def frame_time_ratio(binary, bare, display, pairs, keep):
             if not m or "captured" not in err:
                 sys.exit("process_figures: the game reported no frame times or captured no frames:\n" + err)
             game.append(float(m.group(3)) / 1e3)
+            game_cpu.append(float(m.group(4)) / 1e3)
             err, _, _ = run(bare, [capture.name, str(WARM_UP), str(MEASURED)], display, seconds=300, game=False)
             m = FRAME_TIMES.search(err)
             if not m:
                 sys.exit("process_figures: the bare loop reported no frame times:\n" + err)
             floor.append(float(m.group(3)) / 1e3)
+            floor_cpu.append(float(m.group(4)) / 1e3)
             shutil.copyfile(capture.name, keep)
     ratios = [g / f for g, f in zip(game, floor)]
-    return statistics.median(game), statistics.median(floor), statistics.median(ratios)
+    cpu = statistics.median(game_cpu), statistics.median(floor_cpu)
+    return statistics.median(game), statistics.median(floor), statistics.median(ratios), cpu
 
 
 def content_sizes(content):
@@ -221,8 +226,8 @@ def main():
         preload = os.path.join(o.build, "libthwackery_alloc_count.so")
         with tempfile.TemporaryDirectory(prefix="thw-capture-") as kept:
             capture = os.path.join(kept, "frames.thwcap")
-            game_frame_ms, bare_frame_ms, frame_ratio = frame_time_ratio(binary, bare, display, o.frame_time_pairs,
-                                                                         capture)
+            game_frame_ms, bare_frame_ms, frame_ratio, (game_cpu_ms, bare_cpu_ms) = frame_time_ratio(
+                binary, bare, display, o.frame_time_pairs, capture)
             allocs = window_allocations(binary, bare, capture, preload, display) if os.path.exists(preload) else None
 
     raw, packed = content_sizes(os.path.join(o.build, "content"))
@@ -252,6 +257,8 @@ def main():
     rows.append((f"Frame time against a bare SDL + GL loop drawing the same quads from the same pages "
                  f"(game / bare: median frame of {MEASURED}, median of {o.frame_time_pairs} pairs of runs)",
                  f"{frame_ratio:.2f} ({game_frame_ms:.2f} / {bare_frame_ms:.2f} ms)", "<= 1.0"))
+    rows.append(("  the process's CPU time a frame, every thread (game / bare, median of the runs)",
+                 f"{game_cpu_ms:.2f} / {bare_cpu_ms:.2f} ms", "-"))
     for scene in sorted(calls):
         most, mean = calls[scene]
         rows.append((f"Draw calls a frame, {scene} (most; mean {mean:.1f})", str(most), "<= 8"))

@@ -11,10 +11,12 @@
 // texel times the colour, a font page's coverage times the colour (read straight, without the game's
 // distance-field edge), or the colour alone. The captured frames play in a loop. The frame time runs from one
 // present (SwapWindow returning) to the next, as the game's THWACKERY_MEASURE_FRAMES times it: WARMUP frames
-// first, then FRAMES frames timed; it prints "bare loop: frame times: frames N, mean X us, median Y us". Like
+// first, then FRAMES frames timed; it prints "bare loop: frame times: frames N, mean X us, median Y us, cpu Z
+// us" (Z: the process's CPU time a frame, every thread, as the game reports it). Like
 // the game, it marks the timed frames for a preloaded bench/alloc_count, which so counts the driver's floor.
 #include <GLES2/gl2.h>
 #include <dlfcn.h>
+#include <time.h>
 #include <SDL.h>
 
 #include <algorithm>
@@ -271,6 +273,12 @@ int Run(int argc, char** argv) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 
+    const auto cpuNs = [] {  // the whole process, every thread
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return static_cast<int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
+    };
+    int64_t cpuAtStart = 0, cpuAtEnd = 0;
     const auto markAllocations = reinterpret_cast<void (*)()>(dlsym(RTLD_DEFAULT, "thwackery_alloc_count_mark"));
     std::vector<int64_t> presentedAt;
     presentedAt.reserve(static_cast<std::size_t>(measured) + 1);
@@ -324,6 +332,8 @@ int Run(int argc, char** argv) {
         glDisable(GL_SCISSOR_TEST);
         SDL_GL_SwapWindow(window);
         if (n >= warmUp) presentedAt.push_back(now());
+        if (n == warmUp) cpuAtStart = cpuNs();
+        if (n == warmUp + measured) cpuAtEnd = cpuNs();
         if (markAllocations && (n == warmUp || n == warmUp + measured)) markAllocations();
     }
 
@@ -332,9 +342,10 @@ int Run(int argc, char** argv) {
     double sum = 0;
     for (int64_t t : frames) sum += static_cast<double>(t);
     std::nth_element(frames.begin(), frames.begin() + static_cast<long>(frames.size() / 2), frames.end());
-    std::fprintf(stderr, "bare loop: frame times: frames %zu, mean %.1f us, median %.1f us (%zu captured frames)\n",
+    std::fprintf(stderr, "bare loop: frame times: frames %zu, mean %.1f us, median %.1f us, cpu %.1f us (%zu captured frames)\n",
                  frames.size(), sum / static_cast<double>(frames.size()) / 1e3,
-                 static_cast<double>(frames[frames.size() / 2]) / 1e3, c.frames.size());
+                 static_cast<double>(frames[frames.size() / 2]) / 1e3,
+                 static_cast<double>(cpuAtEnd - cpuAtStart) / static_cast<double>(frames.size()) / 1e3, c.frames.size());
     SDL_GL_DeleteContext(context);
     SDL_DestroyWindow(window);
     SDL_Quit();

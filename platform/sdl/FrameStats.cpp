@@ -2,6 +2,7 @@
 #include "platform/sdl/FrameStats.h"
 
 #include <dlfcn.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -20,6 +21,13 @@ bool EnvOn(const char* name) {
 int64_t SteadyNs() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
+}
+
+// CPU time of the whole process (every thread: the game's, the audio device's, the GL driver's), ns.
+int64_t ProcessCpuNs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
 
 }  // namespace
@@ -67,10 +75,12 @@ bool FrameStats::Presented(std::string_view scene, int drawCalls) {
         if (presents_ > warmUp_ && presents_ <= warmUp_ + measured_ + 1) {
             presentedAt_.push_back(SteadyNs());
             if (presents_ == warmUp_ + 1) {
+                cpuAtStart_ = ProcessCpuNs();
                 firstScene_.assign(scene);
                 if (markAllocations_) markAllocations_();
             }
             if (presents_ == warmUp_ + measured_ + 1) {
+                cpuAtEnd_ = ProcessCpuNs();
                 if (markAllocations_) markAllocations_();
                 lastScene_.assign(scene);
                 end = true;
@@ -97,10 +107,12 @@ void FrameStats::Report() const {
     double sum = 0;
     for (int64_t f : frames) sum += static_cast<double>(f);
     std::nth_element(frames.begin(), frames.begin() + static_cast<long>(frames.size() / 2), frames.end());
-    std::fprintf(stderr, "thwackery: frame times: frames %zu, mean %.1f us, median %.1f us, scenes %s to %s\n",
+    std::fprintf(stderr,
+                 "thwackery: frame times: frames %zu, mean %.1f us, median %.1f us, cpu %.1f us, scenes %s to %s\n",
                  frames.size(), sum / static_cast<double>(frames.size()) / 1e3,
-                 static_cast<double>(frames[frames.size() / 2]) / 1e3, firstScene_.empty() ? "(none)" : firstScene_.c_str(),
-                 lastScene_.empty() ? "(none)" : lastScene_.c_str());
+                 static_cast<double>(frames[frames.size() / 2]) / 1e3,
+                 static_cast<double>(cpuAtEnd_ - cpuAtStart_) / static_cast<double>(frames.size()) / 1e3,
+                 firstScene_.empty() ? "(none)" : firstScene_.c_str(), lastScene_.empty() ? "(none)" : lastScene_.c_str());
 }
 
 }  // namespace platform

@@ -2,7 +2,7 @@
 // THWACKERY_EXIT_AFTER_FIRST_FRAME=1 prints when the first frame was presented and ends the loop there;
 // THWACKERY_DRAW_STATS=1 prints each scene's draw calls a frame (most, mean) when the loop ends;
 // THWACKERY_MEASURE_FRAMES=W:N lets W frames warm up, then times the next N frames from one present to the
-// next, prints their mean and median when the loop ends, and ends the loop after them. Those frames run free
+// next, prints their mean and median (and the process's CPU time a frame, all threads) when the loop ends, and ends the loop after them. Those frames run free
 // (swap interval 0), are marked for a preloaded allocation counter (bench/alloc_count) and are the ones a frame
 // capture records.
 #pragma once
@@ -40,6 +40,7 @@ private:
     long warmUp_ = 0, measured_ = 0;  // THWACKERY_MEASURE_FRAMES; measured_ 0: off
     long presents_ = 0;               // frames presented so far
     std::vector<int64_t> presentedAt_;  // steady-clock ns of the timed presents, reserved up front
+    int64_t cpuAtStart_ = 0, cpuAtEnd_ = 0;  // the process's CPU time (all threads) at the first and last, ns
     std::string firstScene_, lastScene_;  // the scenes of the first and last timed frames
     void (*markAllocations_)() = nullptr;  // bench/alloc_count's window marker, when it is preloaded
 };
