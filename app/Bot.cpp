@@ -21,10 +21,12 @@ uint32_t Bot::Next() {
     return static_cast<uint32_t>(state_ >> 33);
 }
 
-void Bot::AddTo(platform::RawInput& input, platform::World& world, double dt) {
-    auto taps = Play(world, dt);
-    if (input.pointers.empty()) input.pointers = std::move(taps);  // the usual case, without a copy
-    else input.pointers.insert(input.pointers.end(), taps.begin(), taps.end());
+void Bot::AddTo(platform::RawInput& input, platform::World& world, double dt) { PlayInto(world, dt, input.pointers); }
+
+std::vector<platform::PointerEvent> Bot::Play(platform::World& world, double dt) {
+    std::vector<platform::PointerEvent> out;
+    PlayInto(world, dt, out);
+    return out;
 }
 
 // The button that closes the level's tutorial balloon, when one shows.
@@ -37,34 +39,31 @@ platform::Button* Bot::TutorialButton(const LevelManager& level) {
 }
 
 // Reads the balloon for the reaction time, then taps the centre of its button.
-std::vector<platform::PointerEvent> Bot::Tap(const platform::Button* button, double dt) {
-    std::vector<platform::PointerEvent> out;
+void Bot::Tap(const platform::Button* button, double dt, std::vector<platform::PointerEvent>& out) {
     if (!button) {
         waited_ = 0;
-        return out;
+        return;
     }
     waited_ += dt;
-    if (waited_ < reaction_) return out;
+    if (waited_ < reaction_) return;
     waited_ = 0;
     platform::Rect r = platform::Ui::ScreenRect(button->gameObject());
     lastX_ = r.x + r.w * 0.5f;
     lastY_ = r.y + r.h * 0.5f;
     out.push_back({platform::PointerEvent::Kind::Down, kBotFinger, lastX_, lastY_});
     lifting_ = true;
-    return out;
 }
 
-std::vector<platform::PointerEvent> Bot::Play(platform::World& world, double dt) {
-    std::vector<platform::PointerEvent> out;
+void Bot::PlayInto(platform::World& world, double dt, std::vector<platform::PointerEvent>& out) {
     if (lifting_) {
         out.push_back({platform::PointerEvent::Kind::Up, kBotFinger, lastX_, lastY_});
         lifting_ = false;
-        return out;
+        return;
     }
     auto* level = world.FindObjectOfType<LevelManager>();
-    if (level && !level->InLevel() && !level->LevelEnded()) return Tap(TutorialButton(*level), dt);
+    if (level && !level->InLevel() && !level->LevelEnded()) return Tap(TutorialButton(*level), dt, out);
     platform::Camera* cam = platform::Camera::main();
-    if (!level || !cam || !level->InLevel() || level->IsPaused()) return out;
+    if (!level || !cam || !level->InLevel() || level->IsPaused()) return;
     // A risen mole worth punching: up, not yet knocked down, and not the kind that costs points.
     HoleAndMoleBehavior* target = nullptr;
     for (HoleAndMoleBehavior* hole : level->HoleAndMoles())
@@ -75,13 +74,13 @@ std::vector<platform::PointerEvent> Bot::Play(platform::World& world, double dt)
         }
     if (!target) {
         waited_ = 0;
-        return out;
+        return;
     }
     waited_ += dt;
-    if (waited_ < reaction_) return out;
+    if (waited_ < reaction_) return;
     waited_ = 0;
     auto* box = target->mole ? target->mole->gameObject().GetComponent<platform::BoxCollider>() : nullptr;
-    if (!box) return out;
+    if (!box) return;
     platform::Vec3 c, s;
     box->WorldBox(c, s);
     platform::Vec3 p = cam->WorldToScreenPoint(c);
@@ -91,7 +90,7 @@ std::vector<platform::PointerEvent> Bot::Play(platform::World& world, double dt)
     out.push_back({platform::PointerEvent::Kind::Down, kBotFinger, p.x, p.y});
     lifting_ = true;
     ++taps_;
-    return out;
+    return;
 }
 
 }  // namespace thwackery

@@ -22,13 +22,15 @@ public:
     explicit Bot(float skill, uint64_t seed);
     // The pointer events of this frame (a tap: down now, up on the next frame).
     std::vector<platform::PointerEvent> Play(platform::World& world, double dt);
-    // This frame's pointer events added after the frame's other input.
+    // This frame's pointer events added after the frame's other input (into its buffer: nothing allocated once
+    // the buffer has room).
     void AddTo(platform::RawInput& input, platform::World& world, double dt);
     int taps() const { return taps_; }
 
 private:
     static platform::Button* TutorialButton(const LevelManager& level);
-    std::vector<platform::PointerEvent> Tap(const platform::Button* button, double dt);
+    void PlayInto(platform::World& world, double dt, std::vector<platform::PointerEvent>& out);  // appends to out
+    void Tap(const platform::Button* button, double dt, std::vector<platform::PointerEvent>& out);
     uint32_t Next();
     float Unit() { return static_cast<float>(Next() >> 8) / 16777216.0f; }
 

@@ -36,6 +36,7 @@ private:
     platform::Backend& backend_;
     bool background_ = false;
     bool ended_ = false;
+    platform::RawInput raw_;  // this frame's input, its buffer kept from frame to frame
     std::vector<platform::PointerEvent> liftsWhileAway_;  // fingers lifted in the background, for the first frame back
 };
 

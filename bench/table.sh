@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Prints the footprint table (figure, value, goal): the in-process figures from the benchmark binary,
 # then the whole-process ones from bench/process_figures.py (peak memory, start-up, content size, draw calls
-# per scene), which prints its rows as "figure<TAB>value<TAB>goal" lines.
+# per scene, the window's allocations a frame by origin, the frame time against a bare SDL + GL loop), which
+# prints its rows as "figure<TAB>value<TAB>goal" lines.
 # Usage: bench/table.sh BUILD_DIR   (a Release build holding thwackery_bench and thwackery)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -41,9 +42,6 @@ awk -F, -v OFS='\t' '
     }' "$csv" >"$rows"
 
 "$here/process_figures.py" --build "$build" --tsv | awk -F'\t' 'NF == 3' >>"$rows"
-for figure in "Frame time against a bare SDL + GL loop	<= 1.0"; do
-    printf '%s\tnot measured yet\t%s\n' "${figure%%	*}" "${figure#*	}" >>"$rows"
-done
 
 echo "Thwackery footprint ($(nproc) cores, $(date -u +%Y-%m-%dT%H:%MZ))"
 awk -F'\t' '

@@ -336,6 +336,14 @@ void GlRenderer::Render(const DrawList& list, const Atlas& atlas, const Font& fo
     glClearColor(list.clear.r, list.clear.g, list.clear.b, list.clear.a);
     glClear(GL_COLOR_BUFFER_BIT);
     glViewport(area.x, area.y, area.w, area.h);
+    lastScreen_[0] = screenW;
+    lastScreen_[1] = screenH;
+    lastEdge_ = font.sdfEdge();
+    lastClear_[0] = list.clear.r;
+    lastClear_[1] = list.clear.g;
+    lastClear_[2] = list.clear.b;
+    lastClear_[3] = list.clear.a;
+    lastArea_ = area;
 
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -384,6 +392,22 @@ void GlRenderer::Render(const DrawList& list, const Atlas& atlas, const Font& fo
         lastQuads_ = static_cast<int>(vertices_.size() / 4);
     }
     glDisable(GL_SCISSOR_TEST);
+}
+
+GlRenderer::LastFrame GlRenderer::lastFrame() const {
+    LastFrame f;
+    f.vertices = vertices_.data();
+    f.vertexBytes = vertices_.size() * sizeof(Vertex);
+    f.vertexSize = sizeof(Vertex);
+    f.batches = &batches_.batches();
+    f.screenW = lastScreen_[0];
+    f.screenH = lastScreen_[1];
+    f.edge = lastEdge_;
+    std::copy(lastClear_, lastClear_ + 4, f.clear);
+    f.area = lastArea_;
+    f.drawableW = drawableW_;
+    f.drawableH = drawableH_;
+    return f;
 }
 
 }  // namespace platform

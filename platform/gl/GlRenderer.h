@@ -41,6 +41,20 @@ public:
     int lastDrawCalls() const { return lastDrawCalls_; }  // draw calls of the last Render
     int lastQuads() const { return lastQuads_; }          // quads drawn by the last Render
 
+    // What the last Render gave GL, for the benchmarks' frame capture (platform/sdl/FrameCapture): the vertex
+    // buffer's bytes, the batches over it (quad ranges, page indices), the uniforms, the clear colour and the
+    // viewport. The vertex layout: x, y, u, v (float), r, g, b, a (bytes, premultiplied), smoothing, widen (float).
+    struct LastFrame {
+        const void* vertices = nullptr;
+        std::size_t vertexBytes = 0, vertexSize = 0;
+        const std::vector<QuadBatches::Batch>* batches = nullptr;
+        float screenW = 0, screenH = 0, edge = 0;
+        float clear[4] = {0, 0, 0, 0};
+        Viewport area;
+        int drawableW = 0, drawableH = 0;
+    };
+    LastFrame lastFrame() const;
+
 private:
     struct Texture {
         unsigned id = 0;
@@ -71,6 +85,8 @@ private:
     Viewport area_;
     int maxTextureSize_ = 0;
     int lastDrawCalls_ = 0, lastQuads_ = 0;
+    float lastScreen_[2] = {0, 0}, lastEdge_ = 0, lastClear_[4] = {0, 0, 0, 0};
+    Viewport lastArea_;
 };
 
 }  // namespace platform

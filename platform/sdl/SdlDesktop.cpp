@@ -8,6 +8,7 @@
 #include "platform/gl/GlRenderer.h"
 #include "platform/gl/Letterbox.h"
 #include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/FrameCapture.h"
 #include "platform/sdl/FrameStats.h"
 #include "platform/sdl/SdlInput.h"
 
@@ -21,7 +22,8 @@ struct SdlDesktop::State {
     SdlInput input;
     SdlAudioDevice audio;
     Uint64 previousFrame = 0;  // performance counter at the last NextFrame; 0 before the first
-    FrameStats stats;          // the optional whole-process figures (first frame, draw calls)
+    FrameStats stats;          // the optional whole-process figures (first frame, draw calls, frame times)
+    FrameCapture capture;      // the timed frames as GL got them, for the bare-loop benchmark
     bool statsEnded = false;   // the figures asked the run to end after the frame just presented
 
     int windowedW = 0, windowedH = 0;  // the window's size before it went fullscreen
@@ -95,7 +97,8 @@ bool SdlDesktop::Open(const std::string& title, int width, int height, std::stri
     state_->context = SDL_GL_CreateContext(state_->window);
     if (!state_->context) return fail("cannot create an OpenGL ES 2 context");
     SDL_GL_MakeCurrent(state_->window, state_->context);
-    SDL_GL_SetSwapInterval(1);  // vsync; where the driver refuses, frames simply run free
+    // vsync; where the driver refuses, frames simply run free. Timed frames run free on purpose.
+    SDL_GL_SetSwapInterval(state_->stats.timing() ? 0 : 1);
 
     std::string rendererError;
     if (!state_->renderer.Init(&rendererError)) {
@@ -140,6 +143,7 @@ void SdlDesktop::Present(const DrawList& list, const Atlas& atlas, const Font& f
     const Letterbox box = s.CurrentLetterbox();
     s.renderer.SetTarget(box.drawableW(), box.drawableH(), {box.x(), box.y(), box.w(), box.h()});
     s.renderer.Render(list, atlas, font);
+    if (s.capture.on() && s.stats.inWindow()) s.capture.Record(s.renderer, atlas, font);
     SDL_GL_SwapWindow(s.window);
     if (s.stats.Presented(list.scene, s.renderer.lastDrawCalls())) s.statsEnded = true;
 }
@@ -153,7 +157,10 @@ void SdlDesktop::Run(const std::function<bool()>& frame) {
 
 void SdlDesktop::Close() {
     State& s = *state_;
-    if (s.window) s.stats.Report();
+    if (s.window) {
+        s.stats.Report();
+        s.capture.Write();
+    }
     s.audio.Close();
     if (s.context) {
         SDL_GL_MakeCurrent(s.window, s.context);

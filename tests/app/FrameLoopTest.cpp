@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -105,6 +106,63 @@ TEST_F(FrameLoopTest, TheAppsOwnQuitEndsTheRunAndABackEndOutOfFramesEndsItWithou
     other.Run();
     EXPECT_TRUE(other.ended());
     EXPECT_EQ(notes, (std::vector<std::string>{"end"}));
+}
+
+// A back end that only adds to the input it is handed, as a careless one might.
+class AddingBackend final : public platform::Backend {
+public:
+    std::vector<platform::RawInput> frames;  // what each frame adds
+    Driving driving() const override { return Driving::Pulled; }
+    int screenWidth() const override { return 640; }
+    int screenHeight() const override { return 360; }
+    bool NextFrame(platform::RawInput& input, double& dt) override {
+        if (next_ == frames.size()) return false;
+        const platform::RawInput& add = frames[next_++];
+        input.pointers.insert(input.pointers.end(), add.pointers.begin(), add.pointers.end());
+        input.backPressed = input.backPressed || add.backPressed;
+        input.screenW = std::max(input.screenW, add.screenW);
+        dt = 1.0 / 64.0;
+        return true;
+    }
+    void Present(const platform::DrawList&, const platform::Atlas&, const platform::Font&) override {}
+    void OutputAudio(platform::Mixer&, double) override {}
+    void Run(const std::function<bool()>& frame) override {
+        while (frame()) {
+        }
+    }
+
+private:
+    std::size_t next_ = 0;
+};
+
+TEST_F(FrameLoopTest, EachFrameStartsFromEmptyInputThoughItsBufferIsKept) {
+    AddingBackend adding;
+    const platform::PointerEvent down{platform::PointerEvent::Kind::Down, 0, 10, 10};
+    const platform::PointerEvent up{platform::PointerEvent::Kind::Up, 0, 10, 10};
+    platform::RawInput first;
+    first.pointers = {down, up};
+    first.backPressed = true;
+    first.screenW = 640;
+    adding.frames = {first, platform::RawInput{}, platform::RawInput{}};
+    adding.frames[2].pointers = {down};
+
+    FrameLoop own(world, adding);
+    struct Seen {
+        std::size_t pointers;
+        bool back;
+        int screenW;
+    };
+    std::vector<Seen> seen;
+    own.addInput = [&](platform::RawInput& raw, double) { seen.push_back({raw.pointers.size(), raw.backPressed, raw.screenW}); };
+    own.Run();
+    ASSERT_EQ(seen.size(), 3u);
+    const Seen expected[] = {{2, true, 640}, {0, false, 0}, {1, false, 0}};
+    for (std::size_t f = 0; f < 3; ++f) {
+        SCOPED_TRACE("frame " + std::to_string(f));
+        EXPECT_EQ(seen[f].pointers, expected[f].pointers);
+        EXPECT_EQ(seen[f].back, expected[f].back);
+        EXPECT_EQ(seen[f].screenW, expected[f].screenW);
+    }
 }
 
 }  // namespace
