@@ -142,6 +142,12 @@ void ReturnFreedMemory() {
 #endif
 }
 
+// An opaque texel as 16-bit RGB 5:6:5, each channel rounded to its nearest level.
+uint16_t ToRgb565(const uint8_t* rgba) {
+    const auto level = [](uint8_t v, unsigned levels) { return (v * levels + 127u) / 255u; };
+    return static_cast<uint16_t>(level(rgba[0], 31) << 11 | level(rgba[1], 63) << 5 | level(rgba[2], 31));
+}
+
 uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
 }  // namespace
@@ -213,8 +219,8 @@ void GlRenderer::SetTarget(int drawableW, int drawableH, Viewport gameArea) {
     area_ = gameArea;
 }
 
-void GlRenderer::Upload(Texture& texture, const void* source, const uint8_t* pixels, int width, int height,
-                        bool alphaOnly, const char* what) {
+void GlRenderer::Upload(Texture& texture, const void* source, const void* pixels, int width, int height,
+                        Texels texels, const char* what) {
     if (width > maxTextureSize_ || height > maxTextureSize_)
         Debug::LogWarning(Debug::Format("GlRenderer: {0} of {1}x{2} exceeds this GPU's texture size limit of {3}",
                                         {what, std::to_string(width), std::to_string(height),
@@ -226,8 +232,9 @@ void GlRenderer::Upload(Texture& texture, const void* source, const uint8_t* pix
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    const GLenum format = alphaOnly ? GL_ALPHA : GL_RGBA;
-    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), width, height, 0, format, GL_UNSIGNED_BYTE, pixels);
+    const GLenum format = texels == Texels::Alpha ? GL_ALPHA : texels == Texels::Rgb565 ? GL_RGB : GL_RGBA;
+    const GLenum type = texels == Texels::Rgb565 ? GL_UNSIGNED_SHORT_5_6_5 : GL_UNSIGNED_BYTE;
+    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), width, height, 0, format, type, pixels);
     texture.source = source;
     texture.width = width;
     texture.height = height;
@@ -259,23 +266,33 @@ void GlRenderer::UpdateAtlasPages(const DrawList& list, const Atlas& atlas) {
         t = {};
         changed = true;
     }
-    // Each page goes up band by band as it decodes, into a texture made at its full size first: only one band of
-    // its pixels is ever held outside the texture.
+    // Each page goes up band by band as it decodes, into a texture made at its full size with the first band: only
+    // one band of its pixels is ever held outside the texture.
     for (const std::size_t p : residency_.toUpload()) {
         Texture& t = atlasTextures_[p];
         const AtlasPage& page = pages[p];
-        Upload(t, &page, nullptr, page.width, page.height, false, "atlas page");
         std::string error;
-        const bool decoded = atlas.DecodePageBands(p, kBandRows, [&](int firstRow, int rows, const uint8_t* rgba) {
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, firstRow, page.width, rows, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+        const bool decoded = atlas.DecodePageBands(p, kBandRows, [&](const Atlas::PageBand& band) {
+            const Texels texels = band.opaque ? Texels::Rgb565 : Texels::Rgba;
+            if (band.firstRow == 0) Upload(t, &page, nullptr, page.width, page.height, texels, "atlas page");
+            if (!band.opaque) {
+                glTexSubImage2D(GL_TEXTURE_2D, 0, 0, band.firstRow, page.width, band.rows, GL_RGBA, GL_UNSIGNED_BYTE,
+                                band.rgba);
+                return;
+            }
+            band565_.resize(static_cast<std::size_t>(page.width) * static_cast<std::size_t>(band.rows));
+            for (std::size_t k = 0; k < band565_.size(); ++k) band565_[k] = ToRgb565(band.rgba + 4 * k);
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, band.firstRow, page.width, band.rows, GL_RGB,
+                            GL_UNSIGNED_SHORT_5_6_5, band565_.data());
         }, &error);
         if (!decoded) {
             Debug::LogWarning("GlRenderer: " + error + "; its sprites draw as flat colour");
             const uint8_t white[4] = {255, 255, 255, 255};
-            Upload(t, &page, white, 1, 1, false, "atlas page");
+            Upload(t, &page, white, 1, 1, Texels::Rgba, "atlas page");
         }
         changed = true;
     }
+    band565_ = {};
     if (changed) ReturnFreedMemory();
 }
 
@@ -291,7 +308,7 @@ void GlRenderer::Render(const DrawList& list, const Atlas& atlas, const Font& fo
         Texture& t = fontTextures_[i];
         const Font::Page& page = fontPages[i];
         if (!t.id || t.source != page.alpha.data() || t.width != page.width || t.height != page.height)
-            Upload(t, page.alpha.data(), page.alpha.data(), page.width, page.height, true, "font page");
+            Upload(t, page.alpha.data(), page.alpha.data(), page.width, page.height, Texels::Alpha, "font page");
     }
 
     const Viewport area = area_.w > 0 && area_.h > 0 ? area_ : Viewport{0, 0, drawableW_, drawableH_};

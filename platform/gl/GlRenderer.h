@@ -13,7 +13,8 @@ namespace platform {
 // Needs a current GL ES 2 context from Init to destruction. Draw-list coordinates are pixels of the game area
 // (list.screenW x list.screenH, origin bottom-left) and are mapped onto the game-area viewport; the rest of the
 // window is cleared black. An atlas page is decoded when a frame first draws from it, uploaded band by band as it
-// decodes (premultiplied at build time; linear, clamped); its texture is freed
+// decodes (premultiplied at build time; linear, clamped; an opaque page as 16-bit RGB 5:6:5, half the memory and
+// no visible difference on its painted pictures); its texture is freed
 // again when the page goes unused (TextureResidency says when) and the page decoded anew if a later frame draws
 // from it. Font pages are uploaded once (alpha only, drawn as distance fields). One program samples an atlas page and a font page at
 // once, so sprites, text and flat colour share draw calls; QuadBatches decides which quads go together.
@@ -58,8 +59,10 @@ private:
         float widen;         // text: how far below the outline value the edge is drawn (an outline pass)
     };
 
+    // How a texture stores its texels: RGBA, 16-bit RGB for opaque atlas pages, or alpha alone (font pages).
+    enum class Texels { Rgba, Rgb565, Alpha };
     // Creates or fills a texture with a page's pixels; with none, only makes it at its size (bound, to be filled).
-    void Upload(Texture& texture, const void* source, const uint8_t* pixels, int width, int height, bool alphaOnly,
+    void Upload(Texture& texture, const void* source, const void* pixels, int width, int height, Texels texels,
                 const char* what);
     // Frees the textures of atlas pages gone unused, then decodes and uploads the pages this frame draws from
     // that are not uploaded.
@@ -71,6 +74,7 @@ private:
     unsigned white_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0;
     std::vector<Texture> atlasTextures_, fontTextures_;
     TextureResidency residency_;
+    std::vector<uint16_t> band565_;  // an opaque page's band on its way up as 16-bit texels
     const void* atlasPagesSeen_ = nullptr;  // the atlas page list the textures were made from
     QuadBatches batches_;
     std::vector<Vertex> vertices_;

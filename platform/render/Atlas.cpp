@@ -235,6 +235,8 @@ bool DecodeBands(const AtlasPage& page, int bandRows, std::vector<uint8_t>& band
     }
     png_init_io(reader.png, reader.file);
     png_read_info(reader.png, reader.info);
+    const bool opaque = (png_get_color_type(reader.png, reader.info) & PNG_COLOR_MASK_ALPHA) == 0 &&
+                        png_get_valid(reader.png, reader.info, PNG_INFO_tRNS) == 0;
     w = png_get_image_width(reader.png, reader.info);
     h = png_get_image_height(reader.png, reader.info);
     if (w != static_cast<png_uint_32>(page.width) || h != static_cast<png_uint_32>(page.height)) {
@@ -260,7 +262,7 @@ bool DecodeBands(const AtlasPage& page, int bandRows, std::vector<uint8_t>& band
     for (int first = 0; first < page.height; first += bandHeight) {
         const int count = std::min(bandHeight, page.height - first);
         for (int pass = 0; pass < passes; ++pass) png_read_rows(reader.png, rows.data(), nullptr, static_cast<png_uint_32>(count));
-        deliver(first, count, band.data());
+        deliver({first, count, band.data(), opaque});
     }
     return true;
 }
@@ -292,8 +294,9 @@ bool Atlas::DecodePageBands(std::size_t index, int bandRows, const Band& band, s
         return false;
     }
     const std::size_t stride = static_cast<std::size_t>(w) * 4;
+    const bool opaque = channels == 1 || channels == 3;
     for (int first = 0; first < h; first += bandRows)
-        band(first, std::min(bandRows, h - first), pixels + stride * static_cast<std::size_t>(first));
+        band({first, std::min(bandRows, h - first), pixels + stride * static_cast<std::size_t>(first), opaque});
     stbi_image_free(pixels);
     return true;
 #endif
@@ -301,7 +304,7 @@ bool Atlas::DecodePageBands(std::size_t index, int bandRows, const Band& band, s
 
 bool Atlas::DecodePage(std::size_t index, AtlasPixels& out, std::string* error) const {
     AtlasPixels pixels;
-    const bool ok = DecodePageBands(index, 256, [&](int firstRow, int rows, const uint8_t* rgba) {
+    const bool ok = DecodePageBands(index, 256, [&](const PageBand& band) {
         if (pixels.rgba.empty()) {
             const AtlasPage& page = pages_[index];
             pixels.width = page.width;
@@ -309,8 +312,8 @@ bool Atlas::DecodePage(std::size_t index, AtlasPixels& out, std::string* error) 
             pixels.rgba.resize(static_cast<std::size_t>(page.width) * static_cast<std::size_t>(page.height) * 4);
         }
         const std::size_t stride = static_cast<std::size_t>(pixels.width) * 4;
-        std::copy(rgba, rgba + stride * static_cast<std::size_t>(rows),
-                  pixels.rgba.begin() + static_cast<std::ptrdiff_t>(stride * static_cast<std::size_t>(firstRow)));
+        std::copy(band.rgba, band.rgba + stride * static_cast<std::size_t>(band.rows),
+                  pixels.rgba.begin() + static_cast<std::ptrdiff_t>(stride * static_cast<std::size_t>(band.firstRow)));
     }, error);
     if (ok) out = std::move(pixels);
     return ok;

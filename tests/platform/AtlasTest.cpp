@@ -440,12 +440,13 @@ TEST_F(AtlasLoadTest, PagesDecodeInBandsToTheSamePixelsAsAWholeDecode) {
     struct Kind {
         const char* name;
         int channels;  // of the PNG written
+        bool opaque;
     };
     const int w = 13, h = 7;
     std::vector<uint8_t> source(static_cast<size_t>(w * h * 4));
     for (size_t i = 0; i < source.size(); ++i) source[i] = static_cast<uint8_t>(i * 37 + 11);
     std::string manifest = R"({"sprites": {}, "pages": [)";
-    const std::vector<Kind> kinds = {{"grey", 1}, {"grey and alpha", 2}, {"rgb", 3}, {"rgba", 4}};
+    const std::vector<Kind> kinds = {{"grey", 1, true}, {"grey and alpha", 2, false}, {"rgb", 3, true}, {"rgba", 4, false}};
     for (size_t k = 0; k < kinds.size(); ++k) {
         std::vector<uint8_t> packed;
         for (int p = 0; p < w * h; ++p)
@@ -470,11 +471,12 @@ TEST_F(AtlasLoadTest, PagesDecodeInBandsToTheSamePixelsAsAWholeDecode) {
             SCOPED_TRACE("bands of " + std::to_string(bandRows));
             std::vector<uint8_t> got;
             std::vector<int> firstRows;
-            ASSERT_TRUE(atlas.DecodePageBands(k, bandRows, [&](int first, int rows, const uint8_t* rgba) {
-                EXPECT_EQ(first, static_cast<int>(got.size()) / (w * 4));
-                EXPECT_EQ(rows, std::min(bandRows, h - first));
-                firstRows.push_back(first);
-                got.insert(got.end(), rgba, rgba + rows * w * 4);
+            ASSERT_TRUE(atlas.DecodePageBands(k, bandRows, [&](const platform::Atlas::PageBand& band) {
+                EXPECT_EQ(band.firstRow, static_cast<int>(got.size()) / (w * 4));
+                EXPECT_EQ(band.rows, std::min(bandRows, h - band.firstRow));
+                EXPECT_EQ(band.opaque, kinds[k].opaque);
+                firstRows.push_back(band.firstRow);
+                got.insert(got.end(), band.rgba, band.rgba + band.rows * w * 4);
             }, &error)) << error;
             EXPECT_EQ(firstRows.size(), static_cast<size_t>((h + std::min(bandRows, h) - 1) / std::min(bandRows, h)));
             EXPECT_TRUE(std::equal(got.begin(), got.end(), expected, expected + w * h * 4) && got.size() == source.size());
@@ -522,7 +524,7 @@ TEST_F(AtlasLoadTest, PageThatIsNotItsManifestsPictureFailsNamingTheFile) {
                           Case{2, {"page 2", "does not exist"}}}) {
         int bands = 0;
         error.clear();
-        EXPECT_FALSE(atlas.DecodePageBands(c.page, 2, [&](int, int, const uint8_t*) { ++bands; }, &error));
+        EXPECT_FALSE(atlas.DecodePageBands(c.page, 2, [&](const platform::Atlas::PageBand&) { ++bands; }, &error));
         EXPECT_EQ(bands, 0);
         for (const std::string& m : c.mentions) EXPECT_NE(error.find(m), std::string::npos) << error;
     }
