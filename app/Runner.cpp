@@ -107,22 +107,37 @@ int Run(const Options& o, const char* argv0, const WindowedRun& windowed) {
     platform::Random::Seed(seed);
     for (const auto& [k, v] : o.params) SceneManagerWithParameters::SetParam(k, v);
 
-    try {
+    // Content errors print one line and give exit code 2.
+    const auto guarded = [](const std::function<int()>& step) {
+        try {
+            return step();
+        } catch (const platform::ContentError& e) {
+            std::cerr << e.what() << "\n";
+        } catch (const std::exception& e) {
+            std::cerr << "thwackery: content check failed: " << e.what() << "\n";
+        }
+        return 2;
+    };
+    if (o.mode == Options::Mode::CheckContent) return guarded([&] {
         session.Open();
-        if (o.mode == Options::Mode::CheckContent) return CheckContent(session);
-    } catch (const platform::ContentError& e) {
-        std::cerr << e.what() << "\n";
-        return 2;
-    } catch (const std::exception& e) {
-        std::cerr << "thwackery: content check failed: " << e.what() << "\n";
-        return 2;
-    }
-    if (!o.scene.empty() && !session.HasScene(o.scene)) {
-        std::cerr << "thwackery: --scene " << o.scene << ": the game has no such scene\n";
-        return 2;
-    }
+        return CheckContent(session);
+    });
+    const std::function<int()> openContent = [&] {
+        return guarded([&] {
+            session.Open();
+            if (!o.scene.empty() && !session.HasScene(o.scene)) {
+                std::cerr << "thwackery: --scene " << o.scene << ": the game has no such scene\n";
+                return 2;
+            }
+            return 0;
+        });
+    };
 
-    int code = headless ? RunHeadless(session, o) : windowed(session, o);
+    int code = 0;
+    if (!headless)
+        code = windowed(session, o, openContent);
+    else if ((code = openContent()) == 0)
+        code = RunHeadless(session, o);
     if (!logFile.Close() && code == 0) code = 2;
     return code;
 }

@@ -54,9 +54,22 @@ class Xvfb:
         self.proc.wait()
 
 
-def run(binary, args, env=None, seconds=None, game=True):
+def anon_bytes(pid):
+    """The process's private anonymous resident memory now (RssAnon), or None once it is gone."""
+    try:
+        with open(f"/proc/{pid}/status") as f:
+            for line in f:
+                if line.startswith("RssAnon:"):
+                    return int(line.split()[1]) * 1024
+    except OSError:
+        pass
+    return None
+
+
+def run(binary, args, env=None, seconds=None, game=True, memory=None):
     """Runs the game; with `seconds`, ends it with SIGTERM (a clean quit) after that long.
-    Returns (stderr text, peak resident bytes, start time in ns)."""
+    Returns (stderr text, peak resident bytes, start time in ns). With a `memory` dict, also samples the
+    anonymous resident memory every 10 ms and leaves its peak there as memory["anon_peak"]."""
     data = tempfile.mkdtemp(prefix="thw-bench-")
     full_env = dict(os.environ, SDL_AUDIODRIVER="dummy", **(env or {}))
     try:
@@ -69,6 +82,10 @@ def run(binary, args, env=None, seconds=None, game=True):
         usage = None
         deadline = time.monotonic() + (seconds if seconds is not None else 1e9)
         while usage is None:
+            if memory is not None:
+                anon = anon_bytes(proc.pid)
+                if anon is not None:
+                    memory["anon_peak"] = max(memory.get("anon_peak", 0), anon)
             pid, _, ru = os.wait4(proc.pid, os.WNOHANG)
             if pid:
                 usage = ru
@@ -209,10 +226,11 @@ def main():
             return statistics.median(times)
         startup_ms = startup(binary, True)
         floor_startup_ms = startup(empty, False)
-        _, floor_peak, _ = run(empty, ["120"], display, seconds=30, game=False)
+        floor_memory, window_memory = {}, {}
+        _, floor_peak, _ = run(empty, ["120"], display, seconds=30, game=False, memory=floor_memory)
         stats = dict(display, THWACKERY_DRAW_STATS="1")
         err, window_peak, _ = run(binary, ["--scene", "Main_screen", "--param", "level=12", "--bot", "1"], stats,
-                                  seconds=o.level_seconds)
+                                  seconds=o.level_seconds, memory=window_memory)
         for scene, value in draw_calls(err).items():
             calls[scene] = value
         for scene, params in SCENES:
@@ -233,6 +251,10 @@ def main():
     raw, packed = content_sizes(os.path.join(o.build, "content"))
     rows.append(("Peak resident memory, window, through level 12", f"{window_peak / MB:.1f} MB", "<= 40 MB"))
     rows.append(("  floor: an empty SDL + GL ES window on this machine's GL", f"{floor_peak / MB:.1f} MB", "-"))
+    rows.append(("  the game's own share: peak above the floor", f"{(window_peak - floor_peak) / MB:.1f} MB", "-"))
+    anon, floor_anon = window_memory.get("anon_peak"), floor_memory.get("anon_peak")
+    rows.append(("  peak anonymous (private) memory, sampled every 10 ms; the floor's",
+                 f"{anon / MB:.1f} MB; {floor_anon / MB:.1f} MB" if anon and floor_anon else "not measured", "-"))
     rows.append(("Peak resident memory, headless, level 12", f"{headless_peak / MB:.1f} MB", "<= 20 MB"))
     rows.append((f"Process start to first presented frame (Xvfb, median of {o.startup_runs})", f"{startup_ms:.0f} ms",
                  "<= 150 ms"))

@@ -1,5 +1,6 @@
 #include "app/desktop/DesktopRun.h"
 
+#include <future>
 #include <iostream>
 #include <memory>
 
@@ -14,11 +15,16 @@
 
 namespace thwackery {
 
-int RunDesktop(GameSession& s, const Options& o) {
+int RunDesktop(GameSession& s, const Options& o, const std::function<int()>& openContent) {
+    // The content loads on a thread of its own while the window and its GL context open, the two slow parts of
+    // starting; nothing else touches the session until it is ready.
+    std::future<int> content = std::async(std::launch::async, openContent);
     platform::SdlDesktop desktop;
     std::string error;
-    if (!desktop.Open(platform::SdlDesktop::kTitle, platform::SdlDesktop::kDefaultWidth, platform::SdlDesktop::kDefaultHeight,
-                      &error)) {
+    const bool opened = desktop.Open(platform::SdlDesktop::kTitle, platform::SdlDesktop::kDefaultWidth,
+                                     platform::SdlDesktop::kDefaultHeight, &error);
+    if (const int code = content.get(); code != 0) return code;
+    if (!opened) {
         std::cerr << "thwackery: " << error << "\n";
         return 2;
     }

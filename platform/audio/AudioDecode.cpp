@@ -496,14 +496,17 @@ std::optional<AudioClipData> LoadAudioFile(const std::filesystem::path& path, st
     }
     vorbis.reset();
     clip.encoded = std::move(*bytes);
+    clip.streamed = static_cast<double>(clip.statedFrames) >= kStreamedSeconds * clip.sampleRate;
     return clip;
 }
 
 const std::vector<float>& AudioClipData::Decoded(std::string* error) const {
-    if (encoded.empty()) return samples;
+    if (encoded.empty() || !samples.empty()) return samples;
     auto clip = DecodeAudioBytes(encoded, "audio clip " + name, error);
-    encoded.clear();
-    encoded.shrink_to_fit();
+    if (!streamed) {
+        encoded.clear();
+        encoded.shrink_to_fit();
+    }
     if (clip && clip->sampleRate == sampleRate && clip->channels == channels)
         samples = std::move(clip->samples);
     else if (clip && error)

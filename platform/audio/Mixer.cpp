@@ -17,14 +17,23 @@ struct Cursor {
     uint32_t stepFrames, stepRemainder, denominator;
 };
 
+// A clip's frames, from its samples in memory or from a stream.
+struct MemoryFrames {
+    const float* samples;
+    std::size_t stride;
+    const float* operator()(std::size_t frame) const { return samples + frame * stride; }
+};
+struct StreamFrames {
+    ClipStream& stream;
+    const float* operator()(std::size_t frame) const { return stream.Frame(frame); }
+};
+
 // Adds frames of one clip into the stereo buffer, interpolating linearly between neighbouring
 // source frames; the neighbour of the last frame is the first when looping, else the last itself.
 // Returns false when a non-looping clip has ended.
-template <bool Stereo>
-bool Accumulate(const AudioClipData& clip, float volume, bool loop, Cursor c, float* out, std::size_t frames) {
+template <bool Stereo, class Frames>
+bool Accumulate(const AudioClipData& clip, Frames at, float volume, bool loop, Cursor c, float* out, std::size_t frames) {
     const std::size_t n = clip.frames();
-    const std::size_t stride = static_cast<std::size_t>(clip.channels);
-    const float* s = clip.samples.data();
     const float toFraction = 1.0f / static_cast<float>(c.denominator);
     std::size_t frame = c.frame;
     uint32_t remainder = c.remainder;
@@ -41,13 +50,15 @@ bool Accumulate(const AudioClipData& clip, float volume, bool loop, Cursor c, fl
         std::size_t j = i + 1;
         if (j >= n) j = loop ? 0 : i;
         const float t = static_cast<float>(remainder) * toFraction;
-        const float* a = s + i * stride;
-        const float* b = s + j * stride;
+        // Frame i is read before frame j is asked for: a stream may move its window for j.
+        const float* a = at(i);
+        const float a0 = a[0], a1 = Stereo ? a[1] : 0.0f;
+        const float* b = at(j);
         if constexpr (Stereo) {
-            out[2 * f] += (a[0] + (b[0] - a[0]) * t) * volume;
-            out[2 * f + 1] += (a[1] + (b[1] - a[1]) * t) * volume;
+            out[2 * f] += (a0 + (b[0] - a0) * t) * volume;
+            out[2 * f + 1] += (a1 + (b[1] - a1) * t) * volume;
         } else {
-            const float x = (a[0] + (b[0] - a[0]) * t) * volume;
+            const float x = (a0 + (b[0] - a0) * t) * volume;
             out[2 * f] += x;
             out[2 * f + 1] += x;
         }
@@ -75,8 +86,8 @@ Mixer::Mixer(int sampleRate)
 Mixer::VoiceId Mixer::CreateVoice() {
     Voice v;
     v.id = nextId_++;
-    voices_.push_back(v);
-    return v.id;
+    voices_.push_back(std::move(v));
+    return voices_.back().id;
 }
 
 void Mixer::DestroyVoice(VoiceId voice) {
@@ -103,12 +114,21 @@ void Mixer::Play(VoiceId voice, AudioClip clip, float volume, bool loop) {
     v->loop = loop;
     v->frame = 0;
     v->remainder = 0;
-    if (clip && !clip->encoded.empty()) {  // a compressed clip decodes when it first plays
+    v->stream.reset();
+    bool playable = clip && clip->channels > 0 && clip->frames() > 0;
+    if (playable && clip->streamed) {
+        std::string error;
+        v->stream = ClipStream::Open(*clip, &error);
+        if (!v->stream) {
+            Debug::LogWarning(error);
+            playable = false;
+        }
+    } else if (clip && !clip->encoded.empty()) {  // a compressed clip decodes when it first plays
         std::string error;
         clip->Decoded(&error);
         if (!error.empty()) Debug::LogWarning(error);
     }
-    if (!clip || clip->channels <= 0 || clip->frames() == 0) {
+    if (!playable || clip->frames() == 0) {
         v->playing = false;
         return;
     }
@@ -127,6 +147,7 @@ void Mixer::Stop(VoiceId voice) {
         v->playing = false;
         v->frame = 0;
         v->remainder = 0;
+        v->stream.reset();
     }
 }
 
@@ -155,12 +176,24 @@ int Mixer::PlayCount(VoiceId voice) const {
 
 void Mixer::MixVoice(Voice& v, float* out, std::size_t frames) {
     const Cursor cursor{v.frame, v.remainder, v.stepFrames, v.stepRemainder, static_cast<uint32_t>(sampleRate_)};
-    const bool stillPlaying = v.clip->channels >= 2 ? Accumulate<true>(*v.clip, v.volume, v.loop, cursor, out, frames)
-                                                    : Accumulate<false>(*v.clip, v.volume, v.loop, cursor, out, frames);
+    const AudioClipData& clip = *v.clip;
+    const bool stereo = clip.channels >= 2;
+    bool stillPlaying;
+    if (v.stream) {
+        const StreamFrames at{*v.stream};
+        stillPlaying = stereo ? Accumulate<true>(clip, at, v.volume, v.loop, cursor, out, frames)
+                              : Accumulate<false>(clip, at, v.volume, v.loop, cursor, out, frames);
+        if (std::string error = v.stream->TakeError(); !error.empty()) Debug::LogWarning(error);
+    } else {
+        const MemoryFrames at{clip.samples.data(), static_cast<std::size_t>(clip.channels)};
+        stillPlaying = stereo ? Accumulate<true>(clip, at, v.volume, v.loop, cursor, out, frames)
+                              : Accumulate<false>(clip, at, v.volume, v.loop, cursor, out, frames);
+    }
     if (!stillPlaying) {
         v.playing = false;
         v.frame = 0;
         v.remainder = 0;
+        v.stream.reset();
     }
 }
 
@@ -215,6 +248,7 @@ void Mixer::Advance(std::size_t frames) {
                 v.playing = false;
                 v.frame = 0;
                 v.remainder = 0;
+                v.stream.reset();
                 continue;
             }
         }

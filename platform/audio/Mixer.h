@@ -1,15 +1,18 @@
 // Mixer: the engine's software mixer. Voices play decoded clips into one interleaved stereo float stream.
 #pragma once
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/ClipStream.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace platform {
 
-// One voice per audio source. Everything runs on the main thread: the desktop device pulls
+// One voice per audio source. A streamed clip (AudioClipData::streamed) plays through a ClipStream of the voice's
+// own, opened by Play; the others are decoded whole on their first Play. Everything runs on the main thread: the desktop device pulls
 // samples by calling Mix from its per-frame pump, headless runs call nothing and read the play log.
 // Mixing is deterministic: the same calls give the same samples on every run.
 class Mixer {
@@ -65,7 +68,7 @@ public:
     // Writes frames × 2 floats (left, right): the sum of the playing voices times their volumes,
     // through the master bus (headroom, then the limiter). Mono clips go to both channels; clips at
     // another rate are resampled linearly. Advances the voices; a non-looping voice stops at its clip's
-    // end. Does not allocate.
+    // end. Does not allocate, unless a stream reports an error (logged as a warning naming its clip).
     void Mix(float* outStereoInterleaved, std::size_t frames);
     // Moves every voice on as Mix would, to the same positions and stops, without making samples:
     // for runs with no device where nobody listens.
@@ -88,6 +91,7 @@ private:
         uint32_t remainder = 0;
         uint32_t stepFrames = 1;     // whole frames per output frame
         uint32_t stepRemainder = 0;  // and the fraction, in units of 1 / output rate
+        std::unique_ptr<ClipStream> stream;  // a streamed clip's decoder, from Play to the voice's stop
     };
 
     Voice* Find(VoiceId voice);

@@ -10,7 +10,6 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <thread>
 #include <type_traits>
 
 #include "platform/render/Atlas.h"
@@ -27,13 +26,8 @@ constexpr std::size_t kMaxQuadsPerDraw = 65536 / 4;                   // 16-bit 
 constexpr float kSmoothingPixels = 0.6f;  // text edges ramp over this many screen pixels either side of the outline
 constexpr float kFlat = -1.0f;            // the smoothing value that marks a flat-colour quad
 constexpr GLenum kAtlasUnit = GL_TEXTURE0, kFontUnit = GL_TEXTURE1;
-// Decoded pages held at once, the calling thread decoding one and a worker each of the others. A browser build
-// without threads decodes them one by one.
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-constexpr std::size_t kPagesDecodedAtOnce = 1;
-#else
-constexpr std::size_t kPagesDecodedAtOnce = 2;
-#endif
+// Rows of an atlas page decoded and uploaded at once: about half a megabyte of a 2048-texel-wide page.
+constexpr int kBandRows = 64;
 
 const char* kVertexShader = R"(
 attribute vec2 aPosition;
@@ -141,11 +135,17 @@ GLuint Link(const char* vertex, const char* fragment, const std::string& name, s
     return program;
 }
 
-// Decoded pages are large and short-lived; once they are freed, the C library may keep their memory unless asked.
+// Freed textures are large; once they are gone, the C library may keep their memory unless asked.
 void ReturnFreedMemory() {
 #if defined(__GLIBC__)
     malloc_trim(0);
 #endif
+}
+
+// An opaque texel as 16-bit RGB 5:6:5, each channel rounded to its nearest level.
+uint16_t ToRgb565(const uint8_t* rgba) {
+    const auto level = [](uint8_t v, unsigned levels) { return (v * levels + 127u) / 255u; };
+    return static_cast<uint16_t>(level(rgba[0], 31) << 11 | level(rgba[1], 63) << 5 | level(rgba[2], 31));
 }
 
 uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
@@ -155,9 +155,9 @@ uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 
 GlRenderer::~GlRenderer() { Release(); }
 
 void GlRenderer::Release() {
-    for (auto* cache : {&atlasTextures_, &fontTextures_})
-        for (Texture& t : *cache)
-            if (t.id) glDeleteTextures(1, &t.id);
+    FreeAtlasTextures();
+    for (Texture& t : fontTextures_)
+        if (t.id) glDeleteTextures(1, &t.id);
     if (white_) glDeleteTextures(1, &white_);
     if (vertexBuffer_) glDeleteBuffers(1, &vertexBuffer_);
     if (indexBuffer_) glDeleteBuffers(1, &indexBuffer_);
@@ -167,6 +167,8 @@ void GlRenderer::Release() {
 
 void GlRenderer::Abandon() {
     atlasTextures_.clear();
+    atlasPagesSeen_ = nullptr;
+    residency_.Forget();
     fontTextures_.clear();
     white_ = vertexBuffer_ = indexBuffer_ = program_ = 0;
 }
@@ -217,8 +219,8 @@ void GlRenderer::SetTarget(int drawableW, int drawableH, Viewport gameArea) {
     area_ = gameArea;
 }
 
-void GlRenderer::Upload(Texture& texture, const void* source, const uint8_t* pixels, int width, int height,
-                        bool alphaOnly, const char* what) {
+void GlRenderer::Upload(Texture& texture, const void* source, const void* pixels, int width, int height,
+                        Texels texels, const char* what) {
     if (width > maxTextureSize_ || height > maxTextureSize_)
         Debug::LogWarning(Debug::Format("GlRenderer: {0} of {1}x{2} exceeds this GPU's texture size limit of {3}",
                                         {what, std::to_string(width), std::to_string(height),
@@ -230,54 +232,68 @@ void GlRenderer::Upload(Texture& texture, const void* source, const uint8_t* pix
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    const GLenum format = alphaOnly ? GL_ALPHA : GL_RGBA;
-    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), width, height, 0, format, GL_UNSIGNED_BYTE, pixels);
+    const GLenum format = texels == Texels::Alpha ? GL_ALPHA : texels == Texels::Rgb565 ? GL_RGB : GL_RGBA;
+    const GLenum type = texels == Texels::Rgb565 ? GL_UNSIGNED_SHORT_5_6_5 : GL_UNSIGNED_BYTE;
+    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), width, height, 0, format, type, pixels);
     texture.source = source;
     texture.width = width;
     texture.height = height;
 }
 
-void GlRenderer::UploadAtlasPages(const DrawList& list, const Atlas& atlas) {
+void GlRenderer::FreeAtlasTextures() {
+    for (Texture& t : atlasTextures_)
+        if (t.id) glDeleteTextures(1, &t.id);
+    atlasTextures_.clear();
+    residency_.Forget();
+}
+
+void GlRenderer::UpdateAtlasPages(const DrawList& list, const Atlas& atlas) {
     const auto& pages = atlas.pages();
-    atlasTextures_.resize(pages.size());
-    pageWanted_.assign(pages.size(), 0);
-    bool any = false;
-    for (const DrawQuad& q : list.quads) {
-        if (q.texture != TextureKind::Atlas || q.index < 0 || static_cast<std::size_t>(q.index) >= pages.size()) continue;
-        const auto page = static_cast<std::size_t>(q.index);
-        const Texture& t = atlasTextures_[page];
-        if (t.id && t.source == &pages[page]) continue;
-        any = any || !pageWanted_[page];
-        pageWanted_[page] = 1;
+    // Another atlas (a new Load) or another page count: none of the textures shows its pages.
+    if (atlasPagesSeen_ != pages.data() || atlasTextures_.size() != pages.size()) {
+        FreeAtlasTextures();
+        atlasTextures_.resize(pages.size());
+        atlasPagesSeen_ = pages.data();
     }
-    if (!any) return;
-    // Decoding is the slow part: pages decode side by side, a few at a time so that their decoded pixels,
-    // which live only until the upload, never add up to much; each is uploaded and freed before the next few.
-    std::vector<std::size_t> wanted;
-    for (std::size_t p = 0; p < pages.size(); ++p)
-        if (pageWanted_[p]) wanted.push_back(p);
-    for (std::size_t first = 0; first < wanted.size(); first += kPagesDecodedAtOnce) {
-        const std::size_t count = std::min(kPagesDecodedAtOnce, wanted.size() - first);
-        AtlasPixels pixels[kPagesDecodedAtOnce];
-        std::string errors[kPagesDecodedAtOnce];
-        bool decoded[kPagesDecodedAtOnce] = {};
-        std::thread workers[kPagesDecodedAtOnce];
-        for (std::size_t k = 1; k < count; ++k)
-            workers[k] = std::thread([&, k] { decoded[k] = atlas.DecodePage(wanted[first + k], pixels[k], &errors[k]); });
-        decoded[0] = atlas.DecodePage(wanted[first], pixels[0], &errors[0]);
-        for (std::size_t k = 1; k < count; ++k) workers[k].join();
-        for (std::size_t k = 0; k < count; ++k) {
-            const std::size_t p = wanted[first + k];
-            if (!decoded[k]) {
-                Debug::LogWarning("GlRenderer: " + errors[k] + "; its sprites draw as flat colour");
-                pixels[k] = {1, 1, {255, 255, 255, 255}};
+    residency_.BeginFrame(pages.size(), list.scene);
+    for (const DrawQuad& q : list.quads)
+        if (q.texture == TextureKind::Atlas && q.index >= 0) residency_.Drawn(static_cast<std::size_t>(q.index));
+    residency_.EndFrame();
+    bool changed = false;
+    for (const std::size_t p : residency_.toFree()) {
+        Texture& t = atlasTextures_[p];
+        if (t.id) glDeleteTextures(1, &t.id);
+        t = {};
+        changed = true;
+    }
+    // Each page goes up band by band as it decodes, into a texture made at its full size with the first band: only
+    // one band of its pixels is ever held outside the texture.
+    for (const std::size_t p : residency_.toUpload()) {
+        Texture& t = atlasTextures_[p];
+        const AtlasPage& page = pages[p];
+        std::string error;
+        const bool decoded = atlas.DecodePageBands(p, kBandRows, [&](const Atlas::PageBand& band) {
+            const Texels texels = band.opaque ? Texels::Rgb565 : Texels::Rgba;
+            if (band.firstRow == 0) Upload(t, &page, nullptr, page.width, page.height, texels, "atlas page");
+            if (!band.opaque) {
+                glTexSubImage2D(GL_TEXTURE_2D, 0, 0, band.firstRow, page.width, band.rows, GL_RGBA, GL_UNSIGNED_BYTE,
+                                band.rgba);
+                return;
             }
-            Upload(atlasTextures_[p], &pages[p], pixels[k].rgba.data(), pixels[k].width, pixels[k].height, false,
-                   "atlas page");
-            pixels[k] = {};  // the GPU holds them now
+            band565_.resize(static_cast<std::size_t>(page.width) * static_cast<std::size_t>(band.rows));
+            for (std::size_t k = 0; k < band565_.size(); ++k) band565_[k] = ToRgb565(band.rgba + 4 * k);
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, band.firstRow, page.width, band.rows, GL_RGB,
+                            GL_UNSIGNED_SHORT_5_6_5, band565_.data());
+        }, &error);
+        if (!decoded) {
+            Debug::LogWarning("GlRenderer: " + error + "; its sprites draw as flat colour");
+            const uint8_t white[4] = {255, 255, 255, 255};
+            Upload(t, &page, white, 1, 1, Texels::Rgba, "atlas page");
         }
+        changed = true;
     }
-    ReturnFreedMemory();
+    band565_ = {};
+    if (changed) ReturnFreedMemory();
 }
 
 void GlRenderer::Render(const DrawList& list, const Atlas& atlas, const Font& font) {
@@ -285,14 +301,14 @@ void GlRenderer::Render(const DrawList& list, const Atlas& atlas, const Font& fo
     lastQuads_ = 0;
     if (!program_) return;
 
-    UploadAtlasPages(list, atlas);
+    UpdateAtlasPages(list, atlas);
     const auto& fontPages = font.pages();
     fontTextures_.resize(fontPages.size());
     for (std::size_t i = 0; i < fontPages.size(); ++i) {
         Texture& t = fontTextures_[i];
         const Font::Page& page = fontPages[i];
         if (!t.id || t.source != page.alpha.data() || t.width != page.width || t.height != page.height)
-            Upload(t, page.alpha.data(), page.alpha.data(), page.width, page.height, true, "font page");
+            Upload(t, page.alpha.data(), page.alpha.data(), page.width, page.height, Texels::Alpha, "font page");
     }
 
     const Viewport area = area_.w > 0 && area_.h > 0 ? area_ : Viewport{0, 0, drawableW_, drawableH_};

@@ -6,14 +6,17 @@
 
 #include "platform/Backend.h"
 #include "platform/gl/QuadBatches.h"
+#include "platform/gl/TextureResidency.h"
 
 namespace platform {
 
 // Needs a current GL ES 2 context from Init to destruction. Draw-list coordinates are pixels of the game area
 // (list.screenW x list.screenH, origin bottom-left) and are mapped onto the game-area viewport; the rest of the
-// window is cleared black. An atlas page is decoded when a frame first draws from it (the pages one frame needs,
-// in parallel), uploaded (premultiplied at build time; linear, clamped) and its pixels freed; font pages are
-// uploaded once (alpha only, drawn as distance fields). One program samples an atlas page and a font page at
+// window is cleared black. An atlas page is decoded when a frame first draws from it, uploaded band by band as it
+// decodes (premultiplied at build time; linear, clamped; an opaque page as 16-bit RGB 5:6:5, half the memory and
+// no visible difference on its painted pictures); its texture is freed
+// again when the page goes unused (TextureResidency says when) and the page decoded anew if a later frame draws
+// from it. Font pages are uploaded once (alpha only, drawn as distance fields). One program samples an atlas page and a font page at
 // once, so sprites, text and flat colour share draw calls; QuadBatches decides which quads go together.
 class GlRenderer final : public Renderer {
 public:
@@ -40,6 +43,8 @@ public:
 
     int lastDrawCalls() const { return lastDrawCalls_; }  // draw calls of the last Render
     int lastQuads() const { return lastQuads_; }          // quads drawn by the last Render
+    // Which atlas pages are uploaded now, as of the last Render.
+    const TextureResidency& residency() const { return residency_; }
 
     // What the last Render gave GL, for the benchmarks' frame capture (platform/sdl/FrameCapture): the vertex
     // buffer's bytes, the batches over it (quad ranges, page indices), the uniforms, the clear colour and the
@@ -68,17 +73,23 @@ private:
         float widen;         // text: how far below the outline value the edge is drawn (an outline pass)
     };
 
-    // Creates or fills a texture with a page's pixels.
-    void Upload(Texture& texture, const void* source, const uint8_t* pixels, int width, int height, bool alphaOnly,
+    // How a texture stores its texels: RGBA, 16-bit RGB for opaque atlas pages, or alpha alone (font pages).
+    enum class Texels { Rgba, Rgb565, Alpha };
+    // Creates or fills a texture with a page's pixels; with none, only makes it at its size (bound, to be filled).
+    void Upload(Texture& texture, const void* source, const void* pixels, int width, int height, Texels texels,
                 const char* what);
-    // Decodes and uploads the atlas pages this frame draws from that are not uploaded yet.
-    void UploadAtlasPages(const DrawList& list, const Atlas& atlas);
+    // Frees the textures of atlas pages gone unused, then decodes and uploads the pages this frame draws from
+    // that are not uploaded.
+    void UpdateAtlasPages(const DrawList& list, const Atlas& atlas);
+    void FreeAtlasTextures();
 
     unsigned program_ = 0;
     int screenUniform_ = -1, edgeUniform_ = -1;
     unsigned white_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0;
     std::vector<Texture> atlasTextures_, fontTextures_;
-    std::vector<uint8_t> pageWanted_;  // per atlas page: drawn this frame and not uploaded yet
+    TextureResidency residency_;
+    std::vector<uint16_t> band565_;  // an opaque page's band on its way up as 16-bit texels
+    const void* atlasPagesSeen_ = nullptr;  // the atlas page list the textures were made from
     QuadBatches batches_;
     std::vector<Vertex> vertices_;
     int drawableW_ = 0, drawableH_ = 0;

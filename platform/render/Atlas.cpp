@@ -1,13 +1,21 @@
-// Atlas: reads atlas.json; decodes a page with stb_image when a renderer asks for it.
+// Atlas: reads atlas.json; decodes a page when a renderer asks for it (libpng row by row, or stb_image whole).
 #include "platform/render/Atlas.h"
 
 #include <nlohmann/json.hpp>
+#if defined(THWACKERY_LIBPNG)
+#include <png.h>
+#else
 #include <stb_image.h>
+#endif
 
+#include <algorithm>
+#include <cerrno>
 #include <cfloat>
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <stdexcept>
 
@@ -172,12 +180,108 @@ bool Atlas::Load(const std::filesystem::path& atlasDir, std::string* error) {
     }
 }
 
-bool Atlas::DecodePage(std::size_t index, AtlasPixels& out, std::string* error) const {
+namespace {
+
+std::string SizeMismatch(const AtlasPage& page, int w, int h) {
+    return "atlas page " + page.file.string() + ": is " + std::to_string(w) + "x" + std::to_string(h) +
+           ", the manifest says " + std::to_string(page.width) + "x" + std::to_string(page.height);
+}
+
+#if defined(THWACKERY_LIBPNG)
+// libpng reports errors by longjmp; the message is kept for the caller.
+struct PngFailure {
+    char message[256] = "";
+};
+
+void PngError(png_structp png, png_const_charp message) {
+    auto* failure = static_cast<PngFailure*>(png_get_error_ptr(png));
+    std::snprintf(failure->message, sizeof failure->message, "%s", message);
+    png_longjmp(png, 1);
+}
+
+void PngWarning(png_structp, png_const_charp) {}
+
+struct PngReader {
+    std::FILE* file = nullptr;
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    ~PngReader() {
+        if (png) png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+        if (file) std::fclose(file);
+    }
+};
+
+// Row by row: palette, grey and 16-bit pages all come out as 8-bit RGBA, one band of rows at a time. Kept free of
+// objects with destructors between setjmp and the reads, which longjmp would skip.
+bool DecodeBands(const AtlasPage& page, int bandRows, std::vector<uint8_t>& band, std::vector<png_bytep>& rows,
+                 const Atlas::Band& deliver, std::string* error) {
+    PngReader reader;
+    PngFailure failure;
+    reader.file = std::fopen(page.file.string().c_str(), "rb");
+    if (!reader.file) {
+        if (error) *error = "atlas page " + page.file.string() + ": cannot open: " + std::strerror(errno);
+        return false;
+    }
+    reader.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &failure, PngError, PngWarning);
+    if (reader.png) reader.info = png_create_info_struct(reader.png);
+    if (!reader.png || !reader.info) {
+        if (error) *error = "atlas page " + page.file.string() + ": cannot start the PNG decoder";
+        return false;
+    }
+    png_uint_32 w = 0, h = 0;
+    if (setjmp(png_jmpbuf(reader.png))) {
+        if (error) *error = "atlas page " + page.file.string() + ": cannot decode: " + failure.message;
+        return false;
+    }
+    png_init_io(reader.png, reader.file);
+    png_read_info(reader.png, reader.info);
+    const bool opaque = (png_get_color_type(reader.png, reader.info) & PNG_COLOR_MASK_ALPHA) == 0 &&
+                        png_get_valid(reader.png, reader.info, PNG_INFO_tRNS) == 0;
+    w = png_get_image_width(reader.png, reader.info);
+    h = png_get_image_height(reader.png, reader.info);
+    if (w != static_cast<png_uint_32>(page.width) || h != static_cast<png_uint_32>(page.height)) {
+        if (error) *error = SizeMismatch(page, static_cast<int>(w), static_cast<int>(h));
+        return false;
+    }
+    png_set_expand(reader.png);  // palette and tRNS to RGB(A), low-bit grey to 8 bits
+    png_set_strip_16(reader.png);
+    png_set_gray_to_rgb(reader.png);
+    png_set_add_alpha(reader.png, 0xff, PNG_FILLER_AFTER);
+    // An interlaced page has no rows before its last pass: it comes out as one band.
+    const int passes = png_set_interlace_handling(reader.png);
+    const int bandHeight = passes > 1 ? page.height : bandRows;
+    png_read_update_info(reader.png, reader.info);
+    if (png_get_rowbytes(reader.png, reader.info) != static_cast<std::size_t>(page.width) * 4) {
+        if (error) *error = "atlas page " + page.file.string() + ": decodes to rows of an unexpected size";
+        return false;
+    }
+    const std::size_t stride = static_cast<std::size_t>(page.width) * 4;
+    band.resize(stride * static_cast<std::size_t>(bandHeight));
+    rows.resize(static_cast<std::size_t>(bandHeight));
+    for (int r = 0; r < bandHeight; ++r) rows[static_cast<std::size_t>(r)] = band.data() + stride * static_cast<std::size_t>(r);
+    for (int first = 0; first < page.height; first += bandHeight) {
+        const int count = std::min(bandHeight, page.height - first);
+        for (int pass = 0; pass < passes; ++pass) png_read_rows(reader.png, rows.data(), nullptr, static_cast<png_uint_32>(count));
+        deliver({first, count, band.data(), opaque});
+    }
+    return true;
+}
+#endif
+
+}  // namespace
+
+bool Atlas::DecodePageBands(std::size_t index, int bandRows, const Band& band, std::string* error) const {
     if (index >= pages_.size()) {
         if (error) *error = "atlas page " + std::to_string(index) + " does not exist";
         return false;
     }
     const AtlasPage& page = pages_[index];
+    bandRows = std::clamp(bandRows, 1, page.height);
+#if defined(THWACKERY_LIBPNG)
+    std::vector<uint8_t> pixels;
+    std::vector<png_bytep> rows;
+    return DecodeBands(page, bandRows, pixels, rows, band, error);
+#else
     int w = 0, h = 0, channels = 0;
     stbi_uc* pixels = stbi_load(page.file.string().c_str(), &w, &h, &channels, 4);
     if (pixels == nullptr) {
@@ -186,16 +290,33 @@ bool Atlas::DecodePage(std::size_t index, AtlasPixels& out, std::string* error) 
     }
     if (w != page.width || h != page.height) {
         stbi_image_free(pixels);
-        if (error)
-            *error = "atlas page " + page.file.string() + ": is " + std::to_string(w) + "x" + std::to_string(h) +
-                     ", the manifest says " + std::to_string(page.width) + "x" + std::to_string(page.height);
+        if (error) *error = SizeMismatch(page, w, h);
         return false;
     }
-    out.width = w;
-    out.height = h;
-    out.rgba.assign(pixels, pixels + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    const std::size_t stride = static_cast<std::size_t>(w) * 4;
+    const bool opaque = channels == 1 || channels == 3;
+    for (int first = 0; first < h; first += bandRows)
+        band({first, std::min(bandRows, h - first), pixels + stride * static_cast<std::size_t>(first), opaque});
     stbi_image_free(pixels);
     return true;
+#endif
+}
+
+bool Atlas::DecodePage(std::size_t index, AtlasPixels& out, std::string* error) const {
+    AtlasPixels pixels;
+    const bool ok = DecodePageBands(index, 256, [&](const PageBand& band) {
+        if (pixels.rgba.empty()) {
+            const AtlasPage& page = pages_[index];
+            pixels.width = page.width;
+            pixels.height = page.height;
+            pixels.rgba.resize(static_cast<std::size_t>(page.width) * static_cast<std::size_t>(page.height) * 4);
+        }
+        const std::size_t stride = static_cast<std::size_t>(pixels.width) * 4;
+        std::copy(band.rgba, band.rgba + stride * static_cast<std::size_t>(band.rows),
+                  pixels.rgba.begin() + static_cast<std::ptrdiff_t>(stride * static_cast<std::size_t>(band.firstRow)));
+    }, error);
+    if (ok) out = std::move(pixels);
+    return ok;
 }
 
 void Atlas::Add(SpriteInfo sprite) {

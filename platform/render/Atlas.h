@@ -43,6 +43,19 @@ public:
     // Decodes one page's pixels (safe to call from several threads at once). False, and what failed, when the
     // file cannot be decoded or does not have the manifest's size.
     bool DecodePage(std::size_t page, AtlasPixels& out, std::string* error) const;
+    // One band of a page being decoded: rows [firstRow, firstRow + rows), RGBA as AtlasPixels holds them, valid
+    // only during the call.
+    struct PageBand {
+        int firstRow = 0, rows = 0;
+        const uint8_t* rgba = nullptr;
+        bool opaque = false;  // the file has no transparency: every alpha is 255
+    };
+    // Decodes one page band by band, top down, in bands of `bandRows` rows (the last one may be shorter). Only one
+    // band is held at a time where the decoder reads row by row (libpng, the desktop), so a page's pixels never
+    // exist whole outside the GPU; the browser build decodes the page whole and hands it over in bands. False,
+    // and what failed, as DecodePage; `band` may have run for the rows before a failure.
+    using Band = std::function<void(const PageBand& band)>;
+    bool DecodePageBands(std::size_t page, int bandRows, const Band& band, std::string* error) const;
     // Every sprite id, sorted.
     std::vector<std::string> ids() const;
 

@@ -10,9 +10,11 @@
 #include <stb_image_write.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -429,6 +431,103 @@ TEST_F(AtlasLoadTest, PackedAtlasRoundTripsThroughTheManifest) {
         }
     }
     EXPECT_FLOAT_EQ(atlas.Find("moles/dumb_up")->unitWidth(), 30.0f / 250.0f);
+}
+
+// Pages of every PNG kind come out as RGBA in bands of the rows asked for, top down, each row once; the last band
+// is shorter when the height is no multiple of the band. The built content's own pages (palette with
+// transparency, palette, true colour) decode to exactly what stb_image makes of them.
+TEST_F(AtlasLoadTest, PagesDecodeInBandsToTheSamePixelsAsAWholeDecode) {
+    struct Kind {
+        const char* name;
+        int channels;  // of the PNG written
+        bool opaque;
+    };
+    const int w = 13, h = 7;
+    std::vector<uint8_t> source(static_cast<size_t>(w * h * 4));
+    for (size_t i = 0; i < source.size(); ++i) source[i] = static_cast<uint8_t>(i * 37 + 11);
+    std::string manifest = R"({"sprites": {}, "pages": [)";
+    const std::vector<Kind> kinds = {{"grey", 1, true}, {"grey and alpha", 2, false}, {"rgb", 3, true}, {"rgba", 4, false}};
+    for (size_t k = 0; k < kinds.size(); ++k) {
+        std::vector<uint8_t> packed;
+        for (int p = 0; p < w * h; ++p)
+            for (int c = 0; c < kinds[k].channels; ++c) packed.push_back(source[static_cast<size_t>(p * 4 + c)]);
+        const std::string name = "page" + std::to_string(k) + ".png";
+        ASSERT_TRUE(stbi_write_png((dir_ / name).string().c_str(), w, h, kinds[k].channels, packed.data(),
+                                   w * kinds[k].channels));
+        manifest += std::string(k ? ", " : "") + R"({"file": ")" + name + R"(", "width": 13, "height": 7})";
+    }
+    WriteFile("atlas.json", manifest + "]}");
+    platform::Atlas atlas;
+    std::string error;
+    ASSERT_TRUE(atlas.Load(dir_, &error)) << error;
+
+    for (size_t k = 0; k < kinds.size(); ++k) {
+        SCOPED_TRACE(kinds[k].name);
+        int stbW = 0, stbH = 0, stbChannels = 0;
+        stbi_uc* expected = stbi_load((dir_ / ("page" + std::to_string(k) + ".png")).string().c_str(), &stbW, &stbH,
+                                      &stbChannels, 4);
+        ASSERT_NE(expected, nullptr);
+        for (const int bandRows : {1, 3, 7, 100}) {
+            SCOPED_TRACE("bands of " + std::to_string(bandRows));
+            std::vector<uint8_t> got;
+            std::vector<int> firstRows;
+            ASSERT_TRUE(atlas.DecodePageBands(k, bandRows, [&](const platform::Atlas::PageBand& band) {
+                EXPECT_EQ(band.firstRow, static_cast<int>(got.size()) / (w * 4));
+                EXPECT_EQ(band.rows, std::min(bandRows, h - band.firstRow));
+                EXPECT_EQ(band.opaque, kinds[k].opaque);
+                firstRows.push_back(band.firstRow);
+                got.insert(got.end(), band.rgba, band.rgba + band.rows * w * 4);
+            }, &error)) << error;
+            EXPECT_EQ(firstRows.size(), static_cast<size_t>((h + std::min(bandRows, h) - 1) / std::min(bandRows, h)));
+            EXPECT_TRUE(std::equal(got.begin(), got.end(), expected, expected + w * h * 4) && got.size() == source.size());
+        }
+        stbi_image_free(expected);
+    }
+
+    platform::Atlas built;
+    ASSERT_TRUE(built.Load(fs::path(THWACKERY_CONTENT_DIR) / "atlas", &error)) << error;
+    std::set<int> kindsSeen;  // channels as stb_image reads the file: palette pages come out as 3 or 4
+    for (size_t p = 0; p < built.pages().size(); ++p) {
+        const platform::AtlasPage& page = built.pages()[p];
+        int infoW = 0, infoH = 0, channels = 0;
+        ASSERT_TRUE(stbi_info(page.file.string().c_str(), &infoW, &infoH, &channels)) << page.file;
+        if (!kindsSeen.insert(channels).second) continue;  // one page of each kind stands for all
+        SCOPED_TRACE(page.file.string());
+        platform::AtlasPixels pixels;
+        ASSERT_TRUE(built.DecodePage(p, pixels, &error)) << error;
+        int stbW = 0, stbH = 0, stbChannels = 0;
+        stbi_uc* expected = stbi_load(page.file.string().c_str(), &stbW, &stbH, &stbChannels, 4);
+        ASSERT_NE(expected, nullptr);
+        EXPECT_EQ(pixels.width, stbW);
+        EXPECT_EQ(pixels.height, stbH);
+        EXPECT_TRUE(pixels.rgba.size() == static_cast<size_t>(stbW * stbH * 4) &&
+                    std::equal(pixels.rgba.begin(), pixels.rgba.end(), expected));
+        stbi_image_free(expected);
+    }
+    EXPECT_GE(kindsSeen.size(), 2u) << "the built pages hold pictures with and without transparency";
+}
+
+// A page that is not the picture the manifest promises fails, naming the file, before any band is handed out.
+TEST_F(AtlasLoadTest, PageThatIsNotItsManifestsPictureFailsNamingTheFile) {
+    WritePng("small.png", Filled(8, 4, {1, 2, 3, 255}));
+    WriteFile("broken.png", std::string("\x89PNG\r\n\x1a\n") + "not really a picture");
+    WriteFile("atlas.json", R"({"sprites": {}, "pages": [{"file": "small.png", "width": 8, "height": 5},
+                                                        {"file": "broken.png", "width": 8, "height": 4}]})");
+    platform::Atlas atlas;
+    std::string error;
+    ASSERT_TRUE(atlas.Load(dir_, &error)) << error;
+    struct Case {
+        size_t page;
+        std::vector<std::string> mentions;
+    };
+    for (const Case& c : {Case{0, {"small.png", "8x4", "8x5"}}, Case{1, {"broken.png", "cannot decode"}},
+                          Case{2, {"page 2", "does not exist"}}}) {
+        int bands = 0;
+        error.clear();
+        EXPECT_FALSE(atlas.DecodePageBands(c.page, 2, [&](const platform::Atlas::PageBand&) { ++bands; }, &error));
+        EXPECT_EQ(bands, 0);
+        for (const std::string& m : c.mentions) EXPECT_NE(error.find(m), std::string::npos) << error;
+    }
 }
 
 TEST_F(AtlasLoadTest, BrokenAtlasFailsNamingFileAndPathAndLeavesItEmpty) {
