@@ -495,23 +495,11 @@ std::optional<AudioClipData> LoadAudioFile(const std::filesystem::path& path, st
         return std::nullopt;
     }
     vorbis.reset();
+    // A short clip is decoded now, so that playing it never decodes or allocates; a long one streams.
+    if (static_cast<double>(clip.statedFrames) < kStreamedSeconds * clip.sampleRate) return DecodeOgg(*bytes, source, error);
     clip.encoded = std::move(*bytes);
-    clip.streamed = static_cast<double>(clip.statedFrames) >= kStreamedSeconds * clip.sampleRate;
+    clip.streamed = true;
     return clip;
-}
-
-const std::vector<float>& AudioClipData::Decoded(std::string* error) const {
-    if (encoded.empty() || !samples.empty()) return samples;
-    auto clip = DecodeAudioBytes(encoded, "audio clip " + name, error);
-    if (!streamed) {
-        encoded.clear();
-        encoded.shrink_to_fit();
-    }
-    if (clip && clip->sampleRate == sampleRate && clip->channels == channels)
-        samples = std::move(clip->samples);
-    else if (clip && error)
-        *error = "audio clip " + name + ": its stream changes format after the header";
-    return samples;
 }
 
 bool WriteWav16(const std::filesystem::path& path, const AudioClipData& clip, std::string* error) {

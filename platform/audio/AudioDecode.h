@@ -20,9 +20,9 @@ inline constexpr std::size_t kMaxAudioFrames = 48000u * 600u;
 // On failure returns nothing and, when error is given, says which file and what is wrong with it.
 std::optional<AudioClipData> DecodeAudioFile(const std::filesystem::path& path, std::string* error);
 
-// Reads an audio file for the game: a WAV is decoded now; an OGG Vorbis file is checked, its header read and
-// its bytes kept, to be decoded when the clip first plays (AudioClipData::Decoded), or, from kStreamedSeconds
-// on, streamed as it plays (ClipStream). Fails as DecodeAudioFile.
+// Reads an audio file for the game: a WAV, and an OGG Vorbis file shorter than kStreamedSeconds, is decoded now;
+// a longer OGG file is checked, its header read and its bytes kept, to be streamed as it plays (ClipStream).
+// Fails as DecodeAudioFile.
 inline constexpr double kStreamedSeconds = 8.0;
 std::optional<AudioClipData> LoadAudioFile(const std::filesystem::path& path, std::string* error);
 

@@ -123,10 +123,6 @@ void Mixer::Play(VoiceId voice, AudioClip clip, float volume, bool loop) {
             Debug::LogWarning(error);
             playable = false;
         }
-    } else if (clip && !clip->encoded.empty()) {  // a compressed clip decodes when it first plays
-        std::string error;
-        clip->Decoded(&error);
-        if (!error.empty()) Debug::LogWarning(error);
     }
     if (!playable || clip->frames() == 0) {
         v->playing = false;

@@ -541,23 +541,22 @@ TEST(AudioDecodeTest, VorbisHeadersItCannotBoundAreRefusedBeforeDecoding) {
     EXPECT_EQ(error.rfind("short.ogg: not a readable OGG Vorbis stream", 0), 0u) << error;
 }
 
-// The game loads an OGG clip undecoded: its format and length come from the header, its samples on first play,
-// the same as decoding at once; a WAV decodes at once.
-TEST_F(AudioFileTest, LoadAudioFileDecodesOggWhenFirstPlayed) {
+// The game decodes a short OGG clip when it loads it, the same as decoding the file, so that playing it never
+// decodes; a WAV decodes at once too. A stream that passes the header checks but not decoding is refused there.
+TEST_F(AudioFileTest, LoadAudioFileDecodesAShortOggAtOnce) {
     const auto ogg = dir_ / "tone.ogg";
     std::ofstream(ogg, std::ios::binary).write(reinterpret_cast<const char*>(kStereoOgg), sizeof kStereoOgg);
     std::string error;
     const auto eager = DecodeAudioFile(ogg, &error);
     ASSERT_TRUE(eager) << error;
-    const auto lazy = LoadAudioFile(ogg, &error);
-    ASSERT_TRUE(lazy) << error;
-    EXPECT_TRUE(lazy->samples.empty()) << "nothing decoded before it plays";
-    EXPECT_EQ(lazy->sampleRate, 8000);
-    EXPECT_EQ(lazy->channels, 2);
-    EXPECT_EQ(lazy->frames(), 400u);
-    EXPECT_EQ(lazy->Decoded(&error), eager->samples);
-    EXPECT_TRUE(lazy->encoded.empty()) << "the file's bytes go once decoded";
-    EXPECT_EQ(lazy->frames(), 400u);
+    const auto loaded = LoadAudioFile(ogg, &error);
+    ASSERT_TRUE(loaded) << error;
+    EXPECT_FALSE(loaded->streamed);
+    EXPECT_TRUE(loaded->encoded.empty()) << "a decoded clip keeps no file bytes";
+    EXPECT_EQ(loaded->sampleRate, 8000);
+    EXPECT_EQ(loaded->channels, 2);
+    EXPECT_EQ(loaded->frames(), 400u);
+    EXPECT_EQ(loaded->samples, eager->samples);
 
     AudioClipData pcm;
     pcm.sampleRate = 22050;
@@ -568,16 +567,13 @@ TEST_F(AudioFileTest, LoadAudioFileDecodesOggWhenFirstPlayed) {
     EXPECT_EQ(wav->samples.size(), 3u);
     EXPECT_TRUE(wav->encoded.empty());
 
-    // A stream that passes the header checks but not decoding: no samples, and the reason.
     std::vector<uint8_t> broken(std::begin(kStereoOgg), std::end(kStereoOgg));
     for (std::size_t k = broken.size() / 2; k < broken.size(); ++k) broken[k] = static_cast<uint8_t>(k * 37);
-    AudioClipData damaged = *lazy;
-    damaged.name = "tone";
-    damaged.encoded = broken;
-    damaged.samples.clear();
-    error.clear();
-    const auto& samples = damaged.Decoded(&error);
-    EXPECT_LT(samples.size(), eager->samples.size());
+    const auto damaged = dir_ / "damaged.ogg";
+    std::ofstream(damaged, std::ios::binary).write(reinterpret_cast<const char*>(broken.data()),
+                                                   static_cast<std::streamsize>(broken.size()));
+    EXPECT_FALSE(LoadAudioFile(damaged, &error));
+    EXPECT_EQ(error.rfind(damaged.string() + ": Vorbis codebook", 0), 0u) << error;
     EXPECT_FALSE(LoadAudioFile(dir_ / "missing.ogg", &error));
     EXPECT_EQ(error.rfind((dir_ / "missing.ogg").string() + ": cannot read", 0), 0u) << error;
 }

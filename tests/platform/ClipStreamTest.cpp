@@ -11,6 +11,8 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -60,7 +62,13 @@ TEST(ClipStreamTest, StreamedClipsPlayTheSamplesOfTheWholeDecodeThroughEveryLoop
         auto whole = DecodeAudioFile(kAudio / c.file, &error);
         ASSERT_TRUE(whole) << error;
         EXPECT_EQ(streamed->streamed, !c.forceStreamed) << "music streams, short effects do not";
-        streamed->streamed = true;
+        if (c.forceStreamed) {  // a short clip comes decoded: give it back its file bytes to stream them
+            streamed->statedFrames = streamed->frames();
+            std::ifstream in(kAudio / c.file, std::ios::binary);
+            streamed->encoded.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            streamed->samples.clear();
+            streamed->streamed = true;
+        }
         streamed->name = whole->name = c.file;
         EXPECT_EQ(streamed->frames(), whole->frames()) << "the header states the length the stream decodes to";
 
