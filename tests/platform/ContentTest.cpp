@@ -109,13 +109,12 @@ struct Needer : Component {
 class Folder {
 public:
     Folder() : dir_(MakeDir()), content_(dir_) {
-        static bool registered = false;
-        if (!registered) {
+        // The registry belongs to the test's context, which every test has fresh.
+        if (!Registry::Get().Find("Linker")) {
             RegisterEngineTypes();
             enginetest::RegisterProbe();
             Registry::Get().Add<Linker>("Linker").Method("Add", &Linker::Add).Method("Fire", &Linker::Fire);
             Registry::Get().Add<Needer>("Needer");
-            registered = true;
         }
         SpriteInfo pause;
         pause.id = "ui/pause";

@@ -60,10 +60,7 @@ protected:
 
 // Registers Probe once, so it carries its type name into logs and can appear in content fixtures.
 inline void RegisterProbe() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    platform::Registry::Get().Add<Probe>("Probe");
+    if (!platform::Registry::Get().Find("Probe")) platform::Registry::Get().Add<Probe>("Probe");
 }
 
 class EngineFixture : public ::testing::Test {

@@ -60,9 +60,7 @@ Routine TimesOfSteps(double seconds, std::vector<double>* at) {
 class RoutineTest : public EngineFixture {
 protected:
     RoutineTest() {
-        static bool registered = false;
-        if (!registered) Registry::Get().Add<Runner>("Runner");
-        registered = true;
+        if (!Registry::Get().Find("Runner")) Registry::Get().Add<Runner>("Runner");
         holder = world.CreateObject("Holder");
         runner = holder->AddComponent<Runner>();
     }

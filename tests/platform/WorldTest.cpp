@@ -526,9 +526,7 @@ struct Thrower : Component {
 class WorldErrorTest : public WorldTest {
 protected:
     WorldErrorTest() {
-        static bool registered = false;
-        if (!registered) Registry::Get().Add<Thrower>("Thrower");
-        registered = true;
+        if (!Registry::Get().Find("Thrower")) Registry::Get().Add<Thrower>("Thrower");
         GameObject* parent = world.CreateObject("Level");
         thrower = world.CreateObject("Manager", parent)->AddComponent<Thrower>();
         bystander = world.CreateObject("Bystander")->AddComponent<Probe>("bystander");
