@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <tuple>
 #include <type_traits>
 
 #include "platform/render/Atlas.h"
@@ -46,11 +47,13 @@ void main() {
 }
 )";
 
-// One program for sprites, text and flat colour. Sprites: the atlas texel (premultiplied) times the colour
-// (premultiplied too). Text: the distance field is above uEdge inside the glyph; coverage ramps over about one
-// screen pixel around it, and an outline pass lowers the edge by vSmoothing.y, which widens the glyph. Flat colour:
-// the colour itself.
-const char* kFragmentShader = R"(
+// Two programs. A batch that holds text draws with the text program: sprites, text and flat colour, told apart
+// per fragment. Sprites: the atlas texel (premultiplied) times the colour (premultiplied too). Text: the distance
+// field is above uEdge inside the glyph; coverage ramps over about one screen pixel around it, and an outline pass
+// lowers the edge by vSmoothing.y, which widens the glyph. Flat colour: the colour itself. A batch without text
+// draws with the sprite program, which samples one texture and has no branch: a GPU (or a software rasteriser)
+// that runs every side of a branch would otherwise pay for the text path on every sprite pixel.
+const char* kTextFragmentShader = R"(
 precision mediump float;
 uniform sampler2D uAtlas;
 uniform sampler2D uFont;
@@ -68,6 +71,18 @@ void main() {
     } else {
         gl_FragColor = texture2D(uAtlas, vUv) * vColor;
     }
+}
+)";
+
+const char* kSpriteFragmentShader = R"(
+precision mediump float;
+uniform sampler2D uAtlas;
+varying vec2 vUv;
+varying vec4 vColor;
+varying vec2 vSmoothing;
+void main() {
+    float plain = step(vSmoothing.x, -0.5);  // 1 for a flat-colour quad (smoothing -1), 0 for a sprite (0)
+    gl_FragColor = mix(texture2D(uAtlas, vUv), vec4(1.0), plain) * vColor;
 }
 )";
 
@@ -161,7 +176,8 @@ void GlRenderer::Release() {
     if (white_) glDeleteTextures(1, &white_);
     if (vertexBuffer_) glDeleteBuffers(1, &vertexBuffer_);
     if (indexBuffer_) glDeleteBuffers(1, &indexBuffer_);
-    if (program_) glDeleteProgram(program_);
+    for (Program* p : {&textProgram_, &spriteProgram_})
+        if (p->id) glDeleteProgram(p->id);
     Abandon();
 }
 
@@ -170,18 +186,25 @@ void GlRenderer::Abandon() {
     atlasPagesSeen_ = nullptr;
     residency_.Forget();
     fontTextures_.clear();
-    white_ = vertexBuffer_ = indexBuffer_ = program_ = 0;
+    white_ = vertexBuffer_ = indexBuffer_ = 0;
+    textProgram_ = spriteProgram_ = {};
 }
 
 bool GlRenderer::Init(std::string* error) {
     Release();
-    program_ = Link(kVertexShader, kFragmentShader, "quad", error);
-    if (!program_) return false;
-    screenUniform_ = glGetUniformLocation(program_, "uScreen");
-    edgeUniform_ = glGetUniformLocation(program_, "uEdge");
-    glUseProgram(program_);
-    glUniform1i(glGetUniformLocation(program_, "uAtlas"), 0);
-    glUniform1i(glGetUniformLocation(program_, "uFont"), 1);
+    for (auto [program, fragment, name] : {std::tuple{&textProgram_, kTextFragmentShader, "text quad"},
+                                           std::tuple{&spriteProgram_, kSpriteFragmentShader, "sprite quad"}}) {
+        program->id = Link(kVertexShader, fragment, name, error);
+        if (!program->id) {
+            Release();
+            return false;
+        }
+        program->screen = glGetUniformLocation(program->id, "uScreen");
+        program->edge = glGetUniformLocation(program->id, "uEdge");
+        glUseProgram(program->id);
+        glUniform1i(glGetUniformLocation(program->id, "uAtlas"), 0);
+        if (const GLint font = glGetUniformLocation(program->id, "uFont"); font >= 0) glUniform1i(font, 1);
+    }
 
     const uint8_t white[4] = {255, 255, 255, 255};
     glGenTextures(1, &white_);
@@ -299,7 +322,7 @@ void GlRenderer::UpdateAtlasPages(const DrawList& list, const Atlas& atlas) {
 void GlRenderer::Render(const DrawList& list, const Atlas& atlas, const Font& font) {
     lastDrawCalls_ = 0;
     lastQuads_ = 0;
-    if (!program_) return;
+    if (!textProgram_.id) return;
 
     UpdateAtlasPages(list, atlas);
     const auto& fontPages = font.pages();
@@ -372,14 +395,19 @@ void GlRenderer::Render(const DrawList& list, const Atlas& atlas, const Font& fo
                      GL_STREAM_DRAW);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
         for (GLuint attribute : {kPosition, kUv, kColor, kSmoothing}) glEnableVertexAttribArray(attribute);
-        glUseProgram(program_);
-        glUniform2f(screenUniform_, screenW, screenH);
-        glUniform1f(edgeUniform_, font.sdfEdge());
+        for (const Program* p : {&spriteProgram_, &textProgram_}) {
+            glUseProgram(p->id);
+            glUniform2f(p->screen, screenW, screenH);
+            if (p->edge >= 0) glUniform1f(p->edge, font.sdfEdge());
+        }
+        GLuint usedProgram = textProgram_.id;
 
         GLuint boundAtlas = 0, boundFont = 0;
         for (const QuadBatches::Batch& batch : batches_.batches()) {
             const GLuint atlasTexture = batch.atlasPage >= 0 ? atlasTextures_[static_cast<std::size_t>(batch.atlasPage)].id : white_;
             const GLuint fontTexture = batch.fontPage >= 0 ? fontTextures_[static_cast<std::size_t>(batch.fontPage)].id : white_;
+            const GLuint program = batch.fontPage >= 0 ? textProgram_.id : spriteProgram_.id;
+            if (program != usedProgram) glUseProgram(usedProgram = program);
             if (atlasTexture != boundAtlas) {
                 glActiveTexture(kAtlasUnit);
                 glBindTexture(GL_TEXTURE_2D, boundAtlas = atlasTexture);

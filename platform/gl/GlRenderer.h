@@ -83,8 +83,11 @@ private:
     void UpdateAtlasPages(const DrawList& list, const Atlas& atlas);
     void FreeAtlasTextures();
 
-    unsigned program_ = 0;
-    int screenUniform_ = -1, edgeUniform_ = -1;
+    struct Program {
+        unsigned id = 0;
+        int screen = -1, edge = -1;  // uniform locations; edge is -1 where the program draws no text
+    };
+    Program textProgram_, spriteProgram_;  // for batches with text, and for those without
     unsigned white_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0;
     std::vector<Texture> atlasTextures_, fontTextures_;
     TextureResidency residency_;
