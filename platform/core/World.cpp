@@ -111,15 +111,6 @@ void World::NumberHierarchy() const {
     orderDirty_ = false;
 }
 
-std::uint32_t World::HierarchyOrder(const GameObject& o) const {
-    if (orderDirty_) NumberHierarchy();
-    return o.order_;
-}
-
-std::uint64_t World::HierarchyKey(const Component& c) const {
-    return (static_cast<std::uint64_t>(HierarchyOrder(*c.object_)) << 32) | c.indexInObject_;
-}
-
 // --- lifecycle -------------------------------------------------------------------------------
 
 void World::OnComponentAdded(Component* c) {
@@ -246,6 +237,7 @@ void World::DestroyNow(GameObject* object) {
     auto& siblings = object->parent_ ? object->parent_->children_ : roots_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), object), siblings.end());
     object->parent_ = nullptr;
+    object->InvalidateCached();
     for (GameObject* o : tree) {
         o->life_.reset();  // every handle now reads as destroyed
         o->dead_ = true;
