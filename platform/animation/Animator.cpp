@@ -97,7 +97,7 @@ bool Animator::ConditionsHold(const AnimTransition& t) const {
     return true;
 }
 
-void Animator::Update() { Step(Time::deltaTime()); }
+void Animator::Update() { Step(world().time().deltaTime); }
 
 void Animator::Step(float dt) {
     EnsureValues();

@@ -205,9 +205,13 @@ Component* GameObject::AddComponentPtr(std::unique_ptr<Component> c) {
     if (raw->typeName() == "Component")
         if (auto registered = ComponentNames::Of(*raw); !registered.empty()) raw->SetTypeName(registered);
     components_.push_back(std::move(c));
+    componentKinds_ |= raw->kinds();
     world_->OnComponentAdded(raw);
     return raw;
 }
+
+// Only a class without an Update of its own ends up here; the world leaves it out of the frame from now on.
+void Component::Update() { updates_ = false; }
 
 // Component members that need the object and world.
 World& Component::world() const { return object_->world(); }

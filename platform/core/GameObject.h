@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/ComponentKind.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 
@@ -85,6 +86,8 @@ public:
 
     // Components.
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // The engine kinds among its components (components leave only with their object).
+    ComponentKinds componentKinds() const { return componentKinds_; }
     template <class T, class... A>
     T* AddComponent(A&&... args);
     Component* AddComponentPtr(std::unique_ptr<Component> c);
@@ -140,6 +143,7 @@ private:
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    ComponentKinds componentKinds_ = 0;
     LifeToken life_;
 };
 
@@ -159,6 +163,8 @@ T* GameObject::AddComponent(A&&... args) {
 
 template <class T>
 T* GameObject::GetComponent() const {
+    if constexpr (NamesItsKind<T>)
+        if (!(componentKinds_ & T::kKind)) return nullptr;  // none of that kind here: no look at each
     for (auto& c : components_)
         if (auto* t = As<T>(c.get())) return t;
     return nullptr;

@@ -117,6 +117,7 @@ void World::OnComponentAdded(Component* c) {
     c->serial_ = nextSerial_++;
     c->indexInObject_ = static_cast<std::uint32_t>(c->object_->components_.size() - 1);
     components_.push_back(c);
+    updaters_.push_back(c);
     // A component added to a live, active object wakes at once; one added while a tree is being
     // built stays asleep until Wake runs over the tree.
     if (c->object_->activeInHierarchy() && c->object_->awake_) Activate(c);
@@ -257,6 +258,7 @@ void World::DestroyPending() {
 
 void World::CompactComponents() {
     std::erase_if(components_, [](Component* c) { return c->dead_; });
+    std::erase_if(updaters_, [](Component* c) { return c->dead_; });
     std::erase_if(pendingStart_, [](Component* c) { return c->dead_; });
     std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->dead_; });
     componentsDirty_ = false;

@@ -177,7 +177,8 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> roots_;
-    std::vector<Component*> components_;  // creation order, for Update
+    std::vector<Component*> components_;  // creation order
+    std::vector<Component*> updaters_;    // the same, less those whose class has no Update of its own
     std::vector<Component*> pendingStart_;
     std::vector<GameObject*> pendingDestroy_;
     std::vector<GameObject*> walk_;  // the tree walks' stack (see OnActivationChanged)
