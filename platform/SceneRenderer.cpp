@@ -140,17 +140,20 @@ void DrawParticles(const ParticleSystem& ps, const Camera* cam, const ScreenProj
     }
 }
 
-// The frame's world sprites in drawing order, and the screen rectangles of the masks that clip them (shared
-// by a mole's parts: each worked out once); reused from frame to frame, so no allocation once warm.
+// The frame's world sprites in drawing order, and the world rectangles of the masks that clip them (shared
+// by a mole's parts: each worked out once, kept by the mask's object); reused from frame to frame, so no
+// allocation once warm.
 struct FrameSprites {
     std::vector<SortedSprite> sprites;
     bool anyOverUi = false;
-    std::vector<std::pair<const SpriteMask*, Rect>> masks;
+    struct MaskArea {
+        const SpriteMask* mask = nullptr;  // the first mask of its object asked about
+        Rect rect;
+    };
+    HierarchyMemo<MaskArea> masks;
     Rect MaskRect(const SpriteMask* m) {
-        for (const auto& [mask, rect] : masks)
-            if (mask == m) return rect;
-        masks.emplace_back(m, m->WorldRect());
-        return masks.back().second;
+        const MaskArea& area = masks.GetOwn(m->gameObject(), [m](const GameObject&) { return MaskArea{m, m->WorldRect()}; });
+        return area.mask == m ? area.rect : m->WorldRect();  // a second mask on one object: not kept
     }
 };
 FrameSprites& Frame() {
@@ -190,7 +193,7 @@ void DrawSprites(const Camera* cam, const ScreenProjection& project, DrawList& o
 void DrawWorld(World& world, const Camera* cam, const ScreenProjection& project, DrawList& out) {
     FrameSprites& frame = Frame();
     frame.sprites.clear();
-    frame.masks.clear();
+    frame.masks.Begin(world);
     frame.anyOverUi = CollectSprites(world, frame.sprites);
     // The hierarchy sequence breaks every tie, so a plain sort is stable and needs no buffer.
     std::sort(frame.sprites.begin(), frame.sprites.end(), [](const SortedSprite& a, const SortedSprite& b) {

@@ -37,6 +37,17 @@ public:
         return slot.value;
     }
 
+    // A value of the object's own, not its parent's: make(object) the first time it is asked for in this pass.
+    template <class F>
+    const T& GetOwn(const GameObject& object, F&& make) {
+        Slot& slot = slots_[world_->HierarchyOrder(object)];
+        if (slot.pass != pass_) {
+            slot.value = make(object);
+            slot.pass = pass_;
+        }
+        return slot.value;
+    }
+
 private:
     struct Slot {
         std::uint32_t pass = 0;  // the pass that worked the value out

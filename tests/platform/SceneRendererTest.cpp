@@ -197,6 +197,61 @@ TEST_F(SceneRendererTest, MaskClipsItsSpritesToItsRectangle) {
     EXPECT_TRUE(world.drawList().quads.empty()) << "wholly outside the mask";
 }
 
+// Masks are worked out once a frame each, however many sprites share them, and two masks on one object
+// each clip their own sprites.
+TEST_F(SceneRendererTest, EverySpriteIsClippedByItsOwnMask) {
+    GameObject* hole = world.CreateObject("Hole");
+    GameObject* farHole = world.CreateObject("FarHole");
+    struct MaskAt {
+        GameObject* on;
+        Vec2 center, size;
+    };
+    const MaskAt maskAt[] = {
+        {hole, {0, 0.5f}, {4, 1}},    // keeps y from 0 up
+        {hole, {0, -0.5f}, {4, 1}},   // keeps y up to 0
+        {farHole, {0, 5}, {4, 1}},    // nowhere near the sprites
+    };
+    std::vector<SpriteMask*> masks;
+    for (const MaskAt& m : maskAt) {
+        masks.push_back(m.on->AddComponent<SpriteMask>());
+        masks.back()->center = m.center;
+        masks.back()->size = m.size;
+    }
+    struct Case {
+        int mask;               // index into masks, or -1 for none
+        float bottom, top;      // screen y, in units of a quarter sprite above the middle of the screen
+    };
+    const Case cases[] = {{0, 0, 1}, {1, -1, 0}, {0, 0, 1}, {-1, -1, 1}, {1, -1, 0}};
+    std::vector<SpriteRenderer*> sprites;
+    for (const Case& c : cases) {
+        sprites.push_back(Sprite("Mole", 0));
+        if (c.mask >= 0) sprites.back()->mask = masks[static_cast<std::size_t>(c.mask)]->ref<SpriteMask>();
+    }
+    SpriteRenderer* hidden = Sprite("Hidden", 0);
+    hidden->mask = masks[2]->ref<SpriteMask>();
+    for (int frame = 0; frame < 2; ++frame) {
+        Step();
+        const float quarter = 0.25f * kPixelsPerUnit;
+        for (std::size_t i = 0; i < sprites.size(); ++i) {
+            SCOPED_TRACE("sprite " + std::to_string(i) + ", frame " + std::to_string(frame));
+            const DrawQuad* q = nullptr;
+            for (const DrawQuad& d : world.drawList().quads)
+                if (d.source == sprites[i]) q = &d;
+            ASSERT_NE(q, nullptr);
+            EXPECT_NEAR(q->v[0].y, 540 + cases[i].bottom * quarter, 0.05f);
+            EXPECT_NEAR(q->v[2].y, 540 + cases[i].top * quarter, 0.05f);
+        }
+        for (const DrawQuad& d : world.drawList().quads) EXPECT_NE(d.source, hidden) << "wholly outside its mask";
+    }
+    hole->SetLocalPosition({0, 0.25f, 0});  // both masks of the hole move up a quarter unit
+    Step();
+    for (const DrawQuad& d : world.drawList().quads) {
+        if (d.source == sprites[1]) {
+            EXPECT_NEAR(d.v[2].y, 540 + 0.25f * kPixelsPerUnit, 0.05f) << "the mask moved with its object";
+        }
+    }
+}
+
 class SceneRendererUiTest : public SceneRendererTest {
 protected:
     SceneRendererUiTest() {
