@@ -44,7 +44,8 @@ void World::RunStarts() {
             pendingStart_.erase(pendingStart_.begin() + static_cast<std::ptrdiff_t>(i));
             continue;
         }
-        if (!c->isActiveAndEnabled()) {
+        // An awoken component is enabled on an active object exactly while its OnEnable stands (enableCalled_).
+        if (!c->enableCalled_) {
             ++i;
             continue;
         }
