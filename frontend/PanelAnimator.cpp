@@ -9,16 +9,16 @@ using platform::Vec3;
 
 Vec3 PanelAnimator::LocalPosition() const {
     const auto& o = gameObject();
-    return o.isUI() ? Vec3{o.rect.anchoredPosition.x, o.rect.anchoredPosition.y, o.localPosition.z} : o.localPosition;
+    return o.isUI() ? Vec3{o.rect.anchoredPosition.x, o.rect.anchoredPosition.y, o.localPosition().z} : o.localPosition();
 }
 
 void PanelAnimator::SetLocalPosition(Vec3 p) {
     auto& o = gameObject();
     if (o.isUI()) {
         o.rect.anchoredPosition = {p.x, p.y};
-        o.localPosition.z = p.z;
+        o.SetLocalPosition({o.localPosition().x, o.localPosition().y, p.z});
     } else {
-        o.localPosition = p;
+        o.SetLocalPosition(p);
     }
 }
 

@@ -16,7 +16,7 @@ void CameraShake::Update() {
 }
 
 void CameraShake::Shake(float duration, float amount) {
-    if (Camera* cam = Camera::main()) _originalPos = cam->gameObject().localPosition;
+    if (Camera* cam = Camera::main()) _originalPos = cam->gameObject().localPosition();
     StopAllCoroutines();
     StartCoroutine(ShakeRoutine(duration, amount));
 }
@@ -24,11 +24,11 @@ void CameraShake::Shake(float duration, float amount) {
 platform::Routine CameraShake::ShakeRoutine(float duration, float amount) {
     float remaining = duration;
     while (remaining > 0) {
-        if (Camera* cam = Camera::main()) cam->gameObject().localPosition = _originalPos + platform::Random::InsideUnitSphere() * amount;
+        if (Camera* cam = Camera::main()) cam->gameObject().SetLocalPosition(_originalPos + platform::Random::InsideUnitSphere() * amount);
         remaining -= _fakeDelta;
         co_await platform::NextFrame();
     }
-    if (Camera* cam = Camera::main()) cam->gameObject().localPosition = _originalPos;
+    if (Camera* cam = Camera::main()) cam->gameObject().SetLocalPosition(_originalPos);
 }
 
 }  // namespace thwackery

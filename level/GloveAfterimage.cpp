@@ -18,8 +18,8 @@ void GloveAfterimage::Update() {
         copy->sortingOrder = original->sortingOrder - 1;
         platform::GameObject& self = gameObject();
         self.SetPosition(original->gameObject().position());
-        self.localScale = original->gameObject().lossyScale();
-        self.localRotation = original->gameObject().rotation();
+        self.SetLocalScale(original->gameObject().lossyScale());
+        self.SetLocalRotation(original->gameObject().rotation());
         alpha_ = 1;
     } else if (alpha_ > 0) {
         alpha_ = fadeSeconds > 0 ? alpha_ - platform::Time::deltaTime() / fadeSeconds : 0;

@@ -188,10 +188,10 @@ platform::Routine HoleAndMoleBehavior::ShowHittedMole(bool burnt) {
     mole->sprite = MolesSettings::Find(moleSprites_, kind).punchedSprite;
 
     if (kind == MoleType::Dumb && moleContainer) {
-        platform::Vec3 rest = moleContainer->localPosition;
-        moleContainer->localPosition = {rest.x, rest.y - 0.07f, rest.z};
+        platform::Vec3 rest = moleContainer->localPosition();
+        moleContainer->SetLocalPosition({rest.x, rest.y - 0.07f, rest.z});
         co_await WaitForSeconds(1.0);
-        if (moleContainer) moleContainer->localPosition = rest;
+        if (moleContainer) moleContainer->SetLocalPosition(rest);
     } else if (kind == MoleType::Revezaz) {
         LootGroup* group = loot->gameObject().GetComponentInParent<LootGroup>();
         const DifficultyObject* difficulty = levelManager && levelManager->CurrentLevelDefinition()

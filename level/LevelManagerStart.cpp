@@ -140,7 +140,7 @@ void LevelManager::BuildMole(const platform::ObjectTemplate* tpl, int index) {
     auto* behaviour = hole->GetComponent<HoleAndMoleBehavior>();
     if (!behaviour) throw platform::ConfigError("the hole template has no HoleAndMoleBehavior");
     holeAndMoles.push_back(behaviour);
-    hole->localScale = {0.5f, 0.5f, hole->localScale.z};
+    hole->SetLocalScale({0.5f, 0.5f, hole->localScale().z});
     behaviour->SetMoleSprites(molesSettings->moleSprites);
     behaviour->SetLootDefinition(lootSettings ? lootSettings->lootDefinition : std::vector<LootDefinition>{});
     behaviour->SetCurrentLevel(currentLevel);
@@ -152,7 +152,7 @@ void LevelManager::BuildMole(const platform::ObjectTemplate* tpl, int index) {
 
 void LevelManager::BuildGrass(const platform::ObjectTemplate* tpl, int index) {
     platform::GameObject* grass = platform::Instantiate(tpl);
-    grass->localScale = {0.1f, 0.1f, 0.1f};
+    grass->SetLocalScale({0.1f, 0.1f, 0.1f});
     const auto& entry = currentLevel->levelObjectPositions[static_cast<std::size_t>(index)];
     grass->SetPosition({entry.position.x, entry.position.y, 0});
     grass->SetParent(levelContainer, true);

@@ -48,13 +48,15 @@ std::string Corners(platform::Rect r) {
 platform::Rect HoleFootprint(platform::Content& content) {
     platform::World scratch;
     platform::GameObject* hole = content.Instantiate(scratch, *content.Template("HoleAndMole"), nullptr, false);
-    hole->localScale = {kHoleScale, kHoleScale, hole->localScale.z};
+    hole->SetLocalScale({kHoleScale, kHoleScale, hole->localScale().z});
     platform::GameObject* mole = nullptr;
     for (auto* renderer : hole->GetComponentsInChildren<platform::SpriteRenderer>(true))
         if (renderer->gameObject().tag == "HoleAndMole") mole = &renderer->gameObject();
     if (!mole) throw platform::ContentError("templates/HoleAndMole.json", "", "no mole picture tagged HoleAndMole");
-    if (auto* animator = mole->GetComponent<platform::Animator>(); animator && animator->controller)
-        mole->localPosition.y = HighestY(*animator->controller, mole->localPosition.y);
+    if (auto* animator = mole->GetComponent<platform::Animator>(); animator && animator->controller) {
+        const platform::Vec3 p = mole->localPosition();
+        mole->SetLocalPosition({p.x, HighestY(*animator->controller, p.y), p.z});
+    }
 
     // The mole, and the pictures that stay where the template puts them (animated ones, loot and score
     // pop-ups, fly off on purpose).

@@ -6,6 +6,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Font.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/HierarchyMemo.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Ui.h"
@@ -22,35 +23,47 @@ struct SortedSprite {
     std::uint64_t sequence;  // hierarchy order
 };
 
-// The nearest enabled sorting group on the object or above it (the first one an object has counts),
-// or null; false when the object or one above it is being destroyed.
-bool FindSortingGroup(const GameObject& object, SortingGroup*& group) {
-    group = nullptr;
-    for (const GameObject* o = &object; o; o = o->parent()) {
-        if (o->destroying()) return false;
-        if (!group)
-            if (auto* g = o->GetComponent<SortingGroup>(); g && g->enabled()) group = g;
-    }
-    return true;
+// What sorts an object's renderers: the nearest enabled sorting group on it or above it (the first one an
+// object has counts), or null; and whether it or an object above it is being destroyed.
+struct Grouping {
+    SortingGroup* group = nullptr;
+    bool destroying = false;
+};
+Grouping GroupingFrom(const GameObject& o, const Grouping* parent) {
+    Grouping g;
+    g.destroying = o.destroying() || (parent && parent->destroying);
+    if (auto* own = o.GetComponent<SortingGroup>(); own && own->enabled()) g.group = own;
+    else if (parent) g.group = parent->group;
+    return g;
 }
 
 // Queues an enabled renderer or particle system with its sort keys.
-void AddSprite(const World& world, SpriteRenderer* sr, ParticleSystem* ps, int ownOrder, std::vector<SortedSprite>& out) {
+void AddSprite(HierarchyMemo<Grouping>& groupings, SpriteRenderer* sr, ParticleSystem* ps, int ownOrder,
+               std::vector<SortedSprite>& out) {
+    const World& world = groupings.world();
     Component& c = sr ? static_cast<Component&>(*sr) : static_cast<Component&>(*ps);
-    SortingGroup* group;
-    if (!FindSortingGroup(c.gameObject(), group)) return;
+    const Grouping& g = groupings.Get(c.gameObject(), GroupingFrom);
+    if (g.destroying) return;
     const std::uint64_t sequence = world.HierarchyKey(c);
-    if (group)
-        out.push_back({sr, ps, group->sortingOrder, ownOrder, world.HierarchyKey(*group) + 1, sequence});
+    if (g.group)
+        out.push_back({sr, ps, g.group->sortingOrder, ownOrder, world.HierarchyKey(*g.group) + 1, sequence});
     else
         out.push_back({sr, ps, ownOrder, 0, 0, sequence});
 }
 
-void CollectSprites(const World& world, std::vector<SortedSprite>& out) {
+// Queues the drawn renderers and particle systems; true when one of them is drawn over the UI.
+bool CollectSprites(const World& world, std::vector<SortedSprite>& out) {
+    static HierarchyMemo<Grouping> groupings;  // reused from frame to frame
+    groupings.Begin(world);
+    bool overUi = false;
     for (Component* c : world.Enabled(kind::SpriteRenderer))
-        if (auto* sr = static_cast<SpriteRenderer*>(c); sr->sprite) AddSprite(world, sr, nullptr, sr->sortingOrder, out);
+        if (auto* sr = static_cast<SpriteRenderer*>(c); sr->sprite) {
+            AddSprite(groupings, sr, nullptr, sr->sortingOrder, out);
+            overUi = overUi || sr->overUi;
+        }
     for (Component* c : world.Enabled(kind::ParticleSystem))
-        if (auto* ps = static_cast<ParticleSystem*>(c); ps->sprite && ps->isPlaying()) AddSprite(world, nullptr, ps, ps->sortingOrder, out);
+        if (auto* ps = static_cast<ParticleSystem*>(c); ps->sprite && ps->isPlaying()) AddSprite(groupings, nullptr, ps, ps->sortingOrder, out);
+    return overUi;
 }
 
 // The sprite drawn into r (its whole own rectangle); only the part with stored pixels gets a quad.
@@ -127,16 +140,20 @@ void DrawParticles(const ParticleSystem& ps, const Camera* cam, const ScreenProj
     }
 }
 
-// The frame's world sprites in drawing order, and the screen rectangles of the masks that clip them (shared
-// by a mole's parts: each worked out once); reused from frame to frame, so no allocation once warm.
+// The frame's world sprites in drawing order, and the world rectangles of the masks that clip them (shared
+// by a mole's parts: each worked out once, kept by the mask's object); reused from frame to frame, so no
+// allocation once warm.
 struct FrameSprites {
     std::vector<SortedSprite> sprites;
-    std::vector<std::pair<const SpriteMask*, Rect>> masks;
+    bool anyOverUi = false;
+    struct MaskArea {
+        const SpriteMask* mask = nullptr;  // the first mask of its object asked about
+        Rect rect;
+    };
+    HierarchyMemo<MaskArea> masks;
     Rect MaskRect(const SpriteMask* m) {
-        for (const auto& [mask, rect] : masks)
-            if (mask == m) return rect;
-        masks.emplace_back(m, m->WorldRect());
-        return masks.back().second;
+        const MaskArea& area = masks.GetOwn(m->gameObject(), [m](const GameObject&) { return MaskArea{m, m->WorldRect()}; });
+        return area.mask == m ? area.rect : m->WorldRect();  // a second mask on one object: not kept
     }
 };
 FrameSprites& Frame() {
@@ -176,8 +193,8 @@ void DrawSprites(const Camera* cam, const ScreenProjection& project, DrawList& o
 void DrawWorld(World& world, const Camera* cam, const ScreenProjection& project, DrawList& out) {
     FrameSprites& frame = Frame();
     frame.sprites.clear();
-    frame.masks.clear();
-    CollectSprites(world, frame.sprites);
+    frame.masks.Begin(world);
+    frame.anyOverUi = CollectSprites(world, frame.sprites);
     // The hierarchy sequence breaks every tie, so a plain sort is stable and needs no buffer.
     std::sort(frame.sprites.begin(), frame.sprites.end(), [](const SortedSprite& a, const SortedSprite& b) {
         if (a.primary != b.primary) return a.primary < b.primary;
@@ -203,8 +220,7 @@ VAlign VerticalOf(TextAlign a) {
     }
 }
 
-void DrawImage(Image* img, DrawList& out) {
-    Rect r = Ui::ScreenRect(img->gameObject());
+void DrawImage(Image* img, Rect r, DrawList& out) {
     if (img->sprite && img->preserveAspect && img->sprite->h > 0 && r.h > 0) {
         float sa = static_cast<float>(img->sprite->w) / static_cast<float>(img->sprite->h);
         if (r.w / r.h > sa) {
@@ -260,9 +276,8 @@ void PressQuads(DrawList& out, std::size_t first, Rect around) {
     }
 }
 
-void DrawText(Text* text, const Font* font, float scale, DrawList& out) {
+void DrawText(Text* text, Rect r, const Font* font, float scale, DrawList& out) {
     // Glyph quads are laid out again only when the text, its box or its look changed.
-    Rect r = Ui::ScreenRect(text->gameObject());
     Text::LayoutCache& cache = text->layoutCache;
     float size = text->fontSize * scale;
     float minSize = text->minFontSize * scale, outline = text->outlineWidth * scale;
@@ -311,7 +326,9 @@ const GameObject* HeldButtonOver(const World& world, const GameObject& o) {
 // Every canvas's images and texts, canvas by canvas in drawing order, each in hierarchy order.
 void DrawCanvases(const World& world, DrawList& out) {
     static std::vector<Ui::CanvasGraphic> graphics;  // reused from frame to frame
-    Ui::CanvasGraphics(world, graphics);
+    static UiLayoutPass layouts;
+    layouts.Begin(world);
+    Ui::CanvasGraphics(layouts, graphics);
     const Canvas* canvas = nullptr;
     float scale = 1;
     const bool anyHeld = !world.ui.pressed.empty();
@@ -321,10 +338,11 @@ void DrawCanvases(const World& world, DrawList& out) {
             scale = c->ScaleFactor();
         }
         const std::size_t first = out.quads.size();
-        if (auto* img = As<Image>(g)) DrawImage(img, out);
-        else if (auto* text = As<Text>(g); text && world.font && !text->text.empty()) DrawText(text, world.font, scale, out);
+        if (auto* img = As<Image>(g)) DrawImage(img, layouts.ScreenRect(img->gameObject()), out);
+        else if (auto* text = As<Text>(g); text && world.font && !text->text.empty())
+            DrawText(text, layouts.ScreenRect(text->gameObject()), world.font, scale, out);
         if (anyHeld)
-            if (const GameObject* held = HeldButtonOver(world, g->gameObject())) PressQuads(out, first, Ui::ScreenRect(*held));
+            if (const GameObject* held = HeldButtonOver(world, g->gameObject())) PressQuads(out, first, layouts.ScreenRect(*held));
     }
 }
 
@@ -341,7 +359,7 @@ void SceneRenderer::Build(World& world, DrawList& out) {
         DrawWorld(world, cam, project, out);
     }
     DrawCanvases(world, out);
-    if (cam) DrawSprites(cam, project, out, true);
+    if (cam && Frame().anyOverUi) DrawSprites(cam, project, out, true);
 }
 
 }  // namespace platform

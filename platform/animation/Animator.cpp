@@ -97,7 +97,7 @@ bool Animator::ConditionsHold(const AnimTransition& t) const {
     return true;
 }
 
-void Animator::Update() { Step(Time::deltaTime()); }
+void Animator::Update() { Step(world().time().deltaTime); }
 
 void Animator::Step(float dt) {
     EnsureValues();
@@ -147,14 +147,15 @@ void Animator::Sample() {
 
 void Animator::Apply(GameObject& o, AnimProperty property, const AnimKey* a, const AnimKey* b, float f) {
     float v = a->value + (b->value - a->value) * f;
+    const Vec3 at = o.localPosition(), size = o.localScale();
     switch (property) {
-        case AnimProperty::PositionX: o.localPosition.x = v; break;
-        case AnimProperty::PositionY: o.localPosition.y = v; break;
-        case AnimProperty::PositionZ: o.localPosition.z = v; break;
-        case AnimProperty::ScaleX: o.localScale.x = v; break;
-        case AnimProperty::ScaleY: o.localScale.y = v; break;
-        case AnimProperty::Scale: o.localScale.x = o.localScale.y = v; break;
-        case AnimProperty::Rotation: o.localRotation = v; break;
+        case AnimProperty::PositionX: o.SetLocalPosition({v, at.y, at.z}); break;
+        case AnimProperty::PositionY: o.SetLocalPosition({at.x, v, at.z}); break;
+        case AnimProperty::PositionZ: o.SetLocalPosition({at.x, at.y, v}); break;
+        case AnimProperty::ScaleX: o.SetLocalScale({v, size.y, size.z}); break;
+        case AnimProperty::ScaleY: o.SetLocalScale({size.x, v, size.z}); break;
+        case AnimProperty::Scale: o.SetLocalScale({v, v, size.z}); break;
+        case AnimProperty::Rotation: o.SetLocalRotation(v); break;
         case AnimProperty::Alpha:
             if (auto* sr = o.GetComponent<SpriteRenderer>()) sr->color.a = v;
             if (auto* g = o.GetComponent<Graphic>()) g->color.a = v;

@@ -72,6 +72,9 @@ struct AnimatorController {
 
 class Animator : public Component {
 public:
+    static constexpr ComponentKinds kKind = kind::Animator;
+    using KindOf = Animator;
+    Animator() { AddKinds(kKind); }
     const AnimatorController* controller = nullptr;
     template <class V>
     void Reflect(V& v) {

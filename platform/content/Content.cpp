@@ -207,17 +207,23 @@ void Content::ApplyTransform(GameObject& obj, const json& o, BindContext& ctx, c
         for (auto it = t->begin(); it != t->end(); ++it) {
             std::string at = path + "/transform/" + it.key();
             if (it.key() == "position") {
-                ReadValue(*it, obj.localPosition, ctx, at);
+                Vec3 p = obj.localPosition();
+                ReadValue(*it, p, ctx, at);
+                obj.SetLocalPosition(p);
             } else if (it.key() == "scale") {
                 if (it->is_number()) {
                     float s = it->get<float>();
-                    obj.localScale = {s, s, s};
+                    obj.SetLocalScale({s, s, s});
                 } else {
-                    ReadValue(*it, obj.localScale, ctx, at);
-                    if (it->size() == 2) obj.localScale.z = 1;
+                    Vec3 s = obj.localScale();
+                    ReadValue(*it, s, ctx, at);
+                    if (it->size() == 2) s.z = 1;
+                    obj.SetLocalScale(s);
                 }
             } else if (it.key() == "rotation") {
-                ReadValue(*it, obj.localRotation, ctx, at);
+                float r = obj.localRotation();
+                ReadValue(*it, r, ctx, at);
+                obj.SetLocalRotation(r);
             } else {
                 ctx.Fail(at, "unknown field \"" + it.key() + "\" of a transform");
             }
@@ -247,7 +253,7 @@ void Content::ApplyTransform(GameObject& obj, const json& o, BindContext& ctx, c
             } else if (k == "scale") {
                 Vec2 s;
                 ReadValue(*it, s, ctx, at);
-                obj.localScale = {s.x, s.y, 1};
+                obj.SetLocalScale({s.x, s.y, 1});
             } else {
                 ctx.Fail(at, "unknown field \"" + k + "\" of a rect");
             }

@@ -64,7 +64,7 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
+    virtual void Update();  // the default does nothing, and the world stops calling it
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -81,6 +81,7 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool enableCalled_ = false;  // OnEnable ran and OnDisable has not yet
+    bool updates_ = true;        // false once the default Update ran: the class has none of its own
     bool dead_ = false;          // destroyed: no further calls
 };
 

@@ -23,6 +23,7 @@ inline constexpr ComponentKinds Image = 1u << 7;
 inline constexpr ComponentKinds Text = 1u << 8;
 inline constexpr ComponentKinds Button = 1u << 9;
 inline constexpr ComponentKinds SpriteMask = 1u << 10;
+inline constexpr ComponentKinds Animator = 1u << 11;
 }  // namespace kind
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/core/ComponentNames.h"
 #include "platform/core/World.h"
@@ -42,19 +43,20 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     (parent_ ? parent_->children_ : world_->roots_).push_back(this);
     world_->orderDirty_ = true;
 
+    InvalidateCached();  // the chain above it changed
     if (worldPositionStays) {
         if (parent_) {
             Vec3 ps = parent_->lossyScale();
             float pr = parent_->rotation();
             Vec3 d = Rotate(worldPos - parent_->position(), -pr);
-            localPosition = {ps.x != 0 ? d.x / ps.x : 0, ps.y != 0 ? d.y / ps.y : 0, ps.z != 0 ? d.z / ps.z : 0};
-            localScale = {ps.x != 0 ? worldScale.x / ps.x : 0, ps.y != 0 ? worldScale.y / ps.y : 0,
-                          ps.z != 0 ? worldScale.z / ps.z : 0};
-            localRotation = worldRot - pr;
+            localPosition_ = {ps.x != 0 ? d.x / ps.x : 0, ps.y != 0 ? d.y / ps.y : 0, ps.z != 0 ? d.z / ps.z : 0};
+            localScale_ = {ps.x != 0 ? worldScale.x / ps.x : 0, ps.y != 0 ? worldScale.y / ps.y : 0,
+                           ps.z != 0 ? worldScale.z / ps.z : 0};
+            localRotation_ = worldRot - pr;
         } else {
-            localPosition = worldPos;
-            localScale = worldScale;
-            localRotation = worldRot;
+            localPosition_ = worldPos;
+            localScale_ = worldScale;
+            localRotation_ = worldRot;
         }
     }
     bool nowActive = activeInHierarchy();
@@ -133,39 +135,68 @@ void GameObject::SetActive(bool active) {
     if (was != now) world_->OnActivationChanged(this, now);
 }
 
+namespace {
+Vec3 Scaled(Vec3 p, Vec3 s) { return {p.x * s.x, p.y * s.y, p.z * s.z}; }
+// Bit for bit: a write of the same value leaves the cache alone, while -0 replacing 0 does not.
+bool Same(Vec3 a, Vec3 b) { return std::memcmp(&a, &b, sizeof(Vec3)) == 0; }
+bool Same(float a, float b) { return std::memcmp(&a, &b, sizeof(float)) == 0; }
+}  // namespace
+
 Vec3 GameObject::TransformPoint(Vec3 local) const {
     Vec3 p = local;
-    for (const GameObject* o = this; o; o = o->parent_) {
-        p = Vec3{p.x * o->localScale.x, p.y * o->localScale.y, p.z * o->localScale.z};
-        p = Rotate(p, o->localRotation) + o->localPosition;
-    }
+    for (const GameObject* o = this; o; o = o->parent_) p = Rotate(Scaled(p, o->localScale_), o->localRotation_) + o->localPosition_;
     return p;
 }
 
-Vec3 GameObject::position() const {
-    return parent_ ? parent_->TransformPoint(localPosition) : localPosition;
+// The world transform by the same steps, in the same order, as mapping the object's origin up the chain
+// one parent at a time: the cache holds exactly what that walk gives. The parent's is brought up to date
+// first, so that a change above marks this one stale again.
+void GameObject::UpdateCached() const {
+    if (parent_) parent_->Cached();
+    Vec3 p = localPosition_, s = localScale_;
+    float r = 0;
+    r += localRotation_;
+    for (const GameObject* o = parent_; o; o = o->parent_) {
+        p = Rotate(Scaled(p, o->localScale_), o->localRotation_) + o->localPosition_;
+        s = Scaled(s, o->localScale_);
+        r += o->localRotation_;
+    }
+    cached_ = {p, s, r};
+    cachedValid_ = true;
+}
+
+void GameObject::InvalidateCached() {
+    if (!cachedValid_) return;
+    cachedValid_ = false;
+    for (GameObject* child : children_) child->InvalidateCached();
+}
+
+void GameObject::SetLocalPosition(Vec3 local) {
+    if (Same(local, localPosition_)) return;
+    localPosition_ = local;
+    InvalidateCached();
+}
+
+void GameObject::SetLocalScale(Vec3 local) {
+    if (Same(local, localScale_)) return;
+    localScale_ = local;
+    InvalidateCached();
+}
+
+void GameObject::SetLocalRotation(float degrees) {
+    if (Same(degrees, localRotation_)) return;
+    localRotation_ = degrees;
+    InvalidateCached();
 }
 
 void GameObject::SetPosition(Vec3 world) {
     if (!parent_) {
-        localPosition = world;
+        SetLocalPosition(world);
         return;
     }
     Vec3 ps = parent_->lossyScale();
     Vec3 d = Rotate(world - parent_->position(), -parent_->rotation());
-    localPosition = {ps.x != 0 ? d.x / ps.x : 0, ps.y != 0 ? d.y / ps.y : 0, ps.z != 0 ? d.z / ps.z : 0};
-}
-
-Vec3 GameObject::lossyScale() const {
-    Vec3 s = localScale;
-    for (const GameObject* o = parent_; o; o = o->parent_) s = {s.x * o->localScale.x, s.y * o->localScale.y, s.z * o->localScale.z};
-    return s;
-}
-
-float GameObject::rotation() const {
-    float r = 0;
-    for (const GameObject* o = this; o; o = o->parent_) r += o->localRotation;
-    return r;
+    SetLocalPosition({ps.x != 0 ? d.x / ps.x : 0, ps.y != 0 ? d.y / ps.y : 0, ps.z != 0 ? d.z / ps.z : 0});
 }
 
 Component* GameObject::AddComponentPtr(std::unique_ptr<Component> c) {
@@ -174,9 +205,13 @@ Component* GameObject::AddComponentPtr(std::unique_ptr<Component> c) {
     if (raw->typeName() == "Component")
         if (auto registered = ComponentNames::Of(*raw); !registered.empty()) raw->SetTypeName(registered);
     components_.push_back(std::move(c));
+    componentKinds_ |= raw->kinds();
     world_->OnComponentAdded(raw);
     return raw;
 }
+
+// Only a class without an Update of its own ends up here; the world leaves it out of the frame from now on.
+void Component::Update() { updates_ = false; }
 
 // Component members that need the object and world.
 World& Component::world() const { return object_->world(); }

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/ComponentKind.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 
@@ -63,14 +64,20 @@ public:
     bool activeInHierarchy() const;
     void SetActive(bool active);
 
-    // Transform (world objects and UI objects alike; UI objects use rect for layout).
-    Vec3 localPosition{0, 0, 0};
-    Vec3 localScale{1, 1, 1};
-    float localRotation = 0;  // degrees about z
-    Vec3 position() const;    // world position
+    // Transform (world objects and UI objects alike; UI objects use rect for layout). The local values change
+    // only through the setters, which mark the world transform of the object and its descendants stale.
+    const Vec3& localPosition() const { return localPosition_; }
+    const Vec3& localScale() const { return localScale_; }
+    float localRotation() const { return localRotation_; }  // degrees about z
+    void SetLocalPosition(Vec3 local);
+    void SetLocalScale(Vec3 local);
+    void SetLocalRotation(float degrees);
+    // The world transform, worked out from the locals up to the root when first asked for after a change
+    // (here or above), then kept.
+    Vec3 position() const { return Cached().position; }    // world position
+    Vec3 lossyScale() const { return Cached().scale; }     // world scale
+    float rotation() const { return Cached().rotation; }   // world rotation, degrees about z
     void SetPosition(Vec3 world);
-    Vec3 lossyScale() const;  // world scale
-    float rotation() const;   // world rotation, degrees about z
     // Maps a point of this object's local space to world space.
     Vec3 TransformPoint(Vec3 local) const;
 
@@ -79,6 +86,8 @@ public:
 
     // Components.
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // The engine kinds among its components (components leave only with their object).
+    ComponentKinds componentKinds() const { return componentKinds_; }
     template <class T, class... A>
     T* AddComponent(A&&... args);
     Component* AddComponentPtr(std::unique_ptr<Component> c);
@@ -102,6 +111,26 @@ private:
     template <class F>
     void VisitDepthFirst(bool includeInactive, F&& f) const;
 
+    struct WorldTransform {
+        Vec3 position;
+        Vec3 scale;
+        float rotation = 0;
+    };
+    const WorldTransform& Cached() const {
+        if (!cachedValid_) UpdateCached();
+        return cached_;
+    }
+    void UpdateCached() const;
+    // Marks the cached world transform of this object and its descendants stale. A valid cache always has
+    // a valid one above it, so the walk down stops at an object that is stale already.
+    void InvalidateCached();
+
+    Vec3 localPosition_{0, 0, 0};
+    Vec3 localScale_{1, 1, 1};
+    float localRotation_ = 0;
+    mutable WorldTransform cached_;
+    mutable bool cachedValid_ = false;
+
     World* world_;
     bool ui_;
     bool activeSelf_ = true;
@@ -114,6 +143,7 @@ private:
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    ComponentKinds componentKinds_ = 0;
     LifeToken life_;
 };
 
@@ -133,6 +163,8 @@ T* GameObject::AddComponent(A&&... args) {
 
 template <class T>
 T* GameObject::GetComponent() const {
+    if constexpr (NamesItsKind<T>)
+        if (!(componentKinds_ & T::kKind)) return nullptr;  // none of that kind here: no look at each
     for (auto& c : components_)
         if (auto* t = As<T>(c.get())) return t;
     return nullptr;

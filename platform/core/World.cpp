@@ -111,21 +111,13 @@ void World::NumberHierarchy() const {
     orderDirty_ = false;
 }
 
-std::uint32_t World::HierarchyOrder(const GameObject& o) const {
-    if (orderDirty_) NumberHierarchy();
-    return o.order_;
-}
-
-std::uint64_t World::HierarchyKey(const Component& c) const {
-    return (static_cast<std::uint64_t>(HierarchyOrder(*c.object_)) << 32) | c.indexInObject_;
-}
-
 // --- lifecycle -------------------------------------------------------------------------------
 
 void World::OnComponentAdded(Component* c) {
     c->serial_ = nextSerial_++;
     c->indexInObject_ = static_cast<std::uint32_t>(c->object_->components_.size() - 1);
     components_.push_back(c);
+    updaters_.push_back(c);
     // A component added to a live, active object wakes at once; one added while a tree is being
     // built stays asleep until Wake runs over the tree.
     if (c->object_->activeInHierarchy() && c->object_->awake_) Activate(c);
@@ -246,6 +238,7 @@ void World::DestroyNow(GameObject* object) {
     auto& siblings = object->parent_ ? object->parent_->children_ : roots_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), object), siblings.end());
     object->parent_ = nullptr;
+    object->InvalidateCached();
     for (GameObject* o : tree) {
         o->life_.reset();  // every handle now reads as destroyed
         o->dead_ = true;
@@ -265,6 +258,7 @@ void World::DestroyPending() {
 
 void World::CompactComponents() {
     std::erase_if(components_, [](Component* c) { return c->dead_; });
+    std::erase_if(updaters_, [](Component* c) { return c->dead_; });
     std::erase_if(pendingStart_, [](Component* c) { return c->dead_; });
     std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->dead_; });
     componentsDirty_ = false;

@@ -75,8 +75,15 @@ public:
     }
     // Orders components as a depth-first walk of the scene meets them (object by object, then by their
     // index on the object). Objects are numbered again only after the hierarchy changed.
-    std::uint64_t HierarchyKey(const Component& c) const;
-    std::uint32_t HierarchyOrder(const GameObject& o) const;
+    std::uint64_t HierarchyKey(const Component& c) const {
+        return (static_cast<std::uint64_t>(HierarchyOrder(*c.object_)) << 32) | c.indexInObject_;
+    }
+    // The object's place in that walk, below objectCount().
+    std::uint32_t HierarchyOrder(const GameObject& o) const {
+        if (orderDirty_) NumberHierarchy();
+        return o.order_;
+    }
+    std::size_t objectCount() const { return objects_.size(); }
 
     // Lifecycle plumbing used by GameObject and Component.
     void OnComponentAdded(Component* c);
@@ -170,7 +177,8 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> roots_;
-    std::vector<Component*> components_;  // creation order, for Update
+    std::vector<Component*> components_;  // creation order
+    std::vector<Component*> updaters_;    // the same, less those whose class has no Update of its own
     std::vector<Component*> pendingStart_;
     std::vector<GameObject*> pendingDestroy_;
     std::vector<GameObject*> walk_;  // the tree walks' stack (see OnActivationChanged)

@@ -44,7 +44,8 @@ void World::RunStarts() {
             pendingStart_.erase(pendingStart_.begin() + static_cast<std::ptrdiff_t>(i));
             continue;
         }
-        if (!c->isActiveAndEnabled()) {
+        // An awoken component is enabled on an active object exactly while its OnEnable stands (enableCalled_).
+        if (!c->enableCalled_) {
             ++i;
             continue;
         }
@@ -55,13 +56,17 @@ void World::RunStarts() {
 }
 
 void World::RunUpdates() {
-    const std::size_t n = components_.size();
+    const std::size_t n = updaters_.size();
+    bool dropped = false;
     for (std::size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
+        Component* c = updaters_[i];
         // enableCalled_: enabled on an active object, kept by the activation calls; no walk up the tree.
         if (c->dead_ || !c->started_ || !c->enableCalled_) continue;
         Guard(c, "Update", [&] { c->Update(); });
+        dropped = dropped || !c->updates_;
     }
+    // In creation order still; those added during the loop wait for the next frame, as before.
+    if (dropped) std::erase_if(updaters_, [](Component* c) { return !c->updates_; });
 }
 
 // Static clock facade.

@@ -11,37 +11,11 @@
 namespace platform {
 namespace {
 
-// Maps a canvas-unit rectangle of an object's parent space to screen pixels.
-struct Xf {
-    float sx = 1, sy = 1, ox = 0, oy = 0;
-    Vec2 Apply(Vec2 p) const { return {p.x * sx + ox, p.y * sy + oy}; }
-};
-
-struct Layout {
-    Rect local;  // canvas units, in the parent's unscaled space
-    Xf xf;       // from this object's unscaled space to screen pixels
-};
-
-// The layout an object's chain starts from: a canvas that is not inside another canvas's UI, or the
-// screen at the top of the scene.
-bool StartsLayout(const GameObject& o, const Canvas* canvas, bool canvasAbove) {
-    return (canvas && (!o.parent() || !o.parent()->isUI() || !canvasAbove)) || !o.parent();
-}
-
-Layout StartLayout(const GameObject& o, const Canvas* canvas) {
-    const World& w = o.world();
-    if (canvas) {
-        float s = canvas->ScaleFactor();
-        return {{0, 0, static_cast<float>(w.screenWidth()) / s, static_cast<float>(w.screenHeight()) / s}, {s, s, 0, 0}};
-    }
-    return {{0, 0, static_cast<float>(w.screenWidth()), static_cast<float>(w.screenHeight())}, {}};
-}
-
 // A child's layout inside its parent's.
-Layout ChildLayout(const GameObject& o, const Layout& p) {
+UiLayout ChildLayout(const GameObject& o, const UiLayout& p) {
     const RectTransform& rt = o.rect;
     Rect pr = p.local;
-    if (!o.isUI()) return {pr, p.xf};
+    if (!o.isUI()) return {pr, p.sx, p.sy, p.ox, p.oy, p.canvasAtOrAbove};
     Vec2 aMin{pr.x + pr.w * rt.anchorMin.x, pr.y + pr.h * rt.anchorMin.y};
     Vec2 aMax{pr.x + pr.w * rt.anchorMax.x, pr.y + pr.h * rt.anchorMax.y};
     Vec2 size{aMax.x - aMin.x + rt.size.x, aMax.y - aMin.y + rt.size.y};
@@ -49,31 +23,42 @@ Layout ChildLayout(const GameObject& o, const Layout& p) {
                   aMin.y + (aMax.y - aMin.y) * rt.pivot.y + rt.anchoredPosition.y};
     Rect r{pivotPos.x - size.x * rt.pivot.x, pivotPos.y - size.y * rt.pivot.y, size.x, size.y};
     // Own scale about the pivot, composed onto the parent's mapping.
-    Xf own{o.localScale.x, o.localScale.y, pivotPos.x * (1 - o.localScale.x), pivotPos.y * (1 - o.localScale.y)};
-    Xf xf{p.xf.sx * own.sx, p.xf.sy * own.sy, p.xf.sx * own.ox + p.xf.ox, p.xf.sy * own.oy + p.xf.oy};
-    return {r, xf};
+    const Vec3 s = o.localScale();
+    const float ownOx = pivotPos.x * (1 - s.x), ownOy = pivotPos.y * (1 - s.y);
+    return {r, p.sx * s.x, p.sy * s.y, p.sx * ownOx + p.ox, p.sy * ownOy + p.oy, p.canvasAtOrAbove};
 }
 
-// From the nearest object up the chain that starts a layout, down to the object.
-Layout LayoutOf(const GameObject& o) {
-    struct Link {
-        const GameObject* object;
-        const Canvas* canvas;
-        bool canvasAbove;  // a canvas on an object above this one
-    };
-    static std::vector<Link> chain;  // scratch: holds nothing between calls
-    chain.clear();
-    for (const GameObject* x = &o; x; x = x->parent()) chain.push_back({x, x->GetComponent<Canvas>(), false});
-    bool seen = false;
-    for (std::size_t i = chain.size(); i-- > 0;) {
-        chain[i].canvasAbove = seen;
-        seen = seen || chain[i].canvas;
+// An object's layout from its parent's (null at the top of the scene). A canvas that is not inside another
+// canvas's UI starts a layout of its own, as does an object at the top of the scene: the screen.
+UiLayout LayoutFrom(const GameObject& o, const UiLayout* parent) {
+    const Canvas* canvas = o.GetComponent<Canvas>();
+    const bool canvasAbove = parent && parent->canvasAtOrAbove;
+    const GameObject* up = o.parent();
+    if ((canvas && (!up || !up->isUI() || !canvasAbove)) || !up) {
+        const World& w = o.world();
+        const float width = static_cast<float>(w.screenWidth()), height = static_cast<float>(w.screenHeight());
+        if (canvas) {
+            const float s = canvas->ScaleFactor();
+            return {{0, 0, width / s, height / s}, s, s, 0, 0, true};
+        }
+        return {{0, 0, width, height}, 1, 1, 0, 0, canvasAbove};
     }
-    std::size_t start = 0;
-    while (!StartsLayout(*chain[start].object, chain[start].canvas, chain[start].canvasAbove)) ++start;
-    Layout l = StartLayout(*chain[start].object, chain[start].canvas);
-    for (std::size_t i = start; i-- > 0;) l = ChildLayout(*chain[i].object, l);
+    UiLayout l = ChildLayout(o, *parent);
+    l.canvasAtOrAbove = canvasAbove || canvas;
     return l;
+}
+
+// The layout worked out from the top of the scene down to the object.
+UiLayout LayoutOf(const GameObject& o) {
+    if (!o.parent()) return LayoutFrom(o, nullptr);
+    const UiLayout parent = LayoutOf(*o.parent());
+    return LayoutFrom(o, &parent);
+}
+
+Rect ScreenRectOf(const UiLayout& l) {
+    const Vec2 a{l.local.x * l.sx + l.ox, l.local.y * l.sy + l.oy};
+    const Vec2 b{(l.local.x + l.local.w) * l.sx + l.ox, (l.local.y + l.local.h) * l.sy + l.oy};
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
 }
 
 // The first canvas on each path down from an active object; canvases nested in it belong to it.
@@ -111,11 +96,24 @@ void Image::SetNativeSize() {
     if (sprite) gameObject().rect.size = {static_cast<float>(sprite->w), static_cast<float>(sprite->h)};
 }
 
-Rect Ui::ScreenRect(const GameObject& object) {
-    Layout l = LayoutOf(object);
-    Vec2 a = l.xf.Apply({l.local.x, l.local.y});
-    Vec2 b = l.xf.Apply({l.local.x + l.local.w, l.local.y + l.local.h});
-    return {std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+Rect Ui::ScreenRect(const GameObject& object) { return ScreenRectOf(LayoutOf(object)); }
+
+const UiLayoutPass::Entry& UiLayoutPass::Of(const GameObject& o) {
+    return memo_.Get(o, [](const GameObject& object, const Entry* parent) {
+        Entry e;
+        e.layout = LayoutFrom(object, parent ? &parent->layout : nullptr);
+        // The topmost canvas on the way down; none counts where an object on the way is being destroyed.
+        e.destroying = object.destroying() || (parent && parent->destroying);
+        e.rootCanvas = parent && parent->rootCanvas ? parent->rootCanvas : object.GetComponent<Canvas>();
+        return e;
+    });
+}
+
+Rect UiLayoutPass::ScreenRect(const GameObject& o) { return ScreenRectOf(Of(o).layout); }
+
+Canvas* UiLayoutPass::RootCanvas(const GameObject& o) {
+    const Entry& e = Of(o);
+    return e.destroying ? nullptr : e.rootCanvas;
 }
 
 Canvas* Ui::CanvasOf(const GameObject& object) { return object.GetComponentInParent<Canvas>(); }
@@ -134,7 +132,8 @@ const std::vector<Canvas*>& Ui::RootCanvases(const World& w) {
     return canvases;
 }
 
-void Ui::CanvasGraphics(const World& w, std::vector<CanvasGraphic>& out) {
+void Ui::CanvasGraphics(UiLayoutPass& pass, std::vector<CanvasGraphic>& out) {
+    const World& w = pass.world();
     struct Keyed {
         CanvasGraphic entry;
         int canvasOrder;
@@ -145,13 +144,8 @@ void Ui::CanvasGraphics(const World& w, std::vector<CanvasGraphic>& out) {
     keyed.clear();
     for (Component* c : w.Enabled(kind::Graphic)) {
         // Its root canvas is the topmost one above it; nothing on the way may be being destroyed.
-        Canvas* root = nullptr;
-        bool destroying = false;
-        for (const GameObject* o = &c->gameObject(); o && !destroying; o = o->parent()) {
-            destroying = o->destroying();
-            if (auto* canvas = o->GetComponent<Canvas>()) root = canvas;
-        }
-        if (destroying || !root || !root->enabled()) continue;
+        Canvas* root = pass.RootCanvas(c->gameObject());
+        if (!root || !root->enabled()) continue;
         keyed.push_back({{static_cast<Graphic*>(c), root}, root->sortingOrder, w.HierarchyOrder(root->gameObject()), w.HierarchyKey(*c)});
     }
     std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
@@ -165,12 +159,14 @@ void Ui::CanvasGraphics(const World& w, std::vector<CanvasGraphic>& out) {
 
 void Ui::RaycastAll(Vec2 p, std::vector<Graphic*>& hits) {
     static std::vector<CanvasGraphic> drawOrder;  // scratch: holds nothing between calls
-    CanvasGraphics(World::Current(), drawOrder);
+    static UiLayoutPass pass;
+    pass.Begin(World::Current());
+    CanvasGraphics(pass, drawOrder);
     hits.clear();
     for (auto it = drawOrder.rbegin(); it != drawOrder.rend(); ++it) {
         Graphic* g = it->graphic;
         if (!g->raycastTarget) continue;
-        if (ScreenRect(g->gameObject()).Contains(p)) hits.push_back(g);
+        if (pass.ScreenRect(g->gameObject()).Contains(p)) hits.push_back(g);
     }
 }
 
@@ -201,19 +197,19 @@ void HorizontalLayout::Arrange() {
     }
 }
 
-void PopIn::Awake() { rest_ = gameObject().localScale; }
+void PopIn::Awake() { rest_ = gameObject().localScale(); }
 
 void PopIn::OnEnable() {
     startedAt_ = Time::realtimeSinceStartup();
     running_ = true;
-    gameObject().localScale = {rest_.x * from, rest_.y * from, rest_.z};
+    gameObject().SetLocalScale({rest_.x * from, rest_.y * from, rest_.z});
 }
 
 void PopIn::Update() {
     if (!running_) return;
     const float t = duration > 0 ? static_cast<float>(Time::realtimeSinceStartup() - startedAt_) / duration : 1.0f;
     if (t >= 1) {
-        gameObject().localScale = rest_;
+        gameObject().SetLocalScale(rest_);
         running_ = false;
         return;
     }
@@ -222,7 +218,7 @@ void PopIn::Update() {
     const float u = t - 1;
     const float eased = 1 + (kOvershoot + 1) * u * u * u + kOvershoot * u * u;
     const float k = from + (1 - from) * eased;
-    gameObject().localScale = {rest_.x * k, rest_.y * k, rest_.z};
+    gameObject().SetLocalScale({rest_.x * k, rest_.y * k, rest_.z});
 }
 
 }  // namespace platform

@@ -1,11 +1,13 @@
 // UI: canvases, images, texts and buttons laid out by UI rectangles over the world.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/DrawList.h"
 #include "platform/core/Event.h"
+#include "platform/core/HierarchyMemo.h"
 #include "platform/core/Math.h"
 #include "platform/core/Reflect.h"
 #include "platform/render/Sprite.h"
@@ -178,6 +180,36 @@ private:
     bool running_ = false;
 };
 
+// An object's UI layout: its rectangle in canvas units in its parent's unscaled space, and the mapping from
+// its own unscaled space to screen pixels (x * sx + ox, y * sy + oy).
+struct UiLayout {
+    Rect local;
+    float sx = 1, sy = 1, ox = 0, oy = 0;
+    bool canvasAtOrAbove = false;  // a canvas on the object or above it
+};
+
+// The layouts of one pass over a scene that does not change during it (a frame's drawing, a ray cast):
+// each object's layout is worked out once, from its parent's, instead of from the top for every graphic.
+class UiLayoutPass {
+public:
+    void Begin(const World& world) { memo_.Begin(world); }
+    const World& world() const { return memo_.world(); }
+    // The same rectangle as Ui::ScreenRect.
+    Rect ScreenRect(const GameObject& object);
+    // The topmost canvas on the object or above it; null when there is none or an object on the way is
+    // being destroyed.
+    Canvas* RootCanvas(const GameObject& object);
+
+private:
+    struct Entry {
+        UiLayout layout;
+        Canvas* rootCanvas = nullptr;
+        bool destroying = false;
+    };
+    const Entry& Of(const GameObject& object);
+    HierarchyMemo<Entry> memo_;
+};
+
 class Ui {
 public:
     // The object's rectangle in screen pixels (origin bottom-left), laid out from its canvas down.
@@ -196,7 +228,7 @@ public:
         Graphic* graphic;
         Canvas* canvas;  // its root canvas
     };
-    static void CanvasGraphics(const World& world, std::vector<CanvasGraphic>& out);
+    static void CanvasGraphics(UiLayoutPass& pass, std::vector<CanvasGraphic>& out);
     // The selected UI object (the last clicked button), or null.
     static GameObject* selected();
     static void SetSelected(GameObject* object);

@@ -48,7 +48,7 @@ protected:
     platform::Camera* MainCamera() {
         platform::GameObject* cam = world->CreateObject("Main Camera");
         cam->tag = "MainCamera";
-        cam->localPosition = {0, 0, -3};
+        cam->SetLocalPosition({0, 0, -3});
         return cam->AddComponent<platform::Camera>();
     }
     // Raises a button's click as the UI does (and makes it the selected object).

@@ -26,7 +26,7 @@ protected:
         platform::Random::Seed(99);
         camera = world.CreateObject("Main Camera");
         camera->tag = "MainCamera";
-        camera->localPosition = kRest;
+        camera->SetLocalPosition(kRest);
         camera->AddComponent<platform::Camera>();
         shake = world.CreateObject("Dynamite")->AddComponent<CameraShake>();
         Step(3);
@@ -37,8 +37,8 @@ protected:
     // Steps until the camera is back at `rest`; the number of frames that took, or -1.
     int FramesUntilAt(Vec3 rest, float amount) {
         for (int frames = 0; frames < 200; ++frames) {
-            if (camera->localPosition == rest) return frames;
-            EXPECT_LE((camera->localPosition - rest).length(), amount * (1 + 1e-6f));
+            if (camera->localPosition() == rest) return frames;
+            EXPECT_LE((camera->localPosition() - rest).length(), amount * (1 + 1e-6f));
             Step();
         }
         return -1;
@@ -58,37 +58,37 @@ TEST_F(CameraShakeTest, ShakesWithinTheAmountForTheDurationOfRealTimeAndEndsExac
         SCOPED_TRACE("duration " + std::to_string(c.duration) + " at time scale " + std::to_string(c.timeScale));
         platform::Time::SetTimeScale(c.timeScale);
         shake->Shake(c.duration, c.amount);
-        EXPECT_NE(camera->localPosition, kRest) << "the first offset is applied at once";
+        EXPECT_NE(camera->localPosition(), kRest) << "the first offset is applied at once";
         Step();
         int distinct = 0;
-        Vec3 last = camera->localPosition;
+        Vec3 last = camera->localPosition();
         for (int i = 0; i < 10; ++i) {
             Step();
-            distinct += camera->localPosition != last;
-            last = camera->localPosition;
+            distinct += camera->localPosition() != last;
+            last = camera->localPosition();
         }
         EXPECT_GE(distinct, 9) << "a new offset every frame";
         const int frames = 11 + FramesUntilAt(kRest, c.amount);
         const int expected = static_cast<int>(c.duration * 64);
         EXPECT_GE(frames, expected - 1);
         EXPECT_LE(frames, expected + 1);
-        EXPECT_EQ(camera->localPosition, kRest);
+        EXPECT_EQ(camera->localPosition(), kRest);
         Step(5);
-        EXPECT_EQ(camera->localPosition, kRest);
+        EXPECT_EQ(camera->localPosition(), kRest);
     }
 }
 
 TEST_F(CameraShakeTest, AShakeStartedDuringAnotherRestsWhereTheCameraWasDisplaced) {
     shake->Shake(1, 0.1f);
     Step(10);
-    const Vec3 displaced = camera->localPosition;
+    const Vec3 displaced = camera->localPosition();
     ASSERT_NE(displaced, kRest);
     shake->Shake(0.25f, 0.1f);
     const int frames = FramesUntilAt(displaced, 0.1f);
     EXPECT_GE(frames, 15);
     EXPECT_LE(frames, 17) << "the first shake was stopped";
     Step(80);
-    EXPECT_EQ(camera->localPosition, displaced);
+    EXPECT_EQ(camera->localPosition(), displaced);
 }
 
 }  // namespace

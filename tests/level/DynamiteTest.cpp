@@ -31,7 +31,7 @@ protected:
     static bool Feinting(const HoleAndMoleBehavior& h) {
         return h.mole->gameObject().GetComponent<platform::Animator>()->GetBool("goesLittleUp");
     }
-    static Vec3 CameraAt() { return platform::Camera::main()->gameObject().localPosition; }
+    static Vec3 CameraAt() { return platform::Camera::main()->gameObject().localPosition(); }
     Dynamite* dynamite = nullptr;
 };
 

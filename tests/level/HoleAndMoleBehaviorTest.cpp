@@ -358,7 +358,7 @@ TEST_F(HoleAndMoleBehaviorTest, PunchedMoleShowsPowThenItsPictureAndGoesDownAfte
         Step(kRiseFrames);
         const MoleTypeSprites& entry = MolesSettings::Find(moles.moleSprites, c.kind);
         platform::GameObject& container = *hole.moleContainer;
-        const platform::Vec3 rest = container.localPosition;
+        const platform::Vec3 rest = container.localPosition();
         ASSERT_EQ(hole.Hit(c.burnt), 1);
         EXPECT_TRUE(hole.hitted);
         EXPECT_EQ(hole.powEffect->enabled(), !c.burnt);
@@ -372,13 +372,13 @@ TEST_F(HoleAndMoleBehaviorTest, PunchedMoleShowsPowThenItsPictureAndGoesDownAfte
         EXPECT_FLOAT_EQ(box->size.x, hole.mole->sprite->unitWidth()) << "the hit area follows the picture";
         EXPECT_FLOAT_EQ(box->size.y, hole.mole->sprite->unitHeight());
         const bool sinks = c.kind == MoleType::Dumb && !c.burnt;
-        EXPECT_EQ(container.localPosition.x, rest.x);
-        EXPECT_FLOAT_EQ(container.localPosition.y, sinks ? rest.y - 0.07f : rest.y);
+        EXPECT_EQ(container.localPosition().x, rest.x);
+        EXPECT_FLOAT_EQ(container.localPosition().y, sinks ? rest.y - 0.07f : rest.y);
         Step(63);  // 1.297 s
-        EXPECT_FLOAT_EQ(container.localPosition.y, sinks ? rest.y - 0.07f : rest.y);
+        EXPECT_FLOAT_EQ(container.localPosition().y, sinks ? rest.y - 0.07f : rest.y);
         EXPECT_FALSE(Anim(hole).GetBool("goesDown"));
         Step();  // 1.3125 s
-        EXPECT_EQ(container.localPosition, rest) << "back at exactly its earlier position";
+        EXPECT_EQ(container.localPosition(), rest) << "back at exactly its earlier position";
         EXPECT_EQ(Anim(hole).GetBool("goesDown"), !c.burnt) << "a burnt mole stays up until its stay time is over";
         EXPECT_EQ(Anim(hole).GetBool("goesUp"), c.burnt);
         EXPECT_TRUE(hole.isOutside) << "the hit routine leaves isOutside to the appearance cycle";

@@ -121,7 +121,7 @@ TEST_F(LevelManagerInput, AHitAreaWithoutTheHoleTagCostsNothingAndShieldsTheMole
     platform::Vec3 c, s;
     hole.mole->gameObject().GetComponent<platform::BoxCollider>()->WorldBox(c, s);
     box->size = {3, 3, 0};
-    board->localPosition = {c.x, c.y, -1};
+    board->SetLocalPosition({c.x, c.y, -1});
     Touch(ScreenPointOf(hole));
     Step();
     EXPECT_FALSE(hole.hitted);

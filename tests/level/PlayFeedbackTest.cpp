@@ -17,14 +17,14 @@ TEST_F(PlayFeedbackTest, APunchThatLeavesAHelmetStandingFlashesAndJoltsTheMole) 
     HoleAndMoleBehavior* hole = WaitForRisenMole(lm);
     ASSERT_NE(hole, nullptr);
     platform::SpriteRenderer& picture = *hole->mole;
-    const float restX = picture.gameObject().localPosition.x;
+    const float restX = picture.gameObject().localPosition().x;
     Touch(ScreenPointOf(*hole));
     EXPECT_EQ(lm.Score(), 0) << "the first punch does not finish a helmet";
     EXPECT_LT(picture.color.g, 0.8f) << "the mole flashes";
-    EXPECT_NE(picture.gameObject().localPosition.x, restX) << "and jolts";
+    EXPECT_NE(picture.gameObject().localPosition().x, restX) << "and jolts";
     StepSeconds(0.25);
     EXPECT_EQ(picture.color, (platform::Color{1, 1, 1, 1}));
-    EXPECT_EQ(picture.gameObject().localPosition.x, restX);
+    EXPECT_EQ(picture.gameObject().localPosition().x, restX);
     Touch(ScreenPointOf(*hole));
     EXPECT_EQ(lm.Score(), 1) << "the second one does";
     EXPECT_EQ(picture.color, (platform::Color{1, 1, 1, 1})) << "a finishing punch shows the POW, not the flash";

@@ -219,7 +219,7 @@ TEST_F(AnimatorTest, ClipsSampleKeyframesLinearlyAndHoldTheirEnds) {
     };
     for (Sample s : {Sample{0.25f, 0}, Sample{0.5f, 1}, Sample{0.75f, 0}, Sample{0.25f, -1}, Sample{1, -2}}) {
         a->Step(s.step);
-        EXPECT_FLOAT_EQ(o.localPosition.y, s.y) << "at " << a->stateTime();
+        EXPECT_FLOAT_EQ(o.localPosition().y, s.y) << "at " << a->stateTime();
     }
 }
 
@@ -229,9 +229,9 @@ TEST_F(AnimatorTest, LoopingClipsWrapAndSpeedScalesTheClip) {
     c.states[0].speed = 2;
     Animator* a = Make(c);
     a->Step(0.25f);
-    EXPECT_FLOAT_EQ(a->gameObject().localRotation, 180);
+    EXPECT_FLOAT_EQ(a->gameObject().localRotation(), 180);
     a->Step(0.375f);
-    EXPECT_FLOAT_EQ(a->gameObject().localRotation, 90) << "1.25 s into a 1 s loop";
+    EXPECT_FLOAT_EQ(a->gameObject().localRotation(), 90) << "1.25 s into a 1 s loop";
 }
 
 TEST_F(AnimatorTest, ControllerWithoutParametersStillAdvances) {
@@ -240,7 +240,7 @@ TEST_F(AnimatorTest, ControllerWithoutParametersStillAdvances) {
     c.transitions = {Transition(0, 1, {}, 1.0f)};
     Animator* a = Make(c);
     for (int i = 0; i < 3; ++i) a->Step(0.25f);
-    EXPECT_FLOAT_EQ(a->gameObject().localPosition.x, 0.75f);
+    EXPECT_FLOAT_EQ(a->gameObject().localPosition().x, 0.75f);
     a->Step(0.25f);
     a->Step(0.25f);
     EXPECT_EQ(a->currentStateName(), "Done");
@@ -272,9 +272,9 @@ TEST_F(AnimatorTest, TracksDriveTheirPropertiesOnTheAnimatorsObjectAndBelow) {
     EXPECT_FLOAT_EQ(face->color.a, 0.75f);
     EXPECT_FLOAT_EQ(badge->color.a, 0.75f);
     EXPECT_TRUE(hat->activeSelf());
-    EXPECT_FLOAT_EQ(mole->localScale.x, 1.5f);
-    EXPECT_FLOAT_EQ(mole->localScale.y, 1.5f);
-    EXPECT_FLOAT_EQ(mole->localScale.z, 1) << "Scale drives x and y";
+    EXPECT_FLOAT_EQ(mole->localScale().x, 1.5f);
+    EXPECT_FLOAT_EQ(mole->localScale().y, 1.5f);
+    EXPECT_FLOAT_EQ(mole->localScale().z, 1) << "Scale drives x and y";
     a->Step(0.25f);
     EXPECT_EQ(face->sprite, &closed) << "sprites step at their key";
     a->Step(0.25f);
@@ -287,17 +287,17 @@ TEST_F(AnimatorTest, UpdatesInScaledTimeSoItFreezesAtTimeScaleZero) {
     Animator* a = Make(c);
     GameObject& o = a->gameObject();
     Step(4);
-    EXPECT_FLOAT_EQ(o.localPosition.x, 0.5f);
+    EXPECT_FLOAT_EQ(o.localPosition().x, 0.5f);
     Time::SetTimeScale(0);
     Step(10);
-    EXPECT_FLOAT_EQ(o.localPosition.x, 0.5f);
+    EXPECT_FLOAT_EQ(o.localPosition().x, 0.5f);
     Time::SetTimeScale(0.5f);
     Step(4);
-    EXPECT_FLOAT_EQ(o.localPosition.x, 0.75f);
+    EXPECT_FLOAT_EQ(o.localPosition().x, 0.75f);
     a->SetEnabled(false);
     Time::SetTimeScale(1);
     Step(4);
-    EXPECT_FLOAT_EQ(o.localPosition.x, 0.75f) << "a disabled animator stands still";
+    EXPECT_FLOAT_EQ(o.localPosition().x, 0.75f) << "a disabled animator stands still";
 }
 
 TEST_F(AnimatorTest, EachActivationStartsInTheDefaultState) {

@@ -27,7 +27,7 @@ protected:
     CameraTest() {
         object = world.CreateObject("Main Camera");
         object->tag = "MainCamera";
-        object->localPosition = {0, 0, -3};
+        object->SetLocalPosition({0, 0, -3});
         camera = object->AddComponent<Camera>();
     }
     GameObject* object;
@@ -59,9 +59,9 @@ TEST_F(CameraTest, MappingFollowsTheScreenShapeAndTheCamerasWorldPosition) {
     world.SetScreenSize(1920, 1080);
 
     GameObject* rig = world.CreateObject("Rig");
-    rig->localPosition = {1, 2, 0};
+    rig->SetLocalPosition({1, 2, 0});
     object->SetParent(rig, false);
-    object->localPosition = {0, 0, -5};
+    object->SetLocalPosition({0, 0, -5});
     ExpectNear(camera->ScreenToWorldPoint({960, 540, 5}), {1, 2, 0});
     ExpectNear(camera->ScreenToWorldPoint({1920, 540, 5}), {1 + 5 * kWide, 2, 0});
     ExpectNear(camera->WorldToScreenPoint({1, 2 + 5 * kTan30, 0}), {960, 1080, 5}, 1e-2f);
@@ -86,7 +86,7 @@ TEST_F(CameraTest, PerspectiveRaysStartAtTheCameraAndPassThroughTheScreenPoint) 
 TEST_F(CameraTest, OrthographicMapsWithoutPerspective) {
     camera->orthographic = true;
     camera->orthographicSize = 2;
-    object->localPosition = {1, 0, -10};
+    object->SetLocalPosition({1, 0, -10});
     ExpectNear(camera->ScreenToWorldPoint({960, 540, 4}), {1, 0, -6});
     ExpectNear(camera->ScreenToWorldPoint({1920, 1080, 4}), {1 + 2 * 16.0f / 9, 2, -6});
     ExpectNear(camera->ScreenToWorldPoint({0, 0, 40}), {1 - 2 * 16.0f / 9, -2, 30});  // depth does not widen the view

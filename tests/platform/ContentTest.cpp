@@ -208,9 +208,9 @@ TEST_F(ContentTest, SceneBuildsObjectsComponentsAndResolvesEveryReference) {
     GameObject* board = world.Find("Board");
     ASSERT_NE(board, nullptr);
     EXPECT_EQ(board->tag, "Lawn");
-    EXPECT_EQ(board->localPosition, (Vec3{1, 2, 0}));
-    EXPECT_EQ(board->localScale, (Vec3{2, 2, 2}));
-    EXPECT_EQ(board->localRotation, 90);
+    EXPECT_EQ(board->localPosition(), (Vec3{1, 2, 0}));
+    EXPECT_EQ(board->localScale(), (Vec3{2, 2, 2}));
+    EXPECT_EQ(board->localRotation(), 90);
     GameObject* hole = world.Find("Board/Hole");
     ASSERT_NE(hole, nullptr);
     EXPECT_FALSE(hole->activeSelf());

@@ -55,7 +55,7 @@ class PhysicsWorldTest : public EngineFixture {
 protected:
     BoxCollider* AddBox(const char* name, Vec3 position, Vec3 size) {
         GameObject* o = world.CreateObject(name);
-        o->localPosition = position;
+        o->SetLocalPosition(position);
         auto* b = o->AddComponent<BoxCollider>();
         b->size = size;
         return b;
@@ -88,8 +88,8 @@ TEST_F(PhysicsWorldTest, RaycastReturnsTheNearestEnabledBoxOnAnActiveObject) {
 
 TEST_F(PhysicsWorldTest, BoxFollowsItsObjectsPositionScaleAndCentre) {
     GameObject* parent = world.CreateObject("Parent");
-    parent->localPosition = {1, 0, 0};
-    parent->localScale = {2, 2, 1};
+    parent->SetLocalPosition({1, 0, 0});
+    parent->SetLocalScale({2, 2, 1});
     GameObject* o = world.CreateObject("Hole", parent);
     auto* b = o->AddComponent<BoxCollider>();
     b->center = {0.5f, 0, 0};
@@ -108,7 +108,7 @@ TEST_F(PhysicsWorldTest, BoxFollowsItsObjectsPositionScaleAndCentre) {
 TEST_F(PhysicsWorldTest, ScreenRayThroughAnObjectHitsItsRectangle) {
     GameObject* cam = world.CreateObject("Main Camera");
     cam->tag = "MainCamera";
-    cam->localPosition = {0, 0, -3};
+    cam->SetLocalPosition({0, 0, -3});
     auto* camera = cam->AddComponent<Camera>();
     BoxCollider* mole = AddBox("Mole", {1.5f, 0.8f, 0}, {0.4f, 0.4f, 0});
     AddBox("Behind", {1.5f, 0.8f, -4}, {10, 10, 0});

@@ -26,7 +26,7 @@ protected:
     SceneRendererTest() {
         GameObject* cam = world.CreateObject("Main Camera");
         cam->tag = "MainCamera";
-        cam->localPosition = {0, 0, -3};
+        cam->SetLocalPosition({0, 0, -3});
         camera = cam->AddComponent<Camera>();
         camera->backgroundColor = {0.2f, 0.4f, 0.6f, 1};
         sprite.id = "lawn/grass";
@@ -87,7 +87,7 @@ TEST_F(SceneRendererTest, HiddenSpritesAreLeftOut) {
     Sprite("Disabled", 0)->SetEnabled(false);
     Sprite("Blank", 0)->sprite = nullptr;
     auto* behind = Sprite("Behind", 0);
-    behind->gameObject().localPosition = {0, 0, -4};
+    behind->gameObject().SetLocalPosition({0, 0, -4});
     GameObject* parent = world.CreateObject("HiddenParent");
     Sprite("Child", 0, parent);
     parent->SetActive(false);
@@ -99,7 +99,7 @@ TEST_F(SceneRendererTest, HiddenSpritesAreLeftOut) {
 TEST_F(SceneRendererTest, SpriteLandsWhereTheCameraSeesItWithItsAtlasCoordinates) {
     auto* r = Sprite("Grass", 0);
     r->color = {1, 0.5f, 0.25f, 0.75f};
-    r->gameObject().localPosition = {1, 0, 0};
+    r->gameObject().SetLocalPosition({1, 0, 0});
     Step();
     ASSERT_EQ(world.drawList().quads.size(), 1u);
     const DrawQuad& q = world.drawList().quads[0];
@@ -197,6 +197,61 @@ TEST_F(SceneRendererTest, MaskClipsItsSpritesToItsRectangle) {
     EXPECT_TRUE(world.drawList().quads.empty()) << "wholly outside the mask";
 }
 
+// Masks are worked out once a frame each, however many sprites share them, and two masks on one object
+// each clip their own sprites.
+TEST_F(SceneRendererTest, EverySpriteIsClippedByItsOwnMask) {
+    GameObject* hole = world.CreateObject("Hole");
+    GameObject* farHole = world.CreateObject("FarHole");
+    struct MaskAt {
+        GameObject* on;
+        Vec2 center, size;
+    };
+    const MaskAt maskAt[] = {
+        {hole, {0, 0.5f}, {4, 1}},    // keeps y from 0 up
+        {hole, {0, -0.5f}, {4, 1}},   // keeps y up to 0
+        {farHole, {0, 5}, {4, 1}},    // nowhere near the sprites
+    };
+    std::vector<SpriteMask*> masks;
+    for (const MaskAt& m : maskAt) {
+        masks.push_back(m.on->AddComponent<SpriteMask>());
+        masks.back()->center = m.center;
+        masks.back()->size = m.size;
+    }
+    struct Case {
+        int mask;               // index into masks, or -1 for none
+        float bottom, top;      // screen y, in units of a quarter sprite above the middle of the screen
+    };
+    const Case cases[] = {{0, 0, 1}, {1, -1, 0}, {0, 0, 1}, {-1, -1, 1}, {1, -1, 0}};
+    std::vector<SpriteRenderer*> sprites;
+    for (const Case& c : cases) {
+        sprites.push_back(Sprite("Mole", 0));
+        if (c.mask >= 0) sprites.back()->mask = masks[static_cast<std::size_t>(c.mask)]->ref<SpriteMask>();
+    }
+    SpriteRenderer* hidden = Sprite("Hidden", 0);
+    hidden->mask = masks[2]->ref<SpriteMask>();
+    for (int frame = 0; frame < 2; ++frame) {
+        Step();
+        const float quarter = 0.25f * kPixelsPerUnit;
+        for (std::size_t i = 0; i < sprites.size(); ++i) {
+            SCOPED_TRACE("sprite " + std::to_string(i) + ", frame " + std::to_string(frame));
+            const DrawQuad* q = nullptr;
+            for (const DrawQuad& d : world.drawList().quads)
+                if (d.source == sprites[i]) q = &d;
+            ASSERT_NE(q, nullptr);
+            EXPECT_NEAR(q->v[0].y, 540 + cases[i].bottom * quarter, 0.05f);
+            EXPECT_NEAR(q->v[2].y, 540 + cases[i].top * quarter, 0.05f);
+        }
+        for (const DrawQuad& d : world.drawList().quads) EXPECT_NE(d.source, hidden) << "wholly outside its mask";
+    }
+    hole->SetLocalPosition({0, 0.25f, 0});  // both masks of the hole move up a quarter unit
+    Step();
+    for (const DrawQuad& d : world.drawList().quads) {
+        if (d.source == sprites[1]) {
+            EXPECT_NEAR(d.v[2].y, 540 + 0.25f * kPixelsPerUnit, 0.05f) << "the mask moved with its object";
+        }
+    }
+}
+
 class SceneRendererUiTest : public SceneRendererTest {
 protected:
     SceneRendererUiTest() {
@@ -264,6 +319,71 @@ TEST_F(SceneRendererUiTest, ImageFillAndAspectShapeItsQuad) {
     EXPECT_EQ(bar->gameObject().rect.size, (Vec2{100, 50}));
 }
 
+
+// The renderer keeps world transforms between frames and works each UI layout out once a frame: a change
+// made between two frames moves the quads of everything under it, and nothing else.
+TEST_F(SceneRendererUiTest, QuadsFollowChangesMadeBetweenFrames) {
+    struct Case {
+        const char* change;
+        void (*apply)(GameObject& holder, GameObject& elsewhere, GameObject& panel);
+        Vec2 spriteMoves, iconMoves;  // screen pixels
+        float spriteGrows, iconGrows;  // width factors
+    };
+    const float u = kPixelsPerUnit;
+    const Case cases[] = {
+        {"the sprite's holder moves", [](GameObject& h, GameObject&, GameObject&) { h.SetLocalPosition({1, 0, 0}); },
+         {u, 0}, {0, 0}, 1, 1},
+        {"the sprite's holder grows", [](GameObject& h, GameObject&, GameObject&) { h.SetLocalScale({2, 2, 1}); },
+         {0, 0}, {0, 0}, 2, 1},
+        {"the sprite moves under another holder, keeping its local place",
+         [](GameObject& h, GameObject& e, GameObject&) { h.children()[0]->SetParent(&e, false); }, {-u, 0.5f * u}, {0, 0}, 1, 1},
+        {"the holder moves while inactive",
+         [](GameObject& h, GameObject&, GameObject&) {
+             h.SetActive(false);
+             h.SetLocalPosition({0, -1, 0});
+             h.SetActive(true);
+         },
+         {0, -u}, {0, 0}, 1, 1},
+        {"the panel's rectangle moves",
+         [](GameObject&, GameObject&, GameObject& p) { p.rect.anchoredPosition = {10, 20}; }, {0, 0}, {10, 20}, 1, 1},
+        {"the panel grows", [](GameObject&, GameObject&, GameObject& p) { p.SetLocalScale({2, 2, 1}); }, {0, 0}, {0, 0}, 1, 2},
+        {"the canvas's reference resolution halves",
+         [](GameObject&, GameObject&, GameObject& p) { p.parent()->GetComponent<Canvas>()->referenceResolution = {960, 540}; },
+         {0, 0}, {0, 0}, 1, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        GameObject* holder = world.CreateObject("Holder");
+        SpriteRenderer* grass = Sprite("Grass", 0, holder);
+        GameObject* elsewhere = world.CreateObject("Elsewhere");
+        elsewhere->SetLocalPosition({-1, 0.5f, 0});
+        Image* panel = ImageAt("Panel", canvasObject, {200, 100});
+        Image* icon = ImageAt("Icon", &panel->gameObject(), {40, 40});
+        auto quadOf = [&](const void* source) {
+            for (const DrawQuad& q : world.drawList().quads)
+                if (q.source == source) return q;
+            ADD_FAILURE() << "nothing drawn";
+            return DrawQuad{};
+        };
+        auto centre = [](const DrawQuad& q) { return Vec2{(q.v[0].x + q.v[2].x) * 0.5f, (q.v[0].y + q.v[2].y) * 0.5f}; };
+        auto width = [](const DrawQuad& q) { return q.v[2].x - q.v[0].x; };
+        Step();
+        const DrawQuad spriteBefore = quadOf(grass), iconBefore = quadOf(icon);
+
+        c.apply(*holder, *elsewhere, panel->gameObject());
+        Step();
+        const DrawQuad spriteAfter = quadOf(grass), iconAfter = quadOf(icon);
+        EXPECT_NEAR(centre(spriteAfter).x - centre(spriteBefore).x, c.spriteMoves.x, 1e-3f);
+        EXPECT_NEAR(centre(spriteAfter).y - centre(spriteBefore).y, c.spriteMoves.y, 1e-3f);
+        EXPECT_NEAR(width(spriteAfter) / width(spriteBefore), c.spriteGrows, 1e-5f);
+        EXPECT_NEAR(centre(iconAfter).x - centre(iconBefore).x, c.iconMoves.x, 1e-3f);
+        EXPECT_NEAR(centre(iconAfter).y - centre(iconBefore).y, c.iconMoves.y, 1e-3f);
+        EXPECT_NEAR(width(iconAfter) / width(iconBefore), c.iconGrows, 1e-5f);
+        for (GameObject* o : {holder, elsewhere, &panel->gameObject()}) world.Destroy(o);
+        canvas->referenceResolution = {1920, 1080};
+        Step();
+    }
+}
 
 // A text font from the system's DejaVu package (the tests measure against its metrics).
 const Font* SharedFont() {

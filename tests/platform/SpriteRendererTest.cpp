@@ -39,14 +39,14 @@ protected:
 TEST_F(SpriteRendererTest, BoundsAreTheSpritesUnitsAroundItsPivotTimesTheWorldScale) {
     ExpectRect(renderer->WorldBounds(), {-0.3f, 0, 1.2f, 0.8f});
 
-    parent->localPosition = {1, 2, 5};
-    parent->localScale = {2, 2, 1};
-    object->localPosition = {0.5f, 0, 0};
-    object->localScale = {1, 0.5f, 1};
+    parent->SetLocalPosition({1, 2, 5});
+    parent->SetLocalScale({2, 2, 1});
+    object->SetLocalPosition({0.5f, 0, 0});
+    object->SetLocalScale({1, 0.5f, 1});
     // Centre at (2, 2); 2.4 x 0.8 units, a quarter of the width left of the pivot, all of the height above.
     ExpectRect(renderer->WorldBounds(), {2 - 0.6f, 2, 2.4f, 0.8f});
 
-    object->localScale = {-1, -0.5f, 1};
+    object->SetLocalScale({-1, -0.5f, 1});
     Rect mirrored = renderer->WorldBounds();
     EXPECT_FLOAT_EQ(mirrored.w, 2.4f) << "a mirrored object keeps its size";
     EXPECT_FLOAT_EQ(mirrored.h, 0.8f);
@@ -56,7 +56,7 @@ TEST_F(SpriteRendererTest, FlipMirrorsThePivotAndNoSpriteMeansAnEmptyRectangle) 
     renderer->flipX = true;
     ExpectRect(renderer->WorldBounds(), {-0.9f, 0, 1.2f, 0.8f});
     renderer->sprite = nullptr;
-    object->localPosition = {3, 4, 0};
+    object->SetLocalPosition({3, 4, 0});
     ExpectRect(renderer->WorldBounds(), {3, 4, 0, 0});
 }
 

@@ -96,7 +96,7 @@ TEST_F(UiTest, ChildrenLayOutInTheirParentsRectangleAndScaleAboutTheirPivot) {
     ExpectRect(Ui::ScreenRect(*Widget("Fill", panel, Layout({0, 0}, {1, 1}, {0, 0}, {-20, -20}))), {670, 350, 780, 380});
 
     GameObject* big = Widget("Big", canvasObject, kTopRight);
-    big->localScale = {2, 2, 1};
+    big->SetLocalScale({2, 2, 1});
     ExpectRect(Ui::ScreenRect(*big), {1710, 870, 240, 240});
     GameObject* inBig = Widget("InBig", big, Layout({0, 0}, {0, 0}, {10, 10}, {20, 20}, {0, 0}));
     ExpectRect(Ui::ScreenRect(*inBig), {1710 + 20, 870 + 20, 40, 40});  // a parent's scale carries down
@@ -134,7 +134,7 @@ TEST_F(UiTest, HorizontalLayoutCentresTheChildrenItShows) {
 // on real time, so a paused game (time scale 0) still sees it.
 TEST_F(UiTest, PopInGrowsAPanelToItsOwnScaleOnRealTimeEachTimeItIsShown) {
     GameObject* panel = Widget("Panel", canvasObject, Layout({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 200}));
-    panel->localScale = {2, 2, 1};
+    panel->SetLocalScale({2, 2, 1});
     auto* pop = panel->AddComponent<PopIn>();
     Time::SetTimeScale(0);
     for (int shown = 0; shown < 2; ++shown) {
@@ -142,14 +142,14 @@ TEST_F(UiTest, PopInGrowsAPanelToItsOwnScaleOnRealTimeEachTimeItIsShown) {
         panel->SetActive(false);
         Step();
         panel->SetActive(true);
-        EXPECT_FLOAT_EQ(panel->localScale.x, 2 * pop->from);
+        EXPECT_FLOAT_EQ(panel->localScale().x, 2 * pop->from);
         float peak = 0;
         for (int frame = 0; frame < 30; ++frame) {
             Step();
-            peak = std::max(peak, panel->localScale.x);
+            peak = std::max(peak, panel->localScale().x);
         }
         EXPECT_GT(peak, 2.0f) << "a little overshoot";
-        EXPECT_EQ(panel->localScale, (Vec3{2, 2, 1})) << "and it rests at its own scale";
+        EXPECT_EQ(panel->localScale(), (Vec3{2, 2, 1})) << "and it rests at its own scale";
     }
     Time::SetTimeScale(1);
 }

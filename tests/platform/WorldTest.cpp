@@ -108,6 +108,37 @@ TEST_F(WorldTest, EveryStartOfAFrameRunsBeforeItsUpdatesAndUpdatesFollowCreation
     EXPECT_EQ(Take(), (Calls{"a:Start", "b:Start", "a:Update", "b:Update", "a:Update", "b:Update"}));
 }
 
+// A component whose class has no Update of its own, and one that takes its Update from its base class.
+class Quiet : public Component {};
+class InheritedProbe : public Probe {
+public:
+    using Probe::Probe;
+};
+
+TEST_F(WorldTest, ComponentsWithoutAnUpdateLeaveTheFrameWhileTheOthersKeepCreationOrder) {
+    world.CreateObject("Q0")->AddComponent<Quiet>();
+    world.CreateObject("A")->AddComponent<Probe>("a");
+    world.CreateObject("Q1")->AddComponent<Quiet>();
+    GameObject* b = world.CreateObject("B");
+    b->AddComponent<InheritedProbe>("b");
+    world.CreateObject("Q2")->AddComponent<Quiet>();
+    Take();
+    Step(2);
+    EXPECT_EQ(Take(), (Calls{"a:Start", "b:Start", "a:Update", "b:Update", "a:Update", "b:Update"}));
+
+    world.CreateObject("C")->AddComponent<Probe>("c");
+    world.CreateObject("Q3")->AddComponent<Quiet>();
+    world.CreateObject("D")->AddComponent<Probe>("d");
+    Take();
+    Step();
+    EXPECT_EQ(Take(), (Calls{"c:Start", "d:Start", "a:Update", "b:Update", "c:Update", "d:Update"}));
+    world.Destroy(b);
+    Step();
+    Take();
+    Step();
+    EXPECT_EQ(Take(), (Calls{"a:Update", "c:Update", "d:Update"}));
+}
+
 TEST_F(WorldTest, ComponentCreatedDuringUpdateStartsAndUpdatesFromTheNextFrame) {
     auto* spawner = world.CreateObject("Spawner")->AddComponent<Probe>("spawner");
     spawner->onUpdate = [this](Probe& self) {
