@@ -90,7 +90,6 @@ void Bot::PlayInto(platform::World& world, double dt, std::vector<platform::Poin
     out.push_back({platform::PointerEvent::Kind::Down, kBotFinger, p.x, p.y});
     lifting_ = true;
     ++taps_;
-    return;
 }
 
 }  // namespace thwackery

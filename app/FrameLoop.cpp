@@ -27,13 +27,8 @@ void FrameLoop::Run() {
 
 bool FrameLoop::Frame() {
     if (ended_) return false;
-    // The frame's input lives in one buffer from frame to frame: emptied, not freed, so that a frame with
-    // pointer events allocates nothing once it has held as many.
     platform::RawInput& raw = raw_;
-    std::vector<PointerEvent> buffer = std::move(raw.pointers);
-    buffer.clear();
-    raw = platform::RawInput{};
-    raw.pointers = std::move(buffer);
+    raw.Clear();
     double dt = 0;
     if (!backend_.NextFrame(raw, dt)) return End(false);
 

@@ -17,10 +17,10 @@ struct AudioClipData {
     // header states, and each voice playing it decodes its own ClipStream from them.
     std::vector<uint8_t> encoded;
     std::size_t statedFrames = 0;
-    bool streamed = false;
 
+    bool streamed() const { return !encoded.empty(); }
     std::size_t frames() const {
-        if (!encoded.empty()) return statedFrames;
+        if (streamed()) return statedFrames;
         return channels ? samples.size() / static_cast<std::size_t>(channels) : 0;
     }
     double seconds() const { return sampleRate ? static_cast<double>(frames()) / sampleRate : 0.0; }

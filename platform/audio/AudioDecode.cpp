@@ -498,7 +498,6 @@ std::optional<AudioClipData> LoadAudioFile(const std::filesystem::path& path, st
     // A short clip is decoded now, so that playing it never decodes or allocates; a long one streams.
     if (static_cast<double>(clip.statedFrames) < kStreamedSeconds * clip.sampleRate) return DecodeOgg(*bytes, source, error);
     clip.encoded = std::move(*bytes);
-    clip.streamed = true;
     return clip;
 }
 

@@ -116,7 +116,7 @@ void Mixer::Play(VoiceId voice, AudioClip clip, float volume, bool loop) {
     v->remainder = 0;
     v->stream.reset();
     bool playable = clip && clip->channels > 0 && clip->frames() > 0;
-    if (playable && clip->streamed) {
+    if (playable && clip->streamed()) {
         std::string error;
         v->stream = ClipStream::Open(*clip, &error);
         if (!v->stream) {
@@ -124,7 +124,7 @@ void Mixer::Play(VoiceId voice, AudioClip clip, float volume, bool loop) {
             playable = false;
         }
     }
-    if (!playable || clip->frames() == 0) {
+    if (!playable) {
         v->playing = false;
         return;
     }

@@ -12,7 +12,7 @@
 namespace platform {
 
 // One voice per audio source. A streamed clip (AudioClipData::streamed) plays through a ClipStream of the voice's
-// own, opened by Play; the others are decoded whole on their first Play. Everything runs on the main thread: the desktop device pulls
+// own, opened by Play; the others were decoded when loaded. Everything runs on the main thread: the desktop device pulls
 // samples by calling Mix from its per-frame pump, headless runs call nothing and read the play log.
 // Mixing is deterministic: the same calls give the same samples on every run.
 class Mixer {

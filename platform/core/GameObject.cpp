@@ -155,7 +155,7 @@ void GameObject::UpdateCached() const {
     if (parent_) parent_->Cached();
     Vec3 p = localPosition_, s = localScale_;
     float r = 0;
-    r += localRotation_;
+    r += localRotation_;  // summed from 0 as the walk does, so that a -0 comes out as 0
     for (const GameObject* o = parent_; o; o = o->parent_) {
         p = Rotate(Scaled(p, o->localScale_), o->localRotation_) + o->localPosition_;
         s = Scaled(s, o->localScale_);

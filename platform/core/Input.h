@@ -20,6 +20,15 @@ struct RawInput {
     bool appResumed = false;             // the app came back
     bool quit = false;                   // the user closed the app
     int screenW = 0, screenH = 0;        // drawable size in pixels; 0 keeps the previous size
+
+    // Empties it for the next frame, keeping the pointer list's memory: a frame's events then allocate nothing
+    // once a frame has held as many.
+    void Clear() {
+        std::vector<PointerEvent> kept = std::move(pointers);
+        kept.clear();
+        *this = RawInput{};
+        pointers = std::move(kept);
+    }
 };
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };

@@ -16,8 +16,9 @@ namespace platform {
 // decodes (premultiplied at build time; linear, clamped; an opaque page as 16-bit RGB 5:6:5, half the memory and
 // no visible difference on its painted pictures); its texture is freed
 // again when the page goes unused (TextureResidency says when) and the page decoded anew if a later frame draws
-// from it. Font pages are uploaded once (alpha only, drawn as distance fields). One program samples an atlas page and a font page at
-// once, so sprites, text and flat colour share draw calls; QuadBatches decides which quads go together.
+// from it. Font pages are uploaded once (alpha only, drawn as distance fields). A batch samples an atlas page and a
+// font page at once, so sprites, text and flat colour share draw calls (QuadBatches decides which quads go
+// together); a batch without text draws with a cheaper program that reads the atlas page alone.
 class GlRenderer final : public Renderer {
 public:
     struct Viewport {
@@ -43,8 +44,6 @@ public:
 
     int lastDrawCalls() const { return lastDrawCalls_; }  // draw calls of the last Render
     int lastQuads() const { return lastQuads_; }          // quads drawn by the last Render
-    // Which atlas pages are uploaded now, as of the last Render.
-    const TextureResidency& residency() const { return residency_; }
 
     // What the last Render gave GL, for the benchmarks' frame capture (platform/sdl/FrameCapture): the vertex
     // buffer's bytes, the batches over it (quad ranges, page indices), the uniforms, the clear colour and the

@@ -8,11 +8,7 @@
 namespace platform {
 
 void SdlInput::BeginFrame(const Letterbox& box) {
-    // Emptied, not freed: a frame's events then allocate nothing once a frame has held as many.
-    std::vector<PointerEvent> buffer = std::move(input_.pointers);
-    buffer.clear();
-    input_ = RawInput{};
-    input_.pointers = std::move(buffer);
+    input_.Clear();
     fullscreenToggled_ = false;
     SetLetterbox(box);
 }

@@ -551,7 +551,7 @@ TEST_F(AudioFileTest, LoadAudioFileDecodesAShortOggAtOnce) {
     ASSERT_TRUE(eager) << error;
     const auto loaded = LoadAudioFile(ogg, &error);
     ASSERT_TRUE(loaded) << error;
-    EXPECT_FALSE(loaded->streamed);
+    EXPECT_FALSE(loaded->streamed());
     EXPECT_TRUE(loaded->encoded.empty()) << "a decoded clip keeps no file bytes";
     EXPECT_EQ(loaded->sampleRate, 8000);
     EXPECT_EQ(loaded->channels, 2);

@@ -61,13 +61,12 @@ TEST(ClipStreamTest, StreamedClipsPlayTheSamplesOfTheWholeDecodeThroughEveryLoop
         ASSERT_TRUE(streamed) << error;
         auto whole = DecodeAudioFile(kAudio / c.file, &error);
         ASSERT_TRUE(whole) << error;
-        EXPECT_EQ(streamed->streamed, !c.forceStreamed) << "music streams, short effects do not";
+        EXPECT_EQ(streamed->streamed(), !c.forceStreamed) << "music streams, short effects do not";
         if (c.forceStreamed) {  // a short clip comes decoded: give it back its file bytes to stream them
             streamed->statedFrames = streamed->frames();
             std::ifstream in(kAudio / c.file, std::ios::binary);
             streamed->encoded.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
             streamed->samples.clear();
-            streamed->streamed = true;
         }
         streamed->name = whole->name = c.file;
         EXPECT_EQ(streamed->frames(), whole->frames()) << "the header states the length the stream decodes to";
@@ -132,7 +131,6 @@ TEST(ClipStreamTest, StreamErrorsAreReportedNamingTheClip) {
         clip.channels = good->channels;
         clip.encoded = c.bytes;
         clip.statedFrames = c.statedFrames;
-        clip.streamed = true;
         std::vector<std::string> warnings;
         const int token = Debug::AddSink([&](LogLevel level, const std::string& line) {
             if (level == LogLevel::Warning) warnings.push_back(line);
