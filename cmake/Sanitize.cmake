@@ -19,5 +19,7 @@ if(THWACKERY_SANITIZE OR THWACKERY_FUZZ)
   # float-cast-overflow is part of clang's "undefined" but has to be named for gcc.
   add_compile_options(-fsanitize=${THWACKERY_SANITIZERS},float-cast-overflow -fno-sanitize-recover=all
                       -fno-omit-frame-pointer)
+  # The engine's own consistency checks (platform/core/CacheCheck.h) stop the process too.
+  add_compile_definitions(THWACKERY_CHECKED=1)
   add_link_options(-fsanitize=address,undefined,float-cast-overflow)
 endif()

@@ -53,7 +53,7 @@ void AddSprite(HierarchyMemo<Grouping>& groupings, SpriteRenderer* sr, ParticleS
 
 // Queues the drawn renderers and particle systems; true when one of them is drawn over the UI.
 bool CollectSprites(const World& world, std::vector<SortedSprite>& out) {
-    static HierarchyMemo<Grouping> groupings;  // reused from frame to frame
+    static HierarchyMemo<Grouping> groupings{"sprite groupings"};  // reused from frame to frame
     groupings.Begin(world);
     bool overUi = false;
     for (Component* c : world.Enabled(kind::SpriteRenderer))
@@ -150,7 +150,7 @@ struct FrameSprites {
         const SpriteMask* mask = nullptr;  // the first mask of its object asked about
         Rect rect;
     };
-    HierarchyMemo<MaskArea> masks;
+    HierarchyMemo<MaskArea> masks{"mask rectangles"};
     Rect MaskRect(const SpriteMask* m) {
         const MaskArea& area = masks.GetOwn(m->gameObject(), [m](const GameObject&) { return MaskArea{m, m->WorldRect()}; });
         return area.mask == m ? area.rect : m->WorldRect();  // a second mask on one object: not kept

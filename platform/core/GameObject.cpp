@@ -41,7 +41,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent_ = newParent;
     (parent_ ? parent_->children_ : world_->roots_).push_back(this);
-    world_->orderDirty_ = true;
+    world_->HierarchyChanged();
 
     InvalidateCached();  // the chain above it changed
     if (worldPositionStays) {

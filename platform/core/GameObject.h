@@ -138,8 +138,8 @@ private:
     bool dontDestroyOnLoad_ = false;
     bool awake_ = true;   // false while a content tree is being built, until World::Wake
     bool dead_ = false;   // destroyed at the end of a frame; about to be freed
-    std::uint32_t order_ = 0;
-    std::uint32_t serial_ = 0;  // place in a depth-first walk of the whole scene (World::HierarchyKey)
+    std::uint32_t order_ = 0;   // place in a depth-first walk of the whole scene (World::HierarchyOrder)
+    std::uint32_t serial_ = 0;  // place in the world's creation order
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;

@@ -41,7 +41,7 @@ GameObject* World::CreateObject(std::string name, GameObject* parent, bool isUi)
     o->awake_ = !building_;
     o->serial_ = nextObjectSerial_++;
     o->parent_ = parent;
-    orderDirty_ = true;
+    HierarchyChanged();
     (parent ? parent->children_ : roots_).push_back(o);
     return o;
 }
@@ -108,6 +108,7 @@ void World::NumberHierarchy() const {
         o->order_ = next++;
         for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
     }
+    ++numbering_;
     orderDirty_ = false;
 }
 
@@ -238,6 +239,7 @@ void World::DestroyNow(GameObject* object) {
     auto& siblings = object->parent_ ? object->parent_->children_ : roots_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), object), siblings.end());
     object->parent_ = nullptr;
+    HierarchyChanged();  // the objects after it in the walk move up
     object->InvalidateCached();
     for (GameObject* o : tree) {
         o->life_.reset();  // every handle now reads as destroyed

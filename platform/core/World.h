@@ -1,5 +1,29 @@
 // World: the live scene. Owns the scene objects, runs the lifecycle and the frame, keeps the clock,
 // the input, the timed routines, deferred destruction and scene loading.
+//
+// The caches kept over the scene, and what makes each stale. Every change of the tree comes down to three
+// steps: an object made (CreateObject, which every scene load, additive load and template instance goes
+// through), an object destroyed (DestroyNow: Destroy marks, the end of the frame or the next scene load
+// frees, and a scene's duplicates of objects kept across loads are freed that way on its first frame),
+// and an object moved (SetParent). Each cache is marked stale by those steps itself, never by its callers.
+//
+//   cache                                   stale after                      how it knows
+//   hierarchy numbering (HierarchyOrder)    made, destroyed, moved           HierarchyChanged() marks it;
+//                                                                            numbered again on the next ask,
+//                                                                            HierarchyNumbering() counts
+//   hierarchy memos (UI layouts, sprite     the end of their pass; any       Begin starts a pass; a numbering
+//     groupings, mask rectangles)           numbering change within one      other than Begin's restarts it
+//   cached world transform (GameObject)     a local setter here or above,    InvalidateCached() down the
+//                                           moved, destroyed                 subtree
+//   enabled lists (Enabled)                 enabled, disabled, activation    Activate / Deactivate, and
+//                                           (also by moving under an         DestroyNow unlisting what is
+//                                           inactive parent), destroyed      still listed
+//   update list, pending Starts             destroyed                        dead components skipped, then
+//                                                                            dropped at the end of the frame
+//
+// Activation changes no place in the walk, so the numbering and the memos keep through it. Objects made
+// during a frame are numbered on the next ask and join the update list for the next frame. The memos kept
+// in statics (the renderer's, the ray cast's) hold the world only from Begin to the end of their pass.
 #pragma once
 #include <array>
 #include <bit>
@@ -78,10 +102,16 @@ public:
     std::uint64_t HierarchyKey(const Component& c) const {
         return (static_cast<std::uint64_t>(HierarchyOrder(*c.object_)) << 32) | c.indexInObject_;
     }
-    // The object's place in that walk, below objectCount().
+    // The object's place in that walk, below objectCount(); the object must be in the scene (not destroyed).
     std::uint32_t HierarchyOrder(const GameObject& o) const {
         if (orderDirty_) NumberHierarchy();
         return o.order_;
+    }
+    // Which numbering HierarchyOrder gives now: it changes after every change of the tree (see the cache
+    // rules at the top of this file), so a cache kept by place can tell that its places are stale.
+    std::uint64_t HierarchyNumbering() const {
+        if (orderDirty_) NumberHierarchy();
+        return numbering_;
     }
     std::size_t objectCount() const { return objects_.size(); }
 
@@ -174,6 +204,7 @@ private:
     void List(Component* c);
     void Unlist(Component* c);
     void NumberHierarchy() const;
+    void HierarchyChanged() { orderDirty_ = true; }  // an object came, went or moved in the tree
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> roots_;
@@ -186,6 +217,7 @@ private:
     std::uint32_t nextSerial_ = 0;
     std::uint32_t nextObjectSerial_ = 0;
     mutable bool orderDirty_ = true;
+    mutable std::uint64_t numbering_ = 0;  // counts the numberings of the hierarchy
     bool componentsDirty_ = false;
     bool building_ = false;
 

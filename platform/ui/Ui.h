@@ -207,7 +207,7 @@ private:
         bool destroying = false;
     };
     const Entry& Of(const GameObject& object);
-    HierarchyMemo<Entry> memo_;
+    HierarchyMemo<Entry> memo_{"UI layouts"};
 };
 
 class Ui {
