@@ -2,23 +2,33 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 BUILD_TYPE ?= RelWithDebInfo
-# CI sets WERROR=ON: warnings in our own code then fail the build.
-WERROR ?= OFF
+# CI sets WERROR=ON: warnings in our own code then fail the build. Left unset, a build folder keeps what it
+# was configured with, so a later target (content, web, test-sanitize) never reconfigures and rebuilds it.
+WERROR_FLAG = $(if $(filter undefined,$(origin WERROR)),,-DTHWACKERY_WERROR=$(WERROR))
 # The reliability checks (docs/reliability.md): their build folders and their lengths.
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 SOAK_FRAMES ?= 2000000
 KILLS ?= 500
+# The player-path explorer (docs/reliability.md): its search depth and its random walks' seconds; CI runs a
+# shorter share.
+EXPLORE_DEPTH ?= 5
+EXPLORE_SECONDS ?= 900
+EXPLORE_CI_DEPTH ?= 4
+EXPLORE_CI_SECONDS ?= 150
+SANITIZER_ENV = ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:strict_string_checks=1 \
+	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 BUILT_CONTENT = $(abspath $(BUILD))/content
 
-.PHONY: play test deps configure build headless bench bench-process clean web serve test-web content test-sanitize fuzz soak killtest
+.PHONY: play test deps configure build headless bench bench-process clean web serve test-web content sanitize-build \
+	test-sanitize explore explore-ci fuzz soak killtest
 
 deps:
 	@tools/install-deps.sh
 
 configure: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DTHWACKERY_WERROR=$(WERROR)
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(WERROR_FLAG)
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -36,7 +46,7 @@ test: build
 # Benchmarks in their own optimised build, then the footprint table (bench/table.sh).
 BENCH_BUILD ?= build-bench
 bench: deps
-	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DTHWACKERY_WERROR=$(WERROR)
+	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release $(WERROR_FLAG)
 	cmake --build $(BENCH_BUILD) -j $(JOBS) --target thwackery_bench thwackery thwackery_empty_window thwackery_bare_loop thwackery_alloc_count content
 	bench/table.sh $(BENCH_BUILD)
 
@@ -70,13 +80,25 @@ test-web: web tests/web/node_modules/.package-lock.json
 content: configure
 	cmake --build $(BUILD) -j $(JOBS) --target content
 
-# The whole test suite again, built with AddressSanitizer and UndefinedBehaviorSanitizer; any report fails it.
-test-sanitize: content
+# The sanitizer build: every target with AddressSanitizer and UndefinedBehaviorSanitizer, on the normal
+# build's content.
+sanitize-build: content
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTHWACKERY_SANITIZE=ON \
-		-DTHWACKERY_PREBUILT_CONTENT=$(BUILT_CONTENT)
+		-DTHWACKERY_PREBUILT_CONTENT=$(BUILT_CONTENT) $(WERROR_FLAG)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
-	cd $(ASAN_BUILD) && ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:strict_string_checks=1 \
-		UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+
+# The whole test suite again on the sanitizer build; any report fails it.
+test-sanitize: sanitize-build
+	cd $(ASAN_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS)
+
+# The player-path explorer on the sanitizer build: the search EXPLORE_DEPTH actions deep, every level played
+# by the bot, then random walks for EXPLORE_SECONDS. explore-ci is CI's shorter share.
+explore: sanitize-build
+	$(SANITIZER_ENV) $(ASAN_BUILD)/thwackery_explore --content $(BUILT_CONTENT) --jobs $(JOBS) \
+		--depth $(EXPLORE_DEPTH) --levels --seconds $(EXPLORE_SECONDS)
+explore-ci: sanitize-build
+	$(SANITIZER_ENV) $(ASAN_BUILD)/thwackery_explore --content $(BUILT_CONTENT) --jobs $(JOBS) \
+		--depth $(EXPLORE_CI_DEPTH) --levels --seconds $(EXPLORE_CI_SECONDS) --run-seconds 240
 
 # Every libFuzzer target for FUZZ_SECONDS each, seeded from fuzz/corpus/<target>/.
 fuzz: content
