@@ -238,6 +238,9 @@ private:
     bool levelActive = false;
     bool levelEnd = false;
     bool isPaused = false;
+    // The frame OnResume ran in: not yet a frame of play, whichever step of the frame resumed (a button's
+    // click comes before the Updates, the back key within them), so the pause button stays hidden through it.
+    uint64_t resumedFrame_ = UINT64_MAX;
     std::vector<HoleAndMoleBehavior*> holeAndMoles;
     platform::GameObject* levelContainer = nullptr;
     PanelAnimator* panelAnimator = nullptr;
