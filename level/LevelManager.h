@@ -257,6 +257,7 @@ private:
     platform::Sprite regularLeftPunch = nullptr;
     platform::Sprite regularRightPunch = nullptr;
     std::string startProblem_;  // why the level parameters could not be read, empty when they could
+    bool cannotStart_ = false;  // the start sequence stopped before the lawn: no level runs in this scene
 };
 
 }  // namespace thwackery
