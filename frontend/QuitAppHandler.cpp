@@ -45,7 +45,13 @@ void QuitAppHandler::SetupAreYouSurePanel() {
 }
 
 void QuitAppHandler::HandleBackButton() {
-    if (BackKeyWentDown()) OnQuit();
+    if (!BackKeyWentDown()) return;
+    for (auto it = closeFirst.rbegin(); it != closeFirst.rend(); ++it)
+        if (platform::GameObject* panel = it->get(); panel && panel->activeSelf()) {
+            panel->SetActive(false);
+            return;
+        }
+    OnQuit();
 }
 
 void QuitAppHandler::OnQuit() {

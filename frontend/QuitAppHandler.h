@@ -1,5 +1,7 @@
 // QuitAppHandler: the back key on the title asks before quitting; reports the answer, app pauses and the quit.
 #pragma once
+#include <vector>
+
 #include "frontend/ConfirmDialog.h"
 #include "platform/services/Analytics.h"
 #include "platform/core/Component.h"
@@ -11,10 +13,14 @@ namespace thwackery {
 class QuitAppHandler : public platform::Component {
 public:
     platform::Ref<platform::GameObject> areYouSure;  // the dialog's object; carries a ConfirmDialog
+    // Panels of the screen the back key closes before it asks (the title's settings): one dialog at a time,
+    // the one on top first (the later in the list).
+    std::vector<platform::Ref<platform::GameObject>> closeFirst;
 
     template <class V>
     void Reflect(V& v) {
         v("areYouSure", areYouSure);
+        v("closeFirst", closeFirst);
     }
 
     // Registers Quit() with the app's quitting notification; meant for the once-per-run start hook.

@@ -238,6 +238,9 @@ private:
     bool levelActive = false;
     bool levelEnd = false;
     bool isPaused = false;
+    // The frame OnResume ran in: not yet a frame of play, whichever step of the frame resumed (a button's
+    // click comes before the Updates, the back key within them), so the pause button stays hidden through it.
+    uint64_t resumedFrame_ = UINT64_MAX;
     std::vector<HoleAndMoleBehavior*> holeAndMoles;
     platform::GameObject* levelContainer = nullptr;
     PanelAnimator* panelAnimator = nullptr;
@@ -254,6 +257,7 @@ private:
     platform::Sprite regularLeftPunch = nullptr;
     platform::Sprite regularRightPunch = nullptr;
     std::string startProblem_;  // why the level parameters could not be read, empty when they could
+    bool cannotStart_ = false;  // the start sequence stopped before the lawn: no level runs in this scene
 };
 
 }  // namespace thwackery

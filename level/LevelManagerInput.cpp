@@ -7,6 +7,7 @@
 #include "platform/animation/Animator.h"
 #include "platform/render/Camera.h"
 #include "platform/core/InputState.h"
+#include "platform/core/Time.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Ui.h"
@@ -25,7 +26,7 @@ platform::Animator* LevelManager::FirstAnimator(platform::GameObject* cursor) {
 }
 
 void LevelManager::HandleTouches() {
-    if (!inLevel || isPaused) return;
+    if (!inLevel || isPaused || platform::Time::frameCount() == resumedFrame_) return;
     bool touchBegan = false;
     for (int i = 0; i < Input::touchCount() && !touchBegan; ++i) touchBegan = Input::GetTouch(i).phase == platform::TouchPhase::Began;
     auto foreverGloveDue = [&] {

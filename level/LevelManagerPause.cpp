@@ -42,6 +42,7 @@ void LevelManager::OnResume() {
     ShowHideHelpButton(false);
     ShowHidePauseButton(false);
     isPaused = false;
+    resumedFrame_ = Time::frameCount();
     Time::SetTimeScale(1);
 }
 

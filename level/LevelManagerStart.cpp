@@ -73,14 +73,17 @@ void LevelManager::Start() {
     try {
         StartLevel(testingLevel ? testingLevelNumber : userSelectedLevel);
     } catch (const platform::ConfigError& e) {
-        // A level number with no definition (after losing the last level and choosing next, say): the start
-        // sequence stops where it failed; the player is told and taken back instead of facing a dead lawn.
-        if (!currentLevel) CannotStart(e.what());
+        // A level number with no definition (after losing the last level and choosing next, say), or a level
+        // whose budgets cannot be worked out (its mix names a kind the mole catalogue lacks): the start
+        // sequence stops where it failed, before the lawn, and the level never runs, so it never ends and
+        // stores nothing; the player is told and taken back instead of facing a dead lawn.
+        if (!levelContainer) CannotStart(e.what());
         else throw;
     }
 }
 
 void LevelManager::CannotStart(const std::string& why) {
+    cannotStart_ = true;
     platform::Debug::LogWarning("LevelManager on " + gameObject().Path() + " (Start): " + why);
     ShowHidePauseButton(false);
     StartCoroutine(ShowMessageThenLevelGrid(messagePanel, "This level is not available.\nBack to the levels..."));
@@ -220,7 +223,7 @@ void LevelManager::ExtraPuches(int32_t extraPunches) {
 // --- the end of the level ---------------------------------------------------------------------------
 
 void LevelManager::Update() {
-    if (!currentLevel) return;  // the start sequence failed; the scene stays without a running level
+    if (!currentLevel || cannotStart_) return;  // the start sequence failed; the scene stays without a running level
     if (!levelEnd) {
         SetPunches(punchesLeft);
         SetCountdown(currentCountdown);

@@ -1,5 +1,6 @@
 #include "level/PlayBackKey.h"
 
+#include "platform/services/Adverts.h"
 #include "platform/services/App.h"
 #include "platform/core/InputState.h"
 #include "services/BackKey.h"
@@ -16,6 +17,9 @@ void PlayBackKey::Awake() {
 void PlayBackKey::Start() { startFrame_ = platform::Time::frameCount(); }
 
 void PlayBackKey::OnAppBack() {
+    // A full-screen advert (the interstitial before this level) is still on top and holds the level frozen;
+    // the level plays on once it closes, as after a back key the advert took.
+    if (platform::Adverts::Service().IsShowing()) return;
     LevelManager* lm = levelManager.get();
     if (lm && lm->InLevel() && !lm->LevelEnded() && !lm->IsPaused()) lm->OnPause();
 }

@@ -16,6 +16,7 @@ void UITutorial::Begin() {
     Show(score, false);
     Show(countdown, false);
     Show(punchesLeft, true);
+    Show(nextButton, true);
 }
 
 void UITutorial::OnCloseAndNext() {
@@ -25,6 +26,7 @@ void UITutorial::OnCloseAndNext() {
     } else if (Shown(score)) {
         Show(score, false);
         Show(countdown, true);
+        Show(nextButton, false);
     }
 }
 

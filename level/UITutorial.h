@@ -11,17 +11,19 @@ public:
     platform::Ref<platform::GameObject> punchesLeft;  // first page
     platform::Ref<platform::GameObject> score;        // second page
     platform::Ref<platform::GameObject> countdown;    // third page
+    platform::Ref<platform::GameObject> nextButton;   // the next arrow, hidden on the last page; may be empty
 
     template <class V>
     void Reflect(V& v) {
         v("punchesLeft", punchesLeft);
         v("score", score);
         v("countdown", countdown);
+        v("nextButton", nextButton);
     }
 
     // Shows the first page; runs before the first frame and at every opening.
     void Begin();
-    // The next page; nothing on the last one.
+    // The next page; nothing on the last one, which hides the next arrow.
     void OnCloseAndNext();
     // Hides the whole help tutorial.
     void OnCloseUITutorial();

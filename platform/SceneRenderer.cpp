@@ -18,9 +18,7 @@ namespace {
 struct SortedSprite {
     SpriteRenderer* renderer;   // or, when null, the particle system below
     ParticleSystem* particles;
-    int primary, secondary;  // group order (or own order), own order within the group
-    std::uint64_t group;     // identifies the sorting group, to keep its renderers together (0: none)
-    std::uint64_t sequence;  // hierarchy order
+    DrawOrder order;
 };
 
 // What sorts an object's renderers: the nearest enabled sorting group on it or above it (the first one an
@@ -40,15 +38,10 @@ Grouping GroupingFrom(const GameObject& o, const Grouping* parent) {
 // Queues an enabled renderer or particle system with its sort keys.
 void AddSprite(HierarchyMemo<Grouping>& groupings, SpriteRenderer* sr, ParticleSystem* ps, int ownOrder,
                std::vector<SortedSprite>& out) {
-    const World& world = groupings.world();
     Component& c = sr ? static_cast<Component&>(*sr) : static_cast<Component&>(*ps);
     const Grouping& g = groupings.Get(c.gameObject(), GroupingFrom);
     if (g.destroying) return;
-    const std::uint64_t sequence = world.HierarchyKey(c);
-    if (g.group)
-        out.push_back({sr, ps, g.group->sortingOrder, ownOrder, world.HierarchyKey(*g.group) + 1, sequence});
-    else
-        out.push_back({sr, ps, ownOrder, 0, 0, sequence});
+    out.push_back({sr, ps, DrawOrderIn(c, g.group, ownOrder, sr && sr->overUi)});
 }
 
 // Queues the drawn renderers and particle systems; true when one of them is drawn over the UI.
@@ -196,12 +189,8 @@ void DrawWorld(World& world, const Camera* cam, const ScreenProjection& project,
     frame.masks.Begin(world);
     frame.anyOverUi = CollectSprites(world, frame.sprites);
     // The hierarchy sequence breaks every tie, so a plain sort is stable and needs no buffer.
-    std::sort(frame.sprites.begin(), frame.sprites.end(), [](const SortedSprite& a, const SortedSprite& b) {
-        if (a.primary != b.primary) return a.primary < b.primary;
-        if (a.group != b.group) return a.group < b.group;
-        if (a.secondary != b.secondary) return a.secondary < b.secondary;
-        return a.sequence < b.sequence;
-    });
+    std::sort(frame.sprites.begin(), frame.sprites.end(),
+              [](const SortedSprite& a, const SortedSprite& b) { return a.order < b.order; });
     DrawSprites(cam, project, out, false);
 }
 

@@ -12,10 +12,18 @@ void EndManager::Start() {
 }
 
 void EndManager::Update() {
-    if (BackKeyWentDown()) GoToLevelSelection();
+    if (!BackKeyWentDown()) return;
+    if (auto* notice = comingSoon.get(); notice && notice->activeSelf()) {
+        notice->SetActive(false);
+        if (auto* panel = closingPanel.get()) panel->SetActive(true);
+        return;
+    }
+    GoToLevelSelection();
 }
 
 void EndManager::ShowComingSoon() {
+    // One dialog at a time: the notice replaces the closing panel rather than sitting over it.
+    if (auto* panel = closingPanel.get()) panel->SetActive(false);
     if (auto* notice = comingSoon.get()) notice->SetActive(true);
 }
 

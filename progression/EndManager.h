@@ -7,11 +7,13 @@ namespace thwackery {
 
 class EndManager : public platform::Component {
 public:
-    platform::Ref<platform::GameObject> comingSoon;  // configured: the notice, hidden at start
+    platform::Ref<platform::GameObject> comingSoon;    // configured: the notice, hidden at start
+    platform::Ref<platform::GameObject> closingPanel;  // configured: the scene's panel; the notice takes its place
 
     template <class V>
     void Reflect(V& v) {
         v("comingSoon", comingSoon);
+        v("closingPanel", closingPanel);
     }
 
     void ShowComingSoon();
@@ -19,7 +21,7 @@ public:
 
 protected:
     void Start() override;
-    // The back key leaves for the level grid, like the scene's button.
+    // The back key closes the notice first, then leaves for the level grid, like the scene's button.
     void Update() override;
 };
 

@@ -28,18 +28,55 @@ void Animator::Awake() { EnsureValues(); }
 // Each activation starts over in the default state; parameter values are kept.
 void Animator::OnEnable() {
     EnsureValues();
-    if (controller && !controller->states.empty()) {
-        state_ = controller->defaultState;
-        stateTime_ = 0;
-    }
+    if (controller && !controller->states.empty()) EnterState(controller->defaultState);
 }
 
 void Animator::EnsureValues() {
     // Set up once: a controller without parameters leaves values_ empty, so the state tells too.
     if (!controller || !values_.empty() || state_ >= 0) return;
     for (const auto& p : controller->parameters) values_.push_back(p.defaultValue);
-    state_ = controller->states.empty() ? -1 : controller->defaultState;
+    if (controller->states.empty()) {
+        state_ = -1;
+        stateTime_ = 0;
+    } else {
+        EnterState(controller->defaultState);
+    }
+}
+
+namespace {
+// A numeric property's value on its object now.
+float Read(const GameObject& o, AnimProperty property) {
+    switch (property) {
+        case AnimProperty::PositionX: return o.localPosition().x;
+        case AnimProperty::PositionY: return o.localPosition().y;
+        case AnimProperty::PositionZ: return o.localPosition().z;
+        case AnimProperty::ScaleX: case AnimProperty::Scale: return o.localScale().x;
+        case AnimProperty::ScaleY: return o.localScale().y;
+        case AnimProperty::Rotation: return o.localRotation();
+        case AnimProperty::Alpha:
+            if (auto* sr = o.GetComponent<SpriteRenderer>()) return sr->color.a;
+            if (auto* g = o.GetComponent<Graphic>()) return g->color.a;
+            return 1;
+        case AnimProperty::SpriteImage: case AnimProperty::Active: return 0;
+    }
+    return 0;
+}
+}  // namespace
+
+GameObject* Animator::TrackTarget(const AnimTrack& track) {
+    return track.path.empty() ? &gameObject() : gameObject().Find(track.path);
+}
+
+void Animator::EnterState(int state) {
+    state_ = state;
     stateTime_ = 0;
+    // The tracks that start from where they are take their values now, before the new clip moves them.
+    const AnimClip& clip = controller->states[static_cast<std::size_t>(state_)].clip;
+    entryValues_.assign(clip.tracks.size(), 0.0f);
+    for (std::size_t i = 0; i < clip.tracks.size(); ++i)
+        if (clip.tracks[i].fromCurrent && !clip.tracks[i].keys.empty())
+            if (GameObject* target = TrackTarget(clip.tracks[i]))
+                entryValues_[i] = Read(*target, clip.tracks[i].property);
 }
 
 int Animator::Param(std::string_view name) const {
@@ -109,8 +146,7 @@ void Animator::Step(float dt) {
         for (const auto& c : t.conditions)
             if (controller->parameters[static_cast<std::size_t>(c.param)].type == AnimParamType::Trigger)
                 values_[static_cast<std::size_t>(c.param)] = 0;
-        state_ = t.to;
-        stateTime_ = 0;
+        EnterState(t.to);
         break;
     }
     const AnimState& s = controller->states[static_cast<std::size_t>(state_)];
@@ -122,9 +158,10 @@ void Animator::Step(float dt) {
 void Animator::Sample() {
     const AnimClip& clip = controller->states[static_cast<std::size_t>(state_)].clip;
     float t = clip.loop || clip.length <= 0 ? stateTime_ : std::min(stateTime_, clip.length);
-    for (const auto& track : clip.tracks) {
+    for (std::size_t i = 0; i < clip.tracks.size(); ++i) {
+        const AnimTrack& track = clip.tracks[i];
         if (track.keys.empty()) continue;
-        GameObject* target = track.path.empty() ? &gameObject() : gameObject().Find(track.path);
+        GameObject* target = TrackTarget(track);
         if (!target) continue;
         const auto& keys = track.keys;
         auto it = std::upper_bound(keys.begin(), keys.end(), t, [](float v, const AnimKey& k) { return v < k.time; });
@@ -140,6 +177,13 @@ void Animator::Sample() {
             b = &*it;
             float span = b->time - a->time;
             f = span > 0 ? (t - a->time) / span : 1.0f;
+        }
+        AnimKey entry;
+        if (track.fromCurrent && i < entryValues_.size()) {
+            entry = keys.front();
+            entry.value = entryValues_[i];
+            if (a == &keys.front()) a = &entry;
+            if (b == &keys.front()) b = &entry;
         }
         Apply(*target, track.property, a, b, f);
     }

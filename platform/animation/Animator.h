@@ -25,6 +25,9 @@ struct AnimTrack {
     std::string path;  // object below the animator's, "" for its own
     AnimProperty property = AnimProperty::PositionY;
     std::vector<AnimKey> keys;  // sorted by time; numbers interpolate linearly, sprites and Active step
+    // A numeric track that starts from the property's value as the state is entered, in place of its first
+    // key's value: a way down that starts wherever the way up left off.
+    bool fromCurrent = false;
 };
 
 struct AnimClip {
@@ -103,12 +106,15 @@ private:
     void EnsureValues();
     int Param(std::string_view name) const;
     bool ConditionsHold(const AnimTransition& t) const;
+    void EnterState(int state);
+    GameObject* TrackTarget(const AnimTrack& track);
     void Sample();
     void Apply(GameObject& target, AnimProperty property, const AnimKey* a, const AnimKey* b, float t);
 
     std::vector<float> values_;
     int state_ = -1;
     float stateTime_ = 0;
+    std::vector<float> entryValues_;  // per track of the current state: its value as the state was entered
 };
 
 }  // namespace platform

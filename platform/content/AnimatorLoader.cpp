@@ -6,7 +6,8 @@
 //               "tracks": [{"path": "", "property": "PositionY", "keys": [[0, -1.2], [0.2, 0]]}]}}],
 //   "transitions": [{"from": "Down", "to": "Up", "conditions": [{"param": "goesUp", "mode": "If"}],
 //                    "exitTime": 0.9}] }
-// "from": "Any" makes an any-state transition; sprite tracks use sprite ids as key values.
+// "from": "Any" makes an any-state transition; sprite tracks use sprite ids as key values; a numeric track
+// with "fromCurrent": true starts from the property's value as its state is entered.
 #include <algorithm>
 
 #include "platform/content/Content.h"
@@ -71,7 +72,7 @@ AnimClip ReadClip(const json& j, BindContext& ctx, const std::string& at) {
         for (std::size_t i = 0; i < j["tracks"].size(); ++i) {
             const json& tj = j["tracks"][i];
             std::string tat = at + "/tracks/" + std::to_string(i);
-            OnlyKeys(tj, {"path", "property", "keys"}, ctx, tat, "a track");
+            OnlyKeys(tj, {"path", "property", "keys", "fromCurrent"}, ctx, tat, "a track");
             AnimTrack track;
             if (tj.contains("path")) ReadValue(tj["path"], track.path, ctx, tat + "/path");
             track.property = ByName(kProperties, tj.value("property", json()), ctx, tat + "/property", "a property");
@@ -94,6 +95,11 @@ AnimClip ReadClip(const json& j, BindContext& ctx, const std::string& at) {
                 if (!track.keys.empty() && key.time < track.keys.back().time) ctx.Fail(kat + "/0", "keys must be in time order");
                 track.keys.push_back(key);
                 last = std::max(last, key.time);
+            }
+            if (tj.contains("fromCurrent")) {
+                ReadValue(tj["fromCurrent"], track.fromCurrent, ctx, tat + "/fromCurrent");
+                if (track.fromCurrent && (track.property == AnimProperty::SpriteImage || track.property == AnimProperty::Active))
+                    ctx.Fail(tat + "/fromCurrent", "only a numeric track can start from the current value");
             }
             clip.tracks.push_back(std::move(track));
         }

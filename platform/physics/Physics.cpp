@@ -5,6 +5,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+#include "platform/render/SpriteRenderer.h"
 
 namespace platform {
 
@@ -37,17 +38,47 @@ std::optional<float> Physics::IntersectBox(const Ray& ray, Vec3 c, Vec3 size) {
     return tmin;
 }
 
+namespace {
+
+// The picture a hit area stands for: the first sprite renderer on its object, when it draws.
+const SpriteRenderer* PictureOf(const BoxCollider& b) {
+    const auto* sr = b.gameObject().GetComponent<SpriteRenderer>();
+    return sr && sr->enabled() && sr->sprite ? sr : nullptr;
+}
+
+// A masked picture shows only inside its mask, and its hit area counts only there.
+bool ShownAt(const SpriteRenderer* picture, Vec3 point) {
+    const SpriteMask* m = picture ? picture->mask.get() : nullptr;
+    if (!m || !m->isActiveAndEnabled()) return true;
+    const Rect r = m->WorldRect();
+    return point.x >= r.x && point.x <= r.x + r.w && point.y >= r.y && point.y <= r.y + r.h;
+}
+
+}  // namespace
+
 std::optional<RaycastHit> Physics::Raycast(const Ray& ray, float maxDistance) {
-    // The nearest hit; between equally near ones, the collider made first.
+    // The nearest hit; between equally near ones, the one whose picture is drawn in front, and between
+    // those without pictures, the collider made first.
     std::optional<RaycastHit> best;
+    const SpriteRenderer* bestPicture = nullptr;
     for (Component* c : World::Current().Enabled(kind::BoxCollider)) {
         auto* b = static_cast<BoxCollider*>(c);
         Vec3 centre, s;
         b->WorldBox(centre, s);
         auto t = IntersectBox(ray, centre, s);
         if (!t || *t > maxDistance) continue;
-        if (!best || *t < best->distance || (*t == best->distance && b->serial() < best->collider->serial()))
-            best = RaycastHit{b, *t, ray.origin + ray.direction * *t};
+        const Vec3 point = ray.origin + ray.direction * *t;
+        const SpriteRenderer* picture = PictureOf(*b);
+        if (!ShownAt(picture, point)) continue;
+        bool better = !best || *t < best->distance;
+        if (best && *t == best->distance) {
+            if (picture && bestPicture) better = DrawOrderOf(*bestPicture) < DrawOrderOf(*picture);
+            else better = !picture && !bestPicture ? b->serial() < best->collider->serial() : picture != nullptr;
+        }
+        if (better) {
+            best = RaycastHit{b, *t, point};
+            bestPicture = picture;
+        }
     }
     return best;
 }

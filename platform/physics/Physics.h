@@ -1,4 +1,5 @@
-// Physics: box hit areas and the nearest-hit ray test. A box of zero depth is a rectangle on its plane.
+// Physics: box hit areas and the nearest-hit ray test. A box of zero depth is a rectangle on its plane; a box
+// on a sprite is hit only where the sprite shows.
 #pragma once
 #include <optional>
 
@@ -32,7 +33,10 @@ struct RaycastHit {
 
 class Physics {
 public:
-    // The nearest box hit by the ray within maxDistance, among enabled boxes on active objects.
+    // The nearest box hit by the ray within maxDistance, among enabled boxes on active objects. A box on an
+    // object whose first sprite renderer draws stands for that picture: where a mask clips the picture the
+    // box is not hit, and between equally near boxes the picture drawn in front wins (a box with a picture
+    // over one without; between boxes without, the one made first).
     static std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance = INFINITY);
     // The slab test for one axis-aligned box: the entry distance when the ray meets it.
     static std::optional<float> IntersectBox(const Ray& ray, Vec3 center, Vec3 size);

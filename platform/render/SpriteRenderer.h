@@ -1,5 +1,8 @@
 // SpriteRenderer, SortingGroup and SpriteMask: world-space sprites, their draw order and a rectangular clip.
 #pragma once
+#include <compare>
+#include <cstdint>
+
 #include "platform/core/Component.h"
 #include "platform/core/DrawList.h"
 #include "platform/core/Math.h"
@@ -65,5 +68,24 @@ public:
         v("sortingOrder", sortingOrder);
     }
 };
+
+// Where a sprite comes in the drawing of the world; a later one is drawn over an earlier one. Those drawn
+// over the UI come last; then come the sorting group's order (a renderer's own outside a group), the group
+// itself (its renderers stay together), the order within the group and the hierarchy order.
+struct DrawOrder {
+    bool overUi = false;
+    int primary = 0;
+    std::uint64_t group = 0;  // identifies the sorting group (0: none)
+    int secondary = 0;
+    std::uint64_t sequence = 0;  // hierarchy order
+    auto operator<=>(const DrawOrder&) const = default;
+};
+// The order of component c (a renderer or a particle system) of own order ownOrder in sorting group group
+// (null: none), for a caller that knows the group already.
+DrawOrder DrawOrderIn(const Component& c, const SortingGroup* group, int ownOrder, bool overUi);
+// The nearest enabled sorting group on the object or above it (the first one an object has counts).
+const SortingGroup* SortingGroupOf(const GameObject& o);
+// A renderer's place in the drawing.
+DrawOrder DrawOrderOf(const SpriteRenderer& r);
 
 }  // namespace platform

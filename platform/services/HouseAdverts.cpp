@@ -121,7 +121,8 @@ void HouseAdverts::BuildAdvert(const std::string& placement) {
     text->fontSize = 64;
     countdown_ = text->ref<Text>();
 
-    GameObject* close = UiObject(world, "Close", root, {0, 1}, {0, 1}, {100, -100}, {120, 120});
+    // Beside the countdown, clear of the art's "AD" tag in the top-left corner.
+    GameObject* close = UiObject(world, "Close", root, {1, 1}, {1, 1}, {-270, -110}, {120, 120});
     close->AddComponent<Image>()->sprite = FindSprite(world, "ui/button_close");
     close->AddComponent<Button>()->onClick.AddListener(close->life(), [this] { Close(); });
     close_ = close->ref();

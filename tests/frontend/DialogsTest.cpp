@@ -177,6 +177,22 @@ TEST_F(QuitAppHandlerTest, BackTwiceShowsTheDialogOnceAndNoHidesItWithTheSameWir
     EXPECT_FALSE(platform::App::quitRequested());
 }
 
+// One dialog at a time: with the title's settings open, the back key closes them; only the next press asks.
+TEST_F(QuitAppHandlerTest, BackWithTheSettingsOpenClosesThemBeforeItAsksToQuit) {
+    LoadTitle();
+    Touch(ScreenPointOf(Obj("Canvas/SafeArea/SettingsButton")));
+    Step();
+    ASSERT_EQ(Shown("Canvas/Settings"), "shown");
+    Back();
+    Step();
+    EXPECT_EQ(Shown("Canvas/Settings"), "hidden");
+    EXPECT_EQ(Shown("Canvas/QuitDialog"), "hidden");
+    Back();
+    Step();
+    EXPECT_EQ(Shown("Canvas/QuitDialog"), "shown");
+    EXPECT_EQ(Shown("Canvas/Settings"), "hidden");
+}
+
 TEST_F(QuitAppHandlerTest, YesReportsThenAsksToQuitAndTheQuitIsReported) {
     LoadTitle();
     QuitAppHandler::RunOnStart();

@@ -415,6 +415,41 @@ TEST_F(HoleAndMoleBehaviorTest, ScorePopUpShowsTheSignAndDigitOfTheValueForOneSe
     }
 }
 
+// A mole's way down starts where it is: from the frame it is sent down until it rests below the hole, it is
+// never higher than in the frame before, whether it rose fully, feinted, or was sent down in mid-rise.
+TEST_F(HoleAndMoleBehaviorTest, AMoleGoesDownFromWhereItIsWithoutAJumpUp) {
+    struct Case {
+        const char* name;
+        bool feint;
+        float stay;  // seconds up (a stay shorter than the rise sends it down in mid-rise)
+    };
+    const Case cases[] = {
+        {"risen fully", false, 1.0f},
+        {"feinting", true, 1.0f},
+        {"sent down in mid-rise", false, 0.05f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reset();
+        LevelManager& lm = StartHoles(MoleType::Dumb, c.stay, 1, c.feint);
+        HoleAndMoleBehavior& hole = *lm.HoleAndMoles()[0];
+        Animator& anim = Anim(hole);
+        ASSERT_TRUE(StepUntil([&] { return anim.currentStateName() != "Down"; }, 5));
+        ASSERT_TRUE(StepUntil([&] { return anim.GetBool("goesDown"); }, 5));
+        // The top of the mole's picture on screen, frame by frame until it is back at rest.
+        auto top = [&] { return hole.mole->WorldBounds().y + hole.mole->WorldBounds().h; };
+        float before = top();
+        int frames = 0;
+        do {
+            Step();
+            const float now = top();
+            EXPECT_LE(now, before + 1e-5f) << "frame " << frames << " of the way down";
+            before = now;
+        } while (anim.currentStateName() != "Down" && ++frames < kFramesPerSecond);
+        EXPECT_EQ(anim.currentStateName(), "Down");
+    }
+}
+
 TEST_F(HoleAndMoleBehaviorTest, AKnockedDownMoleGetsNoPopUp) {
     LevelManager& lm = StartHoles(MoleType::Quaterback, 10);
     HoleAndMoleBehavior& hole = *lm.HoleAndMoles()[0];

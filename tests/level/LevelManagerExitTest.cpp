@@ -1,6 +1,7 @@
 // Tests of leaving and restarting a level from the pause menu through the are-you-sure dialog, and of the
 // back key during play, on the shipped play scene.
 #include <string>
+#include <vector>
 
 #include "platform/core/Time.h"
 #include "progression/Persistence.h"
@@ -23,6 +24,12 @@ protected:
     }
     static constexpr const char* kYes = "Canvas/AreYouSure/Panel/YesButton";
     static constexpr const char* kNo = "Canvas/AreYouSure/Panel/NoButton";
+    // A real touch on a UI object: it goes down on the next frame and its release there clicks.
+    void TapAndRelease(const char* path) {
+        std::string error;
+        ASSERT_TRUE(backend->Tap(*world, path, &error)) << error;
+        Step(2);
+    }
     int Custom(const std::string& name) const {
         int n = 0;
         for (const auto& s : analytics->OfKind("custom")) n += s.name == name;
@@ -101,6 +108,44 @@ TEST_F(LevelManagerExitTest, BackDuringPlayPausesAndBackInThePauseMenuResumes) {
     Step();
     EXPECT_FALSE(lm.IsPaused());
     EXPECT_EQ(Shown("Canvas/PauseMenu"), "hidden");
+}
+
+// However play resumes, the pause button stays hidden through the frame of the resume and is back on the
+// next frame of play; the button paths go through real touches on the shipped pause menu.
+TEST_F(LevelManagerExitTest, EveryWayOfResumingHidesThePauseButtonForOneFrame) {
+    struct Case {
+        const char* name;
+        std::vector<const char*> taps;  // in the pause menu, the last one resumes; none: the back key resumes
+    };
+    const Case cases[] = {
+        {"the pause menu's resume button", {"Canvas/PauseMenu/Panel/ResumeButton"}},
+        {"no to the restart question", {"Canvas/PauseMenu/Panel/RestartButton", kNo}},
+        {"the back key", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reset();
+        LevelManager& lm = Play();
+        platform::GameObject& button = Obj("Canvas/PauseButton");
+        ASSERT_TRUE(button.activeSelf());
+        TapAndRelease("Canvas/PauseButton");
+        ASSERT_TRUE(lm.IsPaused());
+        StepSeconds(0.5);  // the menu has popped in
+        for (std::size_t i = 0; i + 1 < c.taps.size(); ++i) {
+            TapAndRelease(c.taps[i]);
+            StepSeconds(0.5);
+        }
+        if (c.taps.empty()) {
+            Back();
+            Step();
+        } else {
+            TapAndRelease(c.taps.back());
+        }
+        ASSERT_FALSE(lm.IsPaused());
+        EXPECT_FALSE(button.activeSelf()) << "hidden through the frame of the resume";
+        Step();
+        EXPECT_TRUE(button.activeSelf()) << "back on the next frame of play";
+    }
 }
 
 // The start sequence checks the back key before it looks the level up; pausing there must not need the level.

@@ -1,5 +1,7 @@
 // Tests of the level controller's punch handling: which touches are punches, what each costs and
 // scores, the pause-button exception, and the glove cursors.
+#include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -247,6 +249,61 @@ TEST_F(LevelManagerInput, TheLastPunchCountsForTheComboBeforeItEndsTheLevel) {
     for (const auto& s : analytics->sent)
         if (s.name == "Combo-GoldenGlove" || s.kind == "level_fail") order.push_back(s.kind == "custom" ? s.name : s.kind);
     EXPECT_EQ(order, (std::vector<std::string>{"Combo-GoldenGlove", "level_fail"}));
+}
+
+// Level 26's left column: a back-row hole and the front-row hole below it, whose risen mole's cap covers the
+// bottom of the back mole's picture, part of it masked below the back hole's rim.
+TEST_F(LevelManagerInput, ATapGoesToTheMoleDrawnThereAndNeverToAPartHiddenBelowARim) {
+    enum class Expect { Front, Back, Miss };
+    struct Case {
+        const char* name;
+        bool frontHole;  // whether the front hole is on the lawn
+        bool belowRim;   // the tap is below the back hole's rim (else just above it)
+        Expect expect;
+    };
+    const Case cases[] = {
+        {"on the front mole's cap, below the back hole's rim", true, true, Expect::Front},
+        {"on the front mole's cap, over the back mole's body", true, false, Expect::Front},
+        {"on the back mole's masked part, no front mole", false, true, Expect::Miss},
+        {"on the back mole just above its rim, no front mole", false, false, Expect::Back},
+    };
+    const auto& shipped = content->Asset<LevelSettings>("LevelSettings")->levels;
+    auto level26 = std::find_if(shipped.begin(), shipped.end(), [](const LevelDefinition& l) { return l.level == 26; });
+    ASSERT_NE(level26, shipped.end());
+    auto holeAt = [&](float x, float y) {
+        for (const LevelObjectPosition& p : level26->levelObjectPositions)
+            if (p.type == LevelObjectType::HoleAndMole && p.position.x == x && p.position.y == y) return p;
+        throw std::runtime_error("level 26 has no hole there");
+    };
+    const LevelObjectPosition back = holeAt(-2.2f, -0.85f), front = holeAt(-2.2f, -1.75f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reset();
+        std::vector<LevelObjectPosition> layout{back};
+        if (c.frontHole) layout.push_back(front);  // later in the layout: drawn over the back hole
+        LevelManager& lm = StartCustomLevel(Level(26, 60, 20, Only(MoleType::Dumb), layout));
+        ASSERT_TRUE(WaitUntilAllUp(lm));
+        StepSeconds(0.5);
+        HoleAndMoleBehavior& backHole = *lm.HoleAndMoles()[0];
+        const platform::Rect rim = backHole.gameObject().GetComponentInChildren<platform::SpriteMask>()->WorldRect();
+        const float y = rim.y + (c.belowRim ? -0.03f : 0.03f);
+        const float x = back.position.x;
+        Vec3 centre, size;
+        backHole.mole->gameObject().GetComponent<platform::BoxCollider>()->WorldBox(centre, size);
+        ASSERT_LT(centre.y - size.y * 0.5f, y) << "the back mole's picture reaches below the tap";
+        if (c.frontHole) {
+            lm.HoleAndMoles()[1]->mole->gameObject().GetComponent<platform::BoxCollider>()->WorldBox(centre, size);
+            ASSERT_GT(centre.y + size.y * 0.5f, y) << "the front mole's picture reaches above the tap";
+        }
+        const int punches = lm.PunchesLeft();
+        Touch(ScreenPointOf(Vec3{x, y, 0}));
+        EXPECT_EQ(backHole.hitted, c.expect == Expect::Back);
+        if (c.frontHole) {
+            EXPECT_EQ(lm.HoleAndMoles()[1]->hitted, c.expect == Expect::Front);
+        }
+        EXPECT_EQ(lm.Score(), c.expect == Expect::Miss ? 0 : 1);
+        EXPECT_EQ(lm.PunchesLeft(), punches - 1);
+    }
 }
 
 TEST_F(LevelManagerInput, ThePauseButtonHiddenByResumeIsShownAgainOnTheNextFrameOfPlay) {

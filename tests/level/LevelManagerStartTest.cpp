@@ -365,29 +365,51 @@ TEST_F(LevelManagerStart, LawnBuildsHolesAndGrassInLayoutOrderWithSortingOrdersF
     EXPECT_EQ(container->children().size(), 6u);
 }
 
-// A level that cannot start (no such level, or a "level" that is not a number) builds no lawn, tells the
-// player so, and goes back to the level selection instead of leaving a dead screen.
+// A level that cannot start (no such level, a "level" that is not a number, or a mix naming a kind of mole
+// the catalogue lacks) builds no lawn, never ends, sends no result and stores none, tells the player so, and
+// goes back to the level selection instead of leaving a dead screen.
 TEST_F(LevelManagerStart, ALevelThatCannotStartSaysSoAndGoesBackToTheLevels) {
-    for (const char* param : {"99", "abc", "1x", "99999999999"}) {
-        SCOPED_TRACE(param);
-        LevelManager& lm = LoadPlayScene(param);
-        Step();
-        EXPECT_EQ(lm.CurrentLevelDefinition(), nullptr);
+    struct Case {
+        const char* name;
+        const char* param;  // the "level" parameter; null: a level of the test's own
+    };
+    const Case cases[] = {
+        {"no such level", "99"},
+        {"not a number", "abc"},
+        {"a number and more", "1x"},
+        {"beyond 32 bits", "99999999999"},
+        {"a thief in the mix, none in the mole catalogue", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reset();
+        LevelManager* started = nullptr;
+        if (c.param) {
+            started = &LoadPlayScene(c.param);
+            Step();
+        } else {
+            std::erase_if(moles.moleSprites, [](const MoleTypeSprites& m) { return m.moleType == MoleType::Thief; });
+            started = &StartCustomLevel(Level(7, 30, 1.5f, {{MoleType::Dumb, 50}, {MoleType::Thief, 50}}, HoleRows(3)));
+        }
+        LevelManager& lm = *started;
         EXPECT_TRUE(lm.HoleAndMoles().empty());
         bool logged = false;
         for (const std::string& line : log.lines()) logged = logged || line.find("LevelManager") != std::string::npos;
         EXPECT_TRUE(logged) << "the failure is written to the debug log";
-        platform::GameObject* panel = world->Find("Canvas/MessagePanel");
-        ASSERT_NE(panel, nullptr);
-        EXPECT_TRUE(panel->activeInHierarchy());
-        EXPECT_NE(panel->GetComponentInChildren<platform::Text>()->text.find("not available"), std::string::npos);
         Touch(kSky);  // taps do nothing meanwhile
         Step();
         EXPECT_FALSE(lm.LevelEnded());
+        EXPECT_TRUE(analytics->OfKind("level_fail").empty());
+        EXPECT_TRUE(analytics->OfKind("level_complete").empty());
+        platform::GameObject* panel = world->Find("Canvas/MessagePanel");
+        ASSERT_NE(panel, nullptr);
+        ASSERT_TRUE(panel->activeInHierarchy());
+        EXPECT_NE(panel->GetComponentInChildren<platform::Text>()->text.find("not available"), std::string::npos);
         EXPECT_EQ(requestedScene, "");
         StepSeconds(2.5);
         EXPECT_EQ(requestedScene, "LevelSelectionScene");
-        log.clear();
+        PlayerProgressionData progress = Persistence::Load();
+        EXPECT_TRUE(!progress.levelScore || progress.levelScore->empty()) << "no score is stored";
     }
 }
 

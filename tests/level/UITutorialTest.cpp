@@ -30,8 +30,10 @@ TEST_F(UITutorialTest, PagesRunInOrderTheLastHasNoNextAndEachOpeningStartsAtTheF
     const char* next = "Canvas/HelpTutorial/NextButton";
     Click(next);
     EXPECT_EQ(Page(), "PageScore");
+    EXPECT_EQ(Shown(next), "shown");
     Click(next);
     EXPECT_EQ(Page(), "PageCountdown");
+    EXPECT_EQ(Shown(next), "hidden") << "the last page offers no next arrow";
     Click(next);
     EXPECT_EQ(Page(), "PageCountdown");
     Click("Canvas/HelpTutorial/CloseButton");
@@ -39,6 +41,7 @@ TEST_F(UITutorialTest, PagesRunInOrderTheLastHasNoNextAndEachOpeningStartsAtTheF
     EXPECT_EQ(Shown("Canvas/PauseMenu"), "shown");
     Click("Canvas/PauseMenu/Panel/HelpButton");
     EXPECT_EQ(Page(), "PagePunches");
+    EXPECT_EQ(Shown(next), "shown");
 }
 
 }  // namespace

@@ -281,6 +281,33 @@ TEST_F(AnimatorTest, TracksDriveTheirPropertiesOnTheAnimatorsObjectAndBelow) {
     EXPECT_FALSE(hat->activeSelf());
 }
 
+// Up rises from 0 to 1 over a second; Down goes to -1 over a second from wherever Up left the object when
+// its track starts from the current value, from its first key (2) when it does not.
+TEST_F(AnimatorTest, ATrackFromTheCurrentValueStartsWhereTheLastStateLeftOff) {
+    for (bool fromCurrent : {true, false}) {
+        SCOPED_TRACE(fromCurrent ? "from the current value" : "from its first key");
+        AnimatorController c = MoleMachine();
+        c.states[kUp] = State("Up", 1, {Track(AnimProperty::PositionY, {Key(0, 0), Key(1, 1)})});
+        AnimTrack down = Track(AnimProperty::PositionY, {Key(0, 2), Key(1, -1)});
+        down.fromCurrent = fromCurrent;
+        c.states[kDown] = State("Down", 1, {down});
+        c.transitions = {Transition(kDown, kUp, {{kGoesUp, Mode::If, 0}}), Transition(kUp, kDown, {{kGoesUp, Mode::IfNot, 0}})};
+        GameObject* o = world.CreateObject("Mole");
+        o->SetLocalPosition({0, -1, 0});
+        Animator* a = Make(c, o);
+        a->SetBool("goesUp", true);
+        a->Step(0.5f);
+        ASSERT_FLOAT_EQ(o->localPosition().y, 0.5f);
+        a->SetBool("goesUp", false);
+        a->Step(0.5f);  // halfway down
+        EXPECT_FLOAT_EQ(o->localPosition().y, fromCurrent ? -0.25f : 0.5f);
+        a->Step(0.5f);
+        EXPECT_FLOAT_EQ(o->localPosition().y, -1.0f);
+        world.Destroy(o);
+        Step();
+    }
+}
+
 TEST_F(AnimatorTest, UpdatesInScaledTimeSoItFreezesAtTimeScaleZero) {
     AnimatorController c;
     c.states = {State("Slide", 2, {Track(AnimProperty::PositionX, {Key(0, 0), Key(2, 2)})})};

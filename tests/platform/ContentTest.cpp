@@ -299,7 +299,7 @@ TEST_F(ContentTest, AnimatorControllerNamesBecomeIndices) {
       "defaultState": "Down",
       "states": [
         { "name": "Up", "clip": { "tracks": [ { "path": "Face", "property": "Sprite", "keys": [ [0, "eyes/open"] ] },
-                                               { "property": "PositionY", "keys": [ [0, -1], [0.25, 0] ] } ] } },
+                                               { "property": "PositionY", "fromCurrent": true, "keys": [ [0, -1], [0.25, 0] ] } ] } },
         { "name": "Down", "speed": 2, "clip": { "length": 0.5, "loop": true } } ],
       "transitions": [
         { "from": "Down", "to": "Up", "conditions": [ { "param": "goesUp" }, { "param": "lives", "mode": "Greater", "value": 0 } ] },
@@ -311,6 +311,8 @@ TEST_F(ContentTest, AnimatorControllerNamesBecomeIndices) {
     EXPECT_EQ(c->defaultState, 1);
     EXPECT_EQ(c->states[0].clip.length, 0.25f) << "without a length a clip lasts until its last key";
     EXPECT_EQ(c->states[0].clip.tracks[0].keys[0].sprite, folder.content().atlas().Find("eyes/open"));
+    EXPECT_FALSE(c->states[0].clip.tracks[0].fromCurrent);
+    EXPECT_TRUE(c->states[0].clip.tracks[1].fromCurrent);
     EXPECT_EQ(c->states[1].speed, 2);
     EXPECT_TRUE(c->states[1].clip.loop);
     ASSERT_EQ(c->transitions.size(), 2u);
@@ -423,6 +425,10 @@ const ErrorCase kErrorCases[] = {
      {{"animators/A.json",
        R"({ "states": [ { "name": "Up", "clip": { "tracks": [ { "property": "PositionY", "keys": [ [1, 0], [0.5, 1] ] } ] } } ] })"}},
      Load::Animator, "A", "animators/A.json", "/states/0/clip/tracks/0/keys/1/0", "keys must be in time order"},
+    {"sprite track from the current value",
+     {{"animators/A.json",
+       R"({ "states": [ { "name": "Up", "clip": { "tracks": [ { "property": "Sprite", "fromCurrent": true, "keys": [ [0, "eyes/open"] ] } ] } } ] })"}},
+     Load::Animator, "A", "animators/A.json", "/states/0/clip/tracks/0/fromCurrent", "only a numeric track can start from the current value"},
     {"unknown animated property",
      {{"animators/A.json", R"({ "states": [ { "name": "Up", "clip": { "tracks": [ { "property": "Colour", "keys": [ [0, 1] ] } ] } } ] })"}},
      Load::Animator, "A", "animators/A.json", "/states/0/clip/tracks/0/property", "expected a property"},

@@ -6,6 +6,10 @@
 
 #include <cmath>
 #include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/render/SpriteRenderer.h"
 
 #include "tests/platform/EngineFixture.h"
 
@@ -142,6 +146,60 @@ TEST_F(PhysicsWorldTest, EquallyNearBoxesGoToTheOneMadeFirst) {
     second->gameObject().SetActive(false);
     second->gameObject().SetActive(true);
     EXPECT_EQ(Physics::Raycast(ray)->collider, first);
+}
+
+}  // namespace
+
+namespace {
+
+// Boxes that stand for pictures: the one drawn in front wins a tie, whichever was made first, and a masked
+// picture's box counts only inside the mask.
+TEST_F(PhysicsWorldTest, EquallyNearBoxesGoToThePictureDrawnInFrontAndMasksClipTheirBoxes) {
+    static const SpriteInfo picture{};
+    struct Case {
+        const char* name;
+        int firstGroup, secondGroup;  // sorting-group orders (-1: no group)
+        int firstOrder, secondOrder;  // the renderers' own orders
+        bool firstPicture;            // the first box's object draws a picture
+        bool maskFirst;               // the first box's picture is masked away from the ray
+        const char* winner;
+    };
+    const Case cases[] = {
+        {"made first, drawn behind by its group", 5, 6, 9, 0, true, false, "second"},
+        {"made first, drawn in front by its group", 7, 6, 0, 9, true, false, "first"},
+        {"no groups: the renderers' own orders", -1, -1, 3, 2, true, false, "first"},
+        {"same order: the later in the hierarchy", -1, -1, 1, 1, true, false, "second"},
+        {"a picture over a box without one", -1, -1, 0, 0, false, false, "second"},
+        {"in front, but masked away from the ray", 7, 6, 0, 0, true, true, "second"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (GameObject* root : std::vector<GameObject*>(world.roots())) world.Destroy(root);
+        Step();
+        auto make = [&](const char* name, int group, int order, bool hasPicture) {
+            GameObject* holder = world.CreateObject(std::string(name) + "Group");
+            if (group >= 0) holder->AddComponent<SortingGroup>()->sortingOrder = group;
+            GameObject* o = world.CreateObject(name, holder);
+            auto* b = o->AddComponent<BoxCollider>();
+            b->size = {1, 1, 0};
+            if (hasPicture) {
+                auto* sr = o->AddComponent<SpriteRenderer>();
+                sr->sprite = &picture;
+                sr->sortingOrder = order;
+            }
+            return b;
+        };
+        BoxCollider* first = make("first", c.firstGroup, c.firstOrder, c.firstPicture);
+        BoxCollider* second = make("second", c.secondGroup, c.secondOrder, true);
+        if (c.maskFirst) {
+            GameObject* maskObject = world.CreateObject("Mask");
+            maskObject->SetLocalPosition({0, 2, 0});
+            first->gameObject().GetComponent<SpriteRenderer>()->mask = maskObject->AddComponent<SpriteMask>()->ref<SpriteMask>();
+        }
+        auto hit = Physics::Raycast({{0, 0, -3}, {0, 0, 1}});
+        ASSERT_TRUE(hit);
+        EXPECT_EQ(hit->collider, std::string(c.winner) == "first" ? first : second);
+    }
 }
 
 }  // namespace

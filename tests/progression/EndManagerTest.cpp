@@ -25,6 +25,22 @@ TEST_F(EndManagerTest, ComingSoonNoticeIsHiddenUntilAskedFor) {
     EXPECT_EQ(world->activeSceneName(), "EndOfLastLevelScene");
 }
 
+// One dialog at a time: the notice takes the closing panel's place, and the back key closes it first.
+TEST_F(EndManagerTest, TheNoticeReplacesTheClosingPanelAndTheBackKeyClosesItFirst) {
+    OpenClosingScene();
+    Tap("Canvas/Panel/ComingSoonButton");
+    ASSERT_TRUE(Obj("Canvas/ComingSoon").activeSelf());
+    EXPECT_FALSE(Obj("Canvas/Panel").activeSelf()) << "not under the notice";
+    Back();
+    Step();
+    EXPECT_FALSE(Obj("Canvas/ComingSoon").activeSelf());
+    EXPECT_TRUE(Obj("Canvas/Panel").activeSelf());
+    EXPECT_EQ(world->activeSceneName(), "EndOfLastLevelScene");
+    Back();
+    Step();
+    EXPECT_EQ(world->activeSceneName(), "LevelSelectionScene");
+}
+
 TEST_F(EndManagerTest, ButtonsAndTheBackKeyLeadToTheLevelGrid) {
     OpenClosingScene();
     Tap("Canvas/Panel/LevelsButton");

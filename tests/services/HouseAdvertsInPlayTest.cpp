@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/FrameLoop.h"
 #include "platform/services/HouseAdverts.h"
 #include "platform/core/Time.h"
 #include "progression/LevelEndsManager.h"
@@ -163,6 +164,52 @@ TEST_F(HouseAdvertsInPlay, ATapOnAnInterstitialIsNoPunchInTheLevelBehindIt) {
     Step(2);
     Touch(kSky);
     EXPECT_EQ(lm.PunchesLeft(), punches - 1) << "once the advert is gone a tap is a punch again";
+}
+
+// The app goes to the background and comes back through the app's frame loop, during the interstitial
+// before a level and again once it has closed: the advert comes first, as it does for the back key.
+TEST_F(HouseAdvertsInPlay, ComingBackFromTheBackgroundDuringAnInterstitialLeavesTheLevelToTheAdvert) {
+    struct Case {
+        const char* name;
+        bool advertClosedFirst;
+    };
+    for (const Case c : {Case{"while the interstitial shows", false}, Case{"after it has closed", true}}) {
+        SCOPED_TRACE(c.name);
+        Reset();
+        OpenResults(5, T1(5), 3, 0);
+        Tap("Canvas/WonPanel/NextButton");
+        ASSERT_TRUE(house->IsShowing());
+        LevelManager& lm = *world->FindObjectOfType<LevelManager>();
+        Step();
+        ASSERT_TRUE(lm.InLevel());
+        if (c.advertClosedFirst) {
+            house->Close();
+            Step(2);
+        }
+        ASSERT_FALSE(lm.IsPaused());
+        thwackery::FrameLoop loop{*world, *backend};
+        backend->Pause();
+        ASSERT_TRUE(loop.Frame());
+        ASSERT_TRUE(loop.inBackground());
+        backend->Resume();
+        ASSERT_TRUE(loop.Frame());
+        ASSERT_FALSE(loop.inBackground());
+        const bool paused = c.advertClosedFirst;
+        EXPECT_EQ(house->IsShowing(), !c.advertClosedFirst);
+        EXPECT_EQ(lm.IsPaused(), paused);
+        EXPECT_EQ(Obj("Canvas/PauseMenu").activeSelf(), paused);
+        std::size_t pauseSends = 0;
+        for (const auto& sent : analytics->OfKind("screen_visit")) pauseSends += sent.name == "OnGamePause";
+        EXPECT_EQ(pauseSends, paused ? 1u : 0u);
+        if (c.advertClosedFirst) continue;
+        // Once the advert is closed the level plays on, unpaused.
+        StepSeconds(1);
+        house->Close();
+        Step(2);
+        EXPECT_FALSE(lm.IsPaused());
+        EXPECT_FALSE(Obj("Canvas/PauseMenu").activeSelf());
+        EXPECT_EQ(platform::Time::timeScale(), 1.0f);
+    }
 }
 
 }  // namespace
