@@ -1,5 +1,6 @@
 #include "platform/core/Storage.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -88,6 +89,21 @@ std::optional<fs::path> WriteTarget(const fs::path& file, std::string* error) {
     if (::stat(resolved, &target) != 0 || !S_ISREG(target.st_mode)) {
         if (error) *error = "not writing through the symbolic link " + file.string() + ": its target " + resolved +
                             " is not a regular file";
+        return std::nullopt;
+    }
+    // Only files inside the folder that holds the link (itself resolved, so the data folder may be a link):
+    // a link planted in the data folder must not make a save replace a file anywhere else.
+    char folder[PATH_MAX];
+    const fs::path parent = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+    if (::realpath(parent.c_str(), folder) == nullptr) {
+        if (error) *error = errnoText("not writing through the symbolic link", file) + " (its folder cannot be resolved)";
+        return std::nullopt;
+    }
+    const fs::path inside = fs::path(folder).lexically_normal(), resolvedPath = fs::path(resolved).lexically_normal();
+    const auto [folderEnd, targetAt] = std::mismatch(inside.begin(), inside.end(), resolvedPath.begin(), resolvedPath.end());
+    if (folderEnd != inside.end() || targetAt == resolvedPath.end()) {
+        if (error) *error = "not writing through the symbolic link " + file.string() + ": its target " + resolved +
+                            " is outside " + folder;
         return std::nullopt;
     }
     if (target.st_uid != ::geteuid()) {

@@ -28,8 +28,8 @@ public:
     // never through a link), flushes it to disk and renames it over the target, so a crash or a full disk
     // never leaves a half-written file. A target that is a symbolic link is written through: the temporary
     // file goes beside the link's final target, which it replaces, and the link stays. A link whose target
-    // is missing, is no regular file or belongs to another user is refused, and so is a target that is no
-    // regular file. False and a reason on failure.
+    // is missing, is no regular file, belongs to another user or lies outside the folder holding the link
+    // is refused, and so is a target that is no regular file. False and a reason on failure.
     static bool WriteFileAtomic(const std::filesystem::path& file, std::span<const uint8_t> bytes, std::string* error);
     // Appends the bytes to a regular file, creating it when missing. A symbolic link or anything that
     // is no regular file is refused without blocking. False and a reason on failure.

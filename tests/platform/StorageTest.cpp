@@ -141,6 +141,46 @@ TEST_F(StorageTest, ALinkedFileIsWrittenThroughOrRefused) {
     }
 }
 
+// A link in the data folder is written through only to a file inside that folder; a link to a file anywhere
+// else (even the player's own) is refused and that file keeps its bytes. The data folder itself may be a link.
+TEST_F(StorageTest, ALinkIsWrittenThroughOnlyToAFileInsideItsFolder) {
+    struct Case {
+        const char* name;
+        const char* linkTo;  // relative to the test folder
+        bool written;
+    };
+    const Case cases[] = {
+        {"a file in the data folder", "data/kept", true},
+        {"a file in a folder inside it", "data/sub/kept", true},
+        {"a file beside the data folder", "victim", false},
+        {"a file through a folder link that leaves it", "data/out/victim", false},
+        {"a file reached with .. from the data folder", "data/../victim", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "real" / "sub");
+        fs::create_directory_symlink(dir_ / "real", dir_ / "data");
+        fs::create_directory_symlink(dir_, dir_ / "real" / "out");
+        for (const char* target : {"data/kept", "data/sub/kept", "victim"}) Write(dir_ / target, "precious");
+        const fs::path file = dir_ / "data" / "device-id";
+        fs::create_symlink(dir_ / c.linkTo, file);
+        std::string error;
+        EXPECT_EQ(Save(file, "saved", &error), c.written) << error;
+        EXPECT_TRUE(fs::is_symlink(file));
+        if (c.written) {
+            EXPECT_EQ(Read(dir_ / c.linkTo), "saved");
+        } else {
+            EXPECT_NE(error.find("not writing through the symbolic link " + file.string()), std::string::npos) << error;
+            for (const char* target : {"data/kept", "data/sub/kept", "victim"}) EXPECT_EQ(Read(dir_ / target), "precious");
+        }
+    }
+    // A plain file in a data folder that is itself a link is saved as usual.
+    std::string error;
+    ASSERT_TRUE(Save(dir_ / "data" / "progression.dat", "saved", &error)) << error;
+    EXPECT_EQ(Read(dir_ / "real" / "progression.dat"), "saved");
+}
+
 // Files that are no regular file are refused at once, a FIFO included (an ordinary open would wait for a writer).
 TEST_F(StorageTest, ReadingRefusesWhatIsNoRegularFileWithoutBlocking) {
     ASSERT_EQ(::mkfifo((dir_ / "fifo").c_str(), 0600), 0);
