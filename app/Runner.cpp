@@ -120,6 +120,7 @@ int Run(const Options& o, const char* argv0, const WindowedRun& windowed) {
     };
     if (o.mode == Options::Mode::CheckContent) return guarded([&] {
         session.Open();
+        session.content.CheckClips();
         return CheckContent(session);
     });
     const std::function<int()> openContent = [&] {

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "platform/audio/AudioDecode.h"
+#include "platform/audio/ClipStream.h"
 #include "platform/core/Context.h"
 #include "platform/core/GameObject.h"
 #include "platform/content/Registry.h"
@@ -387,6 +388,21 @@ void Content::CheckAll() {
     for (const auto& name : Names("scenes")) {
         World scratch;
         BuildScene(scratch, name, false);
+    }
+}
+
+void Content::CheckClips() {
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(dir_ / "audio", ec), end; !ec && it != end; it.increment(ec))
+        if (it->is_regular_file() && (it->path().extension() == ".ogg" || it->path().extension() == ".wav"))
+            files.push_back(it->path());
+    std::sort(files.begin(), files.end());
+    for (const fs::path& file : files) {
+        const std::string name = fs::path(file).replace_extension().lexically_relative(dir_ / "audio").generic_string();
+        AudioClip clip = Clip(name, Display(file), "");
+        std::string error;
+        if (clip->streamed() && !ClipStream::DecodeToEnd(*clip, &error)) throw ContentError(Display(file), "", error);
     }
 }
 

@@ -70,6 +70,9 @@ public:
     // Builds every scene and template into a scratch world and loads every animator, so that every
     // reference is resolved once. Throws the first ContentError.
     void CheckAll();
+    // Loads every clip under audio/ and decodes each streamed one to its end, so that a stream damaged past
+    // its headers fails here rather than when it plays. Throws the first ContentError, naming the clip's file.
+    void CheckClips();
 
 private:
     friend class BindContext;
