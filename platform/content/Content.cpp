@@ -273,6 +273,13 @@ GameObject* Content::BuildObject(const json& o, GameObject* parent, BindContext&
     if (auto t = o.find("template"); t != o.end()) {
         if (!t->is_string()) ctx.Fail(path + "/template", "expected a template name");
         const ObjectTemplate* tpl = Template(t->get<std::string>(), ctx.file, path + "/template");
+        // A template that holds an instance of itself, directly or through others, would build forever.
+        if (auto at = std::find(instantiating_.begin(), instantiating_.end(), tpl); at != instantiating_.end()) {
+            std::string cycle;
+            for (auto it = at; it != instantiating_.end(); ++it) cycle += (*it)->file + " -> ";
+            throw ContentError(ctx.file, path + "/template",
+                               "object template " + tpl->name + " contains itself: " + cycle + tpl->file);
+        }
         obj = Instantiate(world, *tpl, parent, false);
     } else {
         if (!o.contains("name") || !o["name"].is_string()) ctx.Fail(path + "/name", "a scene object needs a name");
@@ -331,6 +338,8 @@ GameObject* Content::Instantiate(World& world, const ObjectTemplate& tpl, GameOb
     ctx.isTemplate = true;
     bool wasBuilding = world.building();
     world.SetBuilding(true);
+    // The templates being built, for BuildObject to find one that holds itself.
+    instantiating_.push_back(&tpl);
     GameObject* root = nullptr;
     try {
         root = BuildObject(tpl.root, parent, ctx, "");
@@ -338,9 +347,11 @@ GameObject* Content::Instantiate(World& world, const ObjectTemplate& tpl, GameOb
         ctx.templateRoot = root;
         ctx.RunDeferred();
     } catch (...) {
+        instantiating_.pop_back();
         world.SetBuilding(wasBuilding);
         throw;
     }
+    instantiating_.pop_back();
     world.SetBuilding(wasBuilding);
     if (wake && !wasBuilding) world.Wake(root);
     return root;

@@ -96,6 +96,7 @@ private:
     std::map<std::string, std::unique_ptr<AudioClipData>> clips_;
     std::map<std::string, std::unique_ptr<ObjectTemplate>> templates_;
     std::map<std::string, std::unique_ptr<AnimatorController>> animators_;
+    std::vector<const ObjectTemplate*> instantiating_;  // the templates being built, outermost first
 };
 
 template <class T>
