@@ -264,6 +264,10 @@ void Content::ApplyTransform(GameObject& obj, const json& o, BindContext& ctx, c
 
 GameObject* Content::BuildObject(const json& o, GameObject* parent, BindContext& ctx, const std::string& path) {
     if (!o.is_object()) ctx.Fail(path, "expected an object {name, components, children}, got " + Describe(o));
+    // Objects nested deeper than any screen needs are a content error, not a walk that exhausts the stack.
+    // buildDepth_ counts the objects above this one, whichever file (scene or template) they come from.
+    if (buildDepth_ >= kMaxObjectDepth)
+        ctx.Fail(path, "objects nest more than " + std::to_string(kMaxObjectDepth) + " levels deep (templates included)");
     static const std::set<std::string> keys = {"name", "tag", "active", "transform", "rect", "components", "children", "template"};
     for (auto it = o.begin(); it != o.end(); ++it)
         if (!keys.count(it.key())) ctx.Fail(path + "/" + it.key(), "unknown field \"" + it.key() + "\" of a scene object");
@@ -292,7 +296,8 @@ GameObject* Content::BuildObject(const json& o, GameObject* parent, BindContext&
     }
     if (!parent && !ctx.isTemplate) ctx.sceneRoots.push_back(obj);
     std::string savedObject = ctx.objectPath;
-    ctx.objectPath = obj->Path();
+    // The parent's path is at hand; only a tree's first object walks up for its own.
+    ctx.objectPath = parent && !savedObject.empty() ? savedObject + "/" + obj->name : obj->Path();
     if (o.contains("tag")) ReadValue(o["tag"], obj->tag, ctx, path + "/tag");
     ApplyTransform(*obj, o, ctx, path);
 
@@ -321,6 +326,11 @@ GameObject* Content::BuildObject(const json& o, GameObject* parent, BindContext&
     }
     if (auto ch = o.find("children"); ch != o.end()) {
         if (!ch->is_array()) ctx.Fail(path + "/children", "expected a list of objects");
+        ++buildDepth_;
+        struct Leave {
+            int& depth;
+            ~Leave() { --depth; }
+        } leave{buildDepth_};
         for (std::size_t i = 0; i < ch->size(); ++i) BuildObject((*ch)[i], obj, ctx, path + "/children/" + std::to_string(i));
     }
     if (o.contains("active")) {

@@ -31,6 +31,8 @@ struct ObjectTemplate {
 
 class Content {
 public:
+    // How deep scene objects may nest, counting the objects of nested templates.
+    static constexpr int kMaxObjectDepth = 256;
     explicit Content(std::filesystem::path dir);
     ~Content();
     Content(const Content&) = delete;
@@ -97,6 +99,7 @@ private:
     std::map<std::string, std::unique_ptr<ObjectTemplate>> templates_;
     std::map<std::string, std::unique_ptr<AnimatorController>> animators_;
     std::vector<const ObjectTemplate*> instantiating_;  // the templates being built, outermost first
+    int buildDepth_ = 0;                                // objects above the one being built, templates included
 };
 
 template <class T>

@@ -464,6 +464,52 @@ TEST(ContentErrorTest, EachLoadErrorIsOneLineNamingTheFileAndTheJsonPath) {
     }
 }
 
+// Objects nested past the limit are an error naming the object that goes too deep, in a scene or across the
+// templates it holds; the limit itself still loads.
+TEST(ContentErrorTest, ObjectsNestedTooDeepAreAnError) {
+    const auto nested = [](int depth, const std::string& innermost) {
+        std::string text = innermost;
+        for (int i = 1; i < depth; ++i) text = R"({ "name": "N", "children": [ )" + text + " ] }";
+        return text;
+    };
+    std::string deepest = "/objects/0";
+    for (int i = 1; i <= Content::kMaxObjectDepth; ++i) deepest += "/children/0";
+    const struct {
+        const char* name;
+        int sceneDepth, templateDepth;  // the scene's own levels (the innermost holding the template when it has levels)
+        const char* file;
+        std::string jsonPath;
+    } cases[] = {
+        {"at the limit", Content::kMaxObjectDepth, 0, nullptr, ""},
+        {"a template bringing a scene to the limit", 10, Content::kMaxObjectDepth - 9, nullptr, ""},
+        {"a scene one level past it", Content::kMaxObjectDepth + 1, 0, "scenes/S.json", deepest},
+        {"a template carrying a scene past it", 10, Content::kMaxObjectDepth - 8, "templates/T.json",
+         [] {
+             std::string p;
+             for (int i = 1; i <= Content::kMaxObjectDepth - 9; ++i) p += "/children/0";
+             return p;
+         }()},
+        {"16,000 levels", 16000, 0, "scenes/S.json", deepest},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Folder folder;
+        const std::string leaf = c.templateDepth > 0 ? R"({ "template": "T" })" : R"({ "name": "Leaf" })";
+        folder.Write("scenes/S.json", R"({ "objects": [ )" + nested(c.sceneDepth, leaf) + " ] }");
+        if (c.templateDepth > 0) folder.Write("templates/T.json", nested(c.templateDepth, R"({ "name": "Leaf" })"));
+        World scratch;
+        try {
+            folder.content().BuildScene(scratch, "S", false);
+            EXPECT_EQ(c.file, nullptr) << "loaded without an error";
+        } catch (const ContentError& e) {
+            ASSERT_NE(c.file, nullptr) << e.what();
+            EXPECT_EQ(e.file(), c.file);
+            EXPECT_EQ(e.jsonPath(), c.jsonPath);
+            EXPECT_NE(std::string(e.what()).find("levels deep"), std::string::npos) << e.what();
+        }
+    }
+}
+
 TEST(ContentErrorTest, AssetUsedAsTwoTypesIsAnError) {
     Folder folder;
     folder.Write("settings/Easy.json", R"({ "minSpawnRate": 2 })");
