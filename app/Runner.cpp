@@ -85,6 +85,14 @@ int Run(const Options& o, const char* argv0, const WindowedRun& windowed) {
     if (!o.dataDir.empty()) platform::Storage::SetDataDir(o.dataDir);
     if (o.mode == Options::Mode::Progress) return PrintProgress(std::cout);
 
+    // Output files that would block their open (a FIFO) or cannot be written are refused before anything runs.
+    for (const auto& [flag, file] : {std::pair{"--log", &o.logFile}, std::pair{"--dump", &o.dumpFile}}) {
+        std::string error;
+        if (!file->empty() && !platform::Storage::IsWritableKind(*file, &error)) {
+            std::cerr << "thwackery: " << flag << " " << error << "\n";
+            return 2;
+        }
+    }
     // The debug log: exactly its lines into --log; warnings (and in a window, everything) to stderr.
     if (!o.logFile.empty() && !logFile.Open(o.logFile)) {
         std::cerr << "thwackery: cannot write the log file " << o.logFile << "\n";

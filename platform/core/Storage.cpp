@@ -266,6 +266,13 @@ bool Storage::AppendFile(const fs::path& file, std::span<const uint8_t> bytes, s
     return ok;
 }
 
+bool Storage::IsWritableKind(const fs::path& file, std::string* error) {
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0 || S_ISREG(st.st_mode) || S_ISCHR(st.st_mode)) return true;
+    if (error) *error = NotRegular(file, st.st_mode);
+    return false;
+}
+
 void Storage::SetAfterWrite(std::function<void(const fs::path&)> hook) { Context::Current().Get<AfterWrite>().hook = std::move(hook); }
 
 void Storage::SetDiskFullForTests(bool full) { diskFull() = full; }

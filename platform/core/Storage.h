@@ -34,6 +34,10 @@ public:
     // Appends the bytes to a regular file, creating it when missing. A symbolic link or anything that
     // is no regular file is refused without blocking. False and a reason on failure.
     static bool AppendFile(const std::filesystem::path& file, std::span<const uint8_t> bytes, std::string* error);
+    // For an output file named on the command line: true when it is missing, a regular file or a character
+    // device such as /dev/null (links followed); false and why ("... is a FIFO, not a regular file") for a
+    // FIFO or a socket, whose open would wait for a reader, a folder or a block device.
+    static bool IsWritableKind(const std::filesystem::path& file, std::string* error);
     // Runs after every write or append that landed, with the file written (for a link, its target); the
     // browser back end copies the data folder to IndexedDB there. Null (the default) runs nothing.
     static void SetAfterWrite(std::function<void(const std::filesystem::path&)> hook);
