@@ -85,6 +85,14 @@ int Run(const Options& o, const char* argv0, const WindowedRun& windowed) {
     if (!o.dataDir.empty()) platform::Storage::SetDataDir(o.dataDir);
     if (o.mode == Options::Mode::Progress) return PrintProgress(std::cout);
 
+    // Two games on one data folder would save over each other's results: the second one stops here.
+    if (o.mode == Options::Mode::Desktop || o.mode == Options::Mode::Headless) {
+        std::string error;
+        if (!platform::Storage::LockDataDir(&error)) {
+            std::cerr << "thwackery: " << error << "\n";
+            return 2;
+        }
+    }
     // Output files that would block their open (a FIFO) or cannot be written are refused before anything runs.
     for (const auto& [flag, file] : {std::pair{"--log", &o.logFile}, std::pair{"--dump", &o.dumpFile}}) {
         std::string error;

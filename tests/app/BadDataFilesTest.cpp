@@ -261,6 +261,34 @@ TEST_F(BadDataFilesTest, EachBadFileIsRefusedOrKeptAsideWithAMessageAndNothingBl
     }
 }
 
+// Two games on one data folder would save over each other: while one runs, a second one started on the same
+// folder says in one line that it is in use and exits with 2; once the first has ended, the folder is free.
+TEST_F(BadDataFilesTest, ASecondGameOnTheSameFolderSaysItIsInUse) {
+    Fresh();
+    const std::string first = std::string(THWACKERY_BINARY) + " --headless --control --data-dir " + Data().string() + " >" +
+                              (root_ / "first.out").string() + " 2>&1";
+    FILE* in = ::popen(first.c_str(), "w");
+    ASSERT_NE(in, nullptr);
+    // The first game answers its first command only after it has taken the folder.
+    std::fputs("frames 1\n", in);
+    std::fflush(in);
+    for (int i = 0; i < 2000 && ReadAll(root_ / "first.out").find("ok frame 1") == std::string::npos; ++i) ::usleep(10000);
+    ASSERT_NE(ReadAll(root_ / "first.out").find("ok frame 1"), std::string::npos) << ReadAll(root_ / "first.out");
+
+    for (const char* run : {kLevel, kStart}) {
+        SCOPED_TRACE(run);
+        const RunResult second = Thwackery(run);
+        EXPECT_EQ(second.code, 2) << second.err;
+        EXPECT_EQ(second.err, "thwackery: the data folder " + Data().string() + " is in use by another running game\n");
+    }
+    EXPECT_EQ(Thwackery(kProgress).code, 0) << "reading the progress does not need the folder to itself";
+
+    ::pclose(in);  // the end of its input ends the first game
+    const RunResult after = Thwackery(kLevel);
+    EXPECT_EQ(after.code, 0) << after.err;
+    EXPECT_NE(Thwackery(kProgress).out.find("{\"level\":12,"), std::string::npos);
+}
+
 // A full disk: the level still ends and the game still exits normally, and every write that failed says so,
 // the analytics file's included (once). On a small tmpfs where mounting is allowed, else through the
 // binary's disk-full hook.

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -94,6 +95,29 @@ TEST_F(StorageTest, ASaveRemovesTheTemporaryFilesEarlierSavesLeftBehind) {
     EXPECT_TRUE(fs::is_directory(dir_ / "progression.dat.tmp-11111111"));
     EXPECT_EQ(Read(dir_ / "victim"), "precious");
     EXPECT_EQ(Read(dir_ / "progression.dat"), "saved");
+}
+
+// Another game saving into the same folder has its temporary file there while its save is in flight: a save
+// removes only its own process's leftovers and those of processes that have ended.
+TEST_F(StorageTest, ASaveLeavesTheTemporaryFilesOfOtherRunningGamesAlone) {
+    const pid_t ended = ::fork();
+    ASSERT_GE(ended, 0);
+    if (ended == 0) ::_exit(0);
+    ASSERT_EQ(::waitpid(ended, nullptr, 0), ended);
+    const auto tmp = [](pid_t pid, const char* hex) { return "progression.dat.tmp-" + std::to_string(pid) + "-" + hex; };
+    const struct {
+        std::string name;
+        bool removed;
+    } cases[] = {
+        {tmp(::getpid(), "0123abcd"), true},   // this process's own, from a save that failed to clean up
+        {tmp(ended, "89abcdef"), true},        // a game that was killed mid-save
+        {tmp(::getppid(), "00112233"), false},  // a game still running: its save may be in flight
+        {tmp(::getppid(), "0011223"), false},   // not a name a save makes
+    };
+    for (const auto& c : cases) Write(dir_ / c.name, "half");
+    std::string error;
+    ASSERT_TRUE(Save(dir_ / "progression.dat", "saved", &error)) << error;
+    for (const auto& c : cases) EXPECT_EQ(fs::exists(dir_ / c.name), !c.removed) << c.name;
 }
 
 // A link the player made (to a file of their own) is written through: the target gets the bytes and
