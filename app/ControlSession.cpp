@@ -5,10 +5,13 @@
 #include "platform/core/Debug.h"
 #include "platform/content/SceneDump.h"
 #include "platform/headless/ControlCommand.h"
+#include "platform/headless/LineReader.h"
 #include "progression/SceneManagerWithParameters.h"
 
 namespace thwackery {
 using platform::ControlCommand;
+using platform::LineRead;
+using platform::ReadLine;
 
 ControlSession::ControlSession(platform::World& world, platform::HeadlessBackend& backend, std::istream& in, std::ostream& out,
                                uint64_t botSeed)
@@ -34,7 +37,15 @@ bool ControlSession::Feed() {
     }
     if (answerDue_) AnswerFrames();  // the last frame asked for has run
     std::string line, error;
-    while (std::getline(in_, line)) {
+    for (LineRead got; (got = ReadLine(in_, line)) == LineRead::Line || got == LineRead::TooLong;) {
+        ++lines_;
+        if (got == LineRead::TooLong) {
+            // The rest of such a line could be endless (a device): the session ends here.
+            failure_ = "control command line " + std::to_string(lines_) + " is longer than " + std::to_string(platform::kMaxLineBytes) +
+                       " bytes: " + platform::QuoteForMessage(line);
+            Answer("error " + failure_ + "; no more commands are read");
+            return false;
+        }
         ControlCommand c;
         if (!ControlCommand::Parse(line, c, &error)) {
             Answer("error " + error);

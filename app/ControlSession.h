@@ -27,6 +27,8 @@ public:
     void Ended();
     // The bot (from --bot, or the bot command); null when it does not play.
     Bot* bot() { return bot_.get(); }
+    // Why reading ended early (a command line over the length limit); empty when the input simply ended.
+    const std::string& failure() const { return failure_; }
     void SetBot(float skill);
 
 private:
@@ -43,6 +45,8 @@ private:
     bool answerDue_ = false;    // a frames command runs and is answered after its last frame
     std::vector<std::string> pending_;  // log lines since the last ask
     int sink_ = 0;
+    uint64_t lines_ = 0;        // command lines read
+    std::string failure_;
 };
 
 }  // namespace thwackery

@@ -4,17 +4,22 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <sstream>
 
 #include "app/Bot.h"
 #include "app/ControlSession.h"
 #include "app/FrameLoop.h"
 #include "platform/content/SceneDump.h"
+#include "platform/core/Storage.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/headless/InputScript.h"
 #include "progression/SceneManagerWithParameters.h"
 
 namespace thwackery {
 namespace {
+
+// The largest input script read: about a million lines of events.
+constexpr std::size_t kMaxScriptBytes = 32u << 20;
 
 // Reads --input; false after saying what is wrong with it.
 bool ReadScript(const std::string& file, platform::InputScript& script) {
@@ -23,12 +28,18 @@ bool ReadScript(const std::string& file, platform::InputScript& script) {
         std::cerr << "thwackery: --input " << file << " is a folder, not an input script\n";
         return false;
     }
-    std::ifstream in(file);
-    if (!in) {
+    if (std::filesystem::symlink_status(file, ec).type() == std::filesystem::file_type::not_found) {
         std::cerr << "thwackery: cannot open input script " << file << "\n";
         return false;
     }
+    // A regular file of a bounded size only: a FIFO or a device could block the open or never end.
     std::string error;
+    const auto bytes = platform::Storage::ReadFile(file, kMaxScriptBytes, &error);
+    if (!bytes) {
+        std::cerr << "thwackery: --input " << error << "\n";
+        return false;
+    }
+    std::istringstream in(std::string(bytes->begin(), bytes->end()));
     if (!script.Parse(in, &error)) {
         std::cerr << "thwackery: " << file << ": " << error << "\n";
         return false;
@@ -65,6 +76,10 @@ int RunHeadless(GameSession& s, const Options& o) {
         };
         loop.onEnd = [&](bool) { session.Ended(); };
         loop.Run();
+        if (!session.failure().empty()) {
+            std::cerr << "thwackery: " << session.failure() << "\n";
+            code = 2;
+        }
     } else {
         std::unique_ptr<Bot> bot;
         if (o.botSkill) bot = std::make_unique<Bot>(*o.botSkill, o.seed);

@@ -85,6 +85,22 @@ int Run(const Options& o, const char* argv0, const WindowedRun& windowed) {
     if (!o.dataDir.empty()) platform::Storage::SetDataDir(o.dataDir);
     if (o.mode == Options::Mode::Progress) return PrintProgress(std::cout);
 
+    // Two games on one data folder would save over each other's results: the second one stops here.
+    if (o.mode == Options::Mode::Desktop || o.mode == Options::Mode::Headless) {
+        std::string error;
+        if (!platform::Storage::LockDataDir(&error)) {
+            std::cerr << "thwackery: " << error << "\n";
+            return 2;
+        }
+    }
+    // Output files that would block their open (a FIFO) or cannot be written are refused before anything runs.
+    for (const auto& [flag, file] : {std::pair{"--log", &o.logFile}, std::pair{"--dump", &o.dumpFile}}) {
+        std::string error;
+        if (!file->empty() && !platform::Storage::IsWritableKind(*file, &error)) {
+            std::cerr << "thwackery: " << flag << " " << error << "\n";
+            return 2;
+        }
+    }
     // The debug log: exactly its lines into --log; warnings (and in a window, everything) to stderr.
     if (!o.logFile.empty() && !logFile.Open(o.logFile)) {
         std::cerr << "thwackery: cannot write the log file " << o.logFile << "\n";
@@ -120,6 +136,7 @@ int Run(const Options& o, const char* argv0, const WindowedRun& windowed) {
     };
     if (o.mode == Options::Mode::CheckContent) return guarded([&] {
         session.Open();
+        session.content.CheckClips();
         return CheckContent(session);
     });
     const std::function<int()> openContent = [&] {

@@ -39,6 +39,16 @@ std::unique_ptr<ClipStream> ClipStream::Open(const AudioClipData& clip, std::str
     return stream;
 }
 
+bool ClipStream::DecodeToEnd(const AudioClipData& clip, std::string* error) {
+    std::unique_ptr<ClipStream> stream = Open(clip, error);
+    if (!stream) return false;
+    while (stream->Refill()) {
+    }
+    if (!stream->failed_) return true;
+    if (error) *error = stream->error_;
+    return false;
+}
+
 ClipStream::ClipStream(const AudioClipData& clip, stb_vorbis* vorbis)
     : clip_(clip),
       vorbis_(vorbis),
@@ -87,8 +97,10 @@ void ClipStream::Restart() {
 }
 
 const float* ClipStream::Frame(std::size_t frame) {
+    // A failed refill may have overwritten the window, and the frames before it are gone: all silent.
+    if (failed_) return silence_.data();
     if (frame == 0) return first_.data();
-    if (frame < windowStart_ && !failed_) Restart();
+    if (frame < windowStart_) Restart();
     while (frame >= windowStart_ + windowFrames_)
         if (!Refill()) return silence_.data();
     return window_.data() + (frame - windowStart_) * static_cast<std::size_t>(channels_);

@@ -21,13 +21,16 @@ public:
 
     // Opens the clip's compressed data at its beginning; nullptr and why, naming the clip, if it cannot.
     static std::unique_ptr<ClipStream> Open(const AudioClipData& clip, std::string* error);
+    // Decodes the whole stream once, as playing it to its end would: false and why (naming the clip) when it
+    // cannot be opened, breaks off before the frames its header states, or decodes to samples that are no numbers.
+    static bool DecodeToEnd(const AudioClipData& clip, std::string* error);
     ~ClipStream();
     ClipStream(const ClipStream&) = delete;
     ClipStream& operator=(const ClipStream&) = delete;
 
     // The clip's frame `frame` (channels() samples), valid until the next call. Moving forward decodes on from
-    // where the window ends; going back (a loop) starts the decoder over. Past the stream's real end, or after
-    // an error, frames are silent.
+    // where the window ends; going back (a loop) starts the decoder over. Past the stream's real end, or once
+    // decoding has failed (the window then holds nothing to trust), every frame is silent.
     const float* Frame(std::size_t frame);
     int channels() const { return channels_; }
     // The first thing that went wrong while decoding (naming the clip), once; empty when nothing did since.

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "platform/audio/AudioDecode.h"
+#include "platform/audio/ClipStream.h"
 #include "platform/core/Context.h"
 #include "platform/core/GameObject.h"
 #include "platform/content/Registry.h"
@@ -263,6 +264,10 @@ void Content::ApplyTransform(GameObject& obj, const json& o, BindContext& ctx, c
 
 GameObject* Content::BuildObject(const json& o, GameObject* parent, BindContext& ctx, const std::string& path) {
     if (!o.is_object()) ctx.Fail(path, "expected an object {name, components, children}, got " + Describe(o));
+    // Objects nested deeper than any screen needs are a content error, not a walk that exhausts the stack.
+    // buildDepth_ counts the objects above this one, whichever file (scene or template) they come from.
+    if (buildDepth_ >= kMaxObjectDepth)
+        ctx.Fail(path, "objects nest more than " + std::to_string(kMaxObjectDepth) + " levels deep (templates included)");
     static const std::set<std::string> keys = {"name", "tag", "active", "transform", "rect", "components", "children", "template"};
     for (auto it = o.begin(); it != o.end(); ++it)
         if (!keys.count(it.key())) ctx.Fail(path + "/" + it.key(), "unknown field \"" + it.key() + "\" of a scene object");
@@ -272,6 +277,13 @@ GameObject* Content::BuildObject(const json& o, GameObject* parent, BindContext&
     if (auto t = o.find("template"); t != o.end()) {
         if (!t->is_string()) ctx.Fail(path + "/template", "expected a template name");
         const ObjectTemplate* tpl = Template(t->get<std::string>(), ctx.file, path + "/template");
+        // A template that holds an instance of itself, directly or through others, would build forever.
+        if (auto at = std::find(instantiating_.begin(), instantiating_.end(), tpl); at != instantiating_.end()) {
+            std::string cycle;
+            for (auto it = at; it != instantiating_.end(); ++it) cycle += (*it)->file + " -> ";
+            throw ContentError(ctx.file, path + "/template",
+                               "object template " + tpl->name + " contains itself: " + cycle + tpl->file);
+        }
         obj = Instantiate(world, *tpl, parent, false);
     } else {
         if (!o.contains("name") || !o["name"].is_string()) ctx.Fail(path + "/name", "a scene object needs a name");
@@ -284,7 +296,8 @@ GameObject* Content::BuildObject(const json& o, GameObject* parent, BindContext&
     }
     if (!parent && !ctx.isTemplate) ctx.sceneRoots.push_back(obj);
     std::string savedObject = ctx.objectPath;
-    ctx.objectPath = obj->Path();
+    // The parent's path is at hand; only a tree's first object walks up for its own.
+    ctx.objectPath = parent && !savedObject.empty() ? savedObject + "/" + obj->name : obj->Path();
     if (o.contains("tag")) ReadValue(o["tag"], obj->tag, ctx, path + "/tag");
     ApplyTransform(*obj, o, ctx, path);
 
@@ -313,6 +326,11 @@ GameObject* Content::BuildObject(const json& o, GameObject* parent, BindContext&
     }
     if (auto ch = o.find("children"); ch != o.end()) {
         if (!ch->is_array()) ctx.Fail(path + "/children", "expected a list of objects");
+        ++buildDepth_;
+        struct Leave {
+            int& depth;
+            ~Leave() { --depth; }
+        } leave{buildDepth_};
         for (std::size_t i = 0; i < ch->size(); ++i) BuildObject((*ch)[i], obj, ctx, path + "/children/" + std::to_string(i));
     }
     if (o.contains("active")) {
@@ -330,6 +348,8 @@ GameObject* Content::Instantiate(World& world, const ObjectTemplate& tpl, GameOb
     ctx.isTemplate = true;
     bool wasBuilding = world.building();
     world.SetBuilding(true);
+    // The templates being built, for BuildObject to find one that holds itself.
+    instantiating_.push_back(&tpl);
     GameObject* root = nullptr;
     try {
         root = BuildObject(tpl.root, parent, ctx, "");
@@ -337,9 +357,11 @@ GameObject* Content::Instantiate(World& world, const ObjectTemplate& tpl, GameOb
         ctx.templateRoot = root;
         ctx.RunDeferred();
     } catch (...) {
+        instantiating_.pop_back();
         world.SetBuilding(wasBuilding);
         throw;
     }
+    instantiating_.pop_back();
     world.SetBuilding(wasBuilding);
     if (wake && !wasBuilding) world.Wake(root);
     return root;
@@ -387,6 +409,21 @@ void Content::CheckAll() {
     for (const auto& name : Names("scenes")) {
         World scratch;
         BuildScene(scratch, name, false);
+    }
+}
+
+void Content::CheckClips() {
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(dir_ / "audio", ec), end; !ec && it != end; it.increment(ec))
+        if (it->is_regular_file() && (it->path().extension() == ".ogg" || it->path().extension() == ".wav"))
+            files.push_back(it->path());
+    std::sort(files.begin(), files.end());
+    for (const fs::path& file : files) {
+        const std::string name = fs::path(file).replace_extension().lexically_relative(dir_ / "audio").generic_string();
+        AudioClip clip = Clip(name, Display(file), "");
+        std::string error;
+        if (clip->streamed() && !ClipStream::DecodeToEnd(*clip, &error)) throw ContentError(Display(file), "", error);
     }
 }
 

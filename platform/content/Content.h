@@ -31,6 +31,8 @@ struct ObjectTemplate {
 
 class Content {
 public:
+    // How deep scene objects may nest, counting the objects of nested templates.
+    static constexpr int kMaxObjectDepth = 256;
     explicit Content(std::filesystem::path dir);
     ~Content();
     Content(const Content&) = delete;
@@ -70,6 +72,9 @@ public:
     // Builds every scene and template into a scratch world and loads every animator, so that every
     // reference is resolved once. Throws the first ContentError.
     void CheckAll();
+    // Loads every clip under audio/ and decodes each streamed one to its end, so that a stream damaged past
+    // its headers fails here rather than when it plays. Throws the first ContentError, naming the clip's file.
+    void CheckClips();
 
 private:
     friend class BindContext;
@@ -93,6 +98,8 @@ private:
     std::map<std::string, std::unique_ptr<AudioClipData>> clips_;
     std::map<std::string, std::unique_ptr<ObjectTemplate>> templates_;
     std::map<std::string, std::unique_ptr<AnimatorController>> animators_;
+    std::vector<const ObjectTemplate*> instantiating_;  // the templates being built, outermost first
+    int buildDepth_ = 0;                                // objects above the one being built, templates included
 };
 
 template <class T>

@@ -1,11 +1,15 @@
 #include "platform/core/Storage.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <signal.h>
+#include <string_view>
+#include <sys/file.h>
 #include <functional>
 #include <random>
 #include <sys/stat.h>
@@ -90,6 +94,21 @@ std::optional<fs::path> WriteTarget(const fs::path& file, std::string* error) {
                             " is not a regular file";
         return std::nullopt;
     }
+    // Only files inside the folder that holds the link (itself resolved, so the data folder may be a link):
+    // a link planted in the data folder must not make a save replace a file anywhere else.
+    char folder[PATH_MAX];
+    const fs::path parent = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+    if (::realpath(parent.c_str(), folder) == nullptr) {
+        if (error) *error = errnoText("not writing through the symbolic link", file) + " (its folder cannot be resolved)";
+        return std::nullopt;
+    }
+    const fs::path inside = fs::path(folder).lexically_normal(), resolvedPath = fs::path(resolved).lexically_normal();
+    const auto [folderEnd, targetAt] = std::mismatch(inside.begin(), inside.end(), resolvedPath.begin(), resolvedPath.end());
+    if (folderEnd != inside.end() || targetAt == resolvedPath.end()) {
+        if (error) *error = "not writing through the symbolic link " + file.string() + ": its target " + resolved +
+                            " is outside " + folder;
+        return std::nullopt;
+    }
     if (target.st_uid != ::geteuid()) {
         if (error) *error = "not writing through the symbolic link " + file.string() + ": its target " + resolved +
                             " belongs to another user";
@@ -103,7 +122,8 @@ int CreateTemporary(const fs::path& target, fs::path& tmp, std::string* error) {
     static std::mt19937 rng{std::random_device{}()};
     static const char* hex = "0123456789abcdef";
     for (int attempt = 0; attempt < 32; ++attempt) {
-        std::string suffix = ".tmp-";
+        // The process id tells another game on the same folder whose leftover this is (see RemoveLeftTemporaries).
+        std::string suffix = ".tmp-" + std::to_string(::getpid()) + "-";
         const uint32_t r = static_cast<uint32_t>(rng());
         for (int k = 0; k < 8; ++k) suffix += hex[(r >> (4 * k)) & 15u];
         tmp = target;
@@ -116,8 +136,25 @@ int CreateTemporary(const fs::path& target, fs::path& tmp, std::string* error) {
     return -1;
 }
 
-// Temporary files of earlier saves of the target that a crash or a kill left behind ("<name>.tmp-" and eight
-// hex digits): the game saves on one thread, so once a save has landed none of them is in use. Removed
+// Whether a temporary file named "<name>.tmp-<pid>-<8 hex digits>" (or "<name>.tmp-<8 hex digits>", as earlier
+// versions named them) is a leftover: one of this process, which saves on one thread, so that once a save has
+// landed none of its own is in use, or one of a process that no longer runs. Another running game's
+// temporary file may be its save in flight.
+bool IsLeftover(std::string_view suffix) {
+    const auto isHex = [](std::string_view s) {
+        return s.size() == 8 && s.find_first_not_of("0123456789abcdef") == std::string_view::npos;
+    };
+    if (isHex(suffix)) return true;
+    const std::size_t dash = suffix.find('-');
+    if (dash == std::string_view::npos || dash == 0 || dash > 9 || !isHex(suffix.substr(dash + 1))) return false;
+    const std::string_view digits = suffix.substr(0, dash);
+    if (digits.find_first_not_of("0123456789") != std::string_view::npos) return false;
+    const pid_t pid = static_cast<pid_t>(std::stol(std::string(digits)));
+    if (pid == ::getpid()) return true;
+    return pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH;
+}
+
+// Removes the leftover temporary files of earlier saves of the target that a crash or a kill left behind,
 // without following links.
 void RemoveLeftTemporaries(const fs::path& target) {
     const std::string prefix = target.filename().string() + ".tmp-";
@@ -125,8 +162,7 @@ void RemoveLeftTemporaries(const fs::path& target) {
     for (fs::directory_iterator it(target.parent_path().empty() ? fs::path(".") : target.parent_path(), ec), end;
          !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
-        if (name.size() != prefix.size() + 8 || name.compare(0, prefix.size(), prefix) != 0) continue;
-        if (name.find_first_not_of("0123456789abcdef", prefix.size()) != std::string::npos) continue;
+        if (name.compare(0, prefix.size(), prefix) != 0 || !IsLeftover(std::string_view(name).substr(prefix.size()))) continue;
         std::error_code kindError;
         if (it->symlink_status(kindError).type() != fs::file_type::regular) continue;
         ::unlink(it->path().c_str());
@@ -248,6 +284,45 @@ bool Storage::AppendFile(const fs::path& file, std::span<const uint8_t> bytes, s
     }
     if (ok) WriteLanded(file);
     return ok;
+}
+
+bool Storage::IsWritableKind(const fs::path& file, std::string* error) {
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0 || S_ISREG(st.st_mode) || S_ISCHR(st.st_mode)) return true;
+    if (error) *error = NotRegular(file, st.st_mode);
+    return false;
+}
+
+bool Storage::LockDataDir(std::string* error) {
+    static struct {
+        int fd = -1;
+        fs::path dir;
+    } held;
+    const fs::path dir = DataDir();
+    if (held.fd >= 0 && held.dir == dir) return true;
+    const fs::path file = dir / "lock";
+    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        if (error) *error = errnoText("cannot open the lock file", file);
+        return false;
+    }
+    if (struct stat st {}; ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        if (error) *error = NotRegular(file, st.st_mode) + "; cannot lock the data folder";
+        ::close(fd);
+        return false;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int err = errno;
+        ::close(fd);
+        if (error)
+            *error = err == EWOULDBLOCK ? "the data folder " + file.parent_path().string() + " is in use by another running game"
+                                        : errnoText("cannot lock", file, err);
+        return false;
+    }
+    if (held.fd >= 0) ::close(held.fd);  // a run in the same process on another folder lets the first one go
+    held.fd = fd;                         // kept open, and so locked, until the process ends
+    held.dir = dir;
+    return true;
 }
 
 void Storage::SetAfterWrite(std::function<void(const fs::path&)> hook) { Context::Current().Get<AfterWrite>().hook = std::move(hook); }

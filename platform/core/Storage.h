@@ -24,16 +24,24 @@ public:
     // file gives its first maxBytes instead and *cut says whether bytes were left unread.
     static std::optional<std::vector<uint8_t>> ReadFile(const std::filesystem::path& file, std::size_t maxBytes,
                                                         std::string* error, bool* cut = nullptr);
-    // Writes the bytes to a new temporary file beside the target (a unique name, created exclusively,
-    // never through a link), flushes it to disk and renames it over the target, so a crash or a full disk
+    // Writes the bytes to a new temporary file beside the target (a unique name holding the process id,
+    // created exclusively, never through a link), flushes it to disk and renames it over the target, so a crash or a full disk
     // never leaves a half-written file. A target that is a symbolic link is written through: the temporary
     // file goes beside the link's final target, which it replaces, and the link stays. A link whose target
-    // is missing, is no regular file or belongs to another user is refused, and so is a target that is no
-    // regular file. False and a reason on failure.
+    // is missing, is no regular file, belongs to another user or lies outside the folder holding the link
+    // is refused, and so is a target that is no regular file. False and a reason on failure.
     static bool WriteFileAtomic(const std::filesystem::path& file, std::span<const uint8_t> bytes, std::string* error);
     // Appends the bytes to a regular file, creating it when missing. A symbolic link or anything that
     // is no regular file is refused without blocking. False and a reason on failure.
     static bool AppendFile(const std::filesystem::path& file, std::span<const uint8_t> bytes, std::string* error);
+    // For an output file named on the command line: true when it is missing, a regular file or a character
+    // device such as /dev/null (links followed); false and why ("... is a FIFO, not a regular file") for a
+    // FIFO or a socket, whose open would wait for a reader, a folder or a block device.
+    static bool IsWritableKind(const std::filesystem::path& file, std::string* error);
+    // Makes this process the only game using the data folder until it ends: an exclusive lock on its file
+    // "lock", which the system lets go when the process ends, however it ends. False and why when another
+    // running game holds it ("the data folder ... is in use by another running game") or it cannot be taken.
+    static bool LockDataDir(std::string* error);
     // Runs after every write or append that landed, with the file written (for a link, its target); the
     // browser back end copies the data folder to IndexedDB there. Null (the default) runs nothing.
     static void SetAfterWrite(std::function<void(const std::filesystem::path&)> hook);

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "platform/headless/LineReader.h"
 #include "platform/headless/LineWords.h"
 
 namespace platform {
@@ -10,11 +11,13 @@ bool InputScript::Parse(std::istream& in, std::string* error) {
     std::string line;
     int number = 0;
     auto fail = [&](const std::string& why) {
-        if (error) *error = "input script line " + std::to_string(number) + ": " + why + ": \"" + line + "\"";
+        if (error) *error = "input script line " + std::to_string(number) + ": " + why + ": " + QuoteForMessage(line);
         return false;
     };
-    while (std::getline(in, line)) {
+    for (LineRead got; (got = ReadLine(in, line)) != LineRead::End;) {
         ++number;
+        if (got == LineRead::Error) break;
+        if (got == LineRead::TooLong) return fail("longer than " + std::to_string(kMaxLineBytes) + " bytes");
         LineWords words(std::string_view(line).substr(0, line.find('#')));
         std::string_view first, verb;
         if (!words.Next(first)) continue;
@@ -58,7 +61,7 @@ bool InputScript::Parse(std::istream& in, std::string* error) {
         Add(frame, std::move(e));
     }
     if (in.bad()) {
-        if (error) *error = "input script: read error after line " + std::to_string(number);
+        if (error) *error = "input script: read error after line " + std::to_string(number - 1);
         return false;
     }
     return true;

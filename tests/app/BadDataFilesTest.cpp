@@ -135,15 +135,27 @@ TEST_F(BadDataFilesTest, EachBadFileIsRefusedOrKeptAsideWithAMessageAndNothingBl
              EXPECT_TRUE(fs::is_symlink(d / "progression.dat"));
              EXPECT_FALSE(fs::exists(e / "progress.dat")) << "a link to nowhere creates nothing there";
          }},
-        {"progress file is a link to a stored record elsewhere",
+        {"progress file is a link to a stored record in a folder of the data folder",
+         [](auto& d, auto&) {
+             fs::create_directory(d / "synced");
+             fs::create_symlink(d / "synced" / "progress.dat", d / "progression.dat");
+             fs::copy_file(d.parent_path() / "seed.dat", d / "synced" / "progress.dat");
+         },
+         kLevel, 0, {},
+         [](auto& d, auto&) {
+             EXPECT_TRUE(fs::is_symlink(d / "progression.dat"));
+             EXPECT_GT(fs::file_size(d / "synced" / "progress.dat"), fs::file_size(d.parent_path() / "seed.dat"))
+                 << "the target got the save";
+         }},
+        {"progress file is a link to a stored record outside the data folder",
          [](auto& d, auto& e) {
              fs::create_symlink(e / "progress.dat", d / "progression.dat");
              fs::copy_file(d.parent_path() / "seed.dat", e / "progress.dat");
          },
-         kLevel, 0, {},
+         kLevel, 0, {"Progress not saved: not writing through the symbolic link {D}/progression.dat"},
          [](auto& d, auto& e) {
              EXPECT_TRUE(fs::is_symlink(d / "progression.dat"));
-             EXPECT_GT(fs::file_size(e / "progress.dat"), fs::file_size(d.parent_path() / "seed.dat")) << "the target got the save";
+             EXPECT_EQ(ReadAll(e / "progress.dat"), ReadAll(d.parent_path() / "seed.dat")) << "the file outside is untouched";
          }},
         {"a link planted at the temporary names",
          [](auto& d, auto& e) {
@@ -167,17 +179,24 @@ TEST_F(BadDataFilesTest, EachBadFileIsRefusedOrKeptAsideWithAMessageAndNothingBl
              EXPECT_EQ(ReadAll(d / "preferences.txt.damaged-1"), prefsWithMusicOff);
              EXPECT_NE(ReadAll(d / "preferences.txt").find("music=0\n"), std::string::npos) << "the music-off choice is kept";
          }},
-        {"preferences file links to the player's own file",
-         [](auto& d, auto& e) {
-             Write(e / "prefs", "music=0\n");
-             fs::create_symlink(e / "prefs", d / "preferences.txt");
+        {"preferences file links to a file of the data folder",
+         [](auto& d, auto&) {
+             Write(d / "prefs", "music=0\n");
+             fs::create_symlink(d / "prefs", d / "preferences.txt");
          },
          kStart, 0, {},
-         [](auto& d, auto& e) {
+         [](auto& d, auto&) {
              EXPECT_TRUE(fs::is_symlink(d / "preferences.txt"));
-             EXPECT_NE(ReadAll(e / "prefs").find("music=0\n"), std::string::npos);
-             EXPECT_NE(ReadAll(e / "prefs").find("sfx=1\n"), std::string::npos) << "written through at exit";
+             EXPECT_NE(ReadAll(d / "prefs").find("music=0\n"), std::string::npos);
+             EXPECT_NE(ReadAll(d / "prefs").find("sfx=1\n"), std::string::npos) << "written through at exit";
          }},
+        {"preferences file links to a key=number file outside the data folder",
+         [](auto& d, auto& e) {
+             Write(e / "settings", "volume=3\n");
+             fs::create_symlink(e / "settings", d / "preferences.txt");
+         },
+         kStart, 0, {"preferences not saved: not writing through the symbolic link {D}/preferences.txt"},
+         [](auto&, auto& e) { EXPECT_EQ(ReadAll(e / "settings"), "volume=3\n"); }},
         // The device id.
         {"device id is not UTF-8", [](auto& d, auto&) { Write(d / "device-id", std::string(32, '\xff')); }, kLevel, 0,
          {"device id in {D}/device-id is not 32 hexadecimal digits; making a new one"},
@@ -186,6 +205,13 @@ TEST_F(BadDataFilesTest, EachBadFileIsRefusedOrKeptAsideWithAMessageAndNothingBl
              EXPECT_EQ(id.size(), 32u);
              EXPECT_EQ(id.find_first_not_of("0123456789abcdef"), std::string::npos) << id;
          }},
+        {"device id links to a file outside the data folder",
+         [](auto& d, auto& e) {
+             Write(e / "victim", "precious");
+             fs::create_symlink(e / "victim", d / "device-id");
+         },
+         kLevel, 0, {"device id not kept: not writing through the symbolic link {D}/device-id"},
+         [](auto&, auto& e) { EXPECT_EQ(ReadAll(e / "victim"), "precious"); }},
         {"device id is a FIFO", [](auto& d, auto&) { Fifo(d / "device-id"); }, kLevel, 0,
          {"device id not kept: {D}/device-id is a FIFO, not a regular file"},
          [](auto& d, auto&) { EXPECT_TRUE(IsFifo(d / "device-id")); }},
@@ -233,6 +259,34 @@ TEST_F(BadDataFilesTest, EachBadFileIsRefusedOrKeptAsideWithAMessageAndNothingBl
             EXPECT_NE(progress.out.find("{\"level\":12,"), std::string::npos) << progress.out << progress.err;
         }
     }
+}
+
+// Two games on one data folder would save over each other: while one runs, a second one started on the same
+// folder says in one line that it is in use and exits with 2; once the first has ended, the folder is free.
+TEST_F(BadDataFilesTest, ASecondGameOnTheSameFolderSaysItIsInUse) {
+    Fresh();
+    const std::string first = std::string(THWACKERY_BINARY) + " --headless --control --data-dir " + Data().string() + " >" +
+                              (root_ / "first.out").string() + " 2>&1";
+    FILE* in = ::popen(first.c_str(), "w");
+    ASSERT_NE(in, nullptr);
+    // The first game answers its first command only after it has taken the folder.
+    std::fputs("frames 1\n", in);
+    std::fflush(in);
+    for (int i = 0; i < 2000 && ReadAll(root_ / "first.out").find("ok frame 1") == std::string::npos; ++i) ::usleep(10000);
+    ASSERT_NE(ReadAll(root_ / "first.out").find("ok frame 1"), std::string::npos) << ReadAll(root_ / "first.out");
+
+    for (const char* run : {kLevel, kStart}) {
+        SCOPED_TRACE(run);
+        const RunResult second = Thwackery(run);
+        EXPECT_EQ(second.code, 2) << second.err;
+        EXPECT_EQ(second.err, "thwackery: the data folder " + Data().string() + " is in use by another running game\n");
+    }
+    EXPECT_EQ(Thwackery(kProgress).code, 0) << "reading the progress does not need the folder to itself";
+
+    ::pclose(in);  // the end of its input ends the first game
+    const RunResult after = Thwackery(kLevel);
+    EXPECT_EQ(after.code, 0) << after.err;
+    EXPECT_NE(Thwackery(kProgress).out.find("{\"level\":12,"), std::string::npos);
 }
 
 // A full disk: the level still ends and the game still exits normally, and every write that failed says so,

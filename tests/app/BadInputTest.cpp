@@ -1,6 +1,8 @@
 // Bad input through the real binary, one row each: the command line, scene parameters, input scripts and
 // control commands. A bad command line or script gives one line on stderr naming what is wrong, and exit
 // code 2; a bad control command is answered with an error and the session goes on.
+#include <sys/stat.h>
+
 #include <string>
 
 #include "tests/app/BinaryFixture.h"
@@ -17,6 +19,7 @@ TEST_F(BadInputTest, CommandLineScriptsAndParametersGiveOneLineAndExitTwo) {
     int scripts = 0;
     auto script = [&](const std::string& text) { return " --input " + File("script" + std::to_string(++scripts) + ".txt", text); };
     std::filesystem::create_directories(dir_ / "folder");
+    ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0600), 0);
     struct Row {
         const char* name;
         std::string args;
@@ -36,6 +39,13 @@ TEST_F(BadInputTest, CommandLineScriptsAndParametersGiveOneLineAndExitTwo) {
         {"a log on a full disk", "--headless --frames 30 --log /dev/full" + level + data, "writing the log file /dev/full failed"},
         {"an input script that is a folder", "--headless --input " + Path("folder") + data,
          "--input " + Path("folder") + " is a folder, not an input script"},
+        {"an input script that is a FIFO", "--headless --input " + Path("fifo") + data,
+         "--input " + Path("fifo") + " is a FIFO, not a regular file"},
+        {"an input script that is a device", "--headless --input /dev/zero" + data, "--input /dev/zero is a device, not a regular file"},
+        {"a log that is a FIFO", "--headless --frames 5 --log " + Path("fifo") + data,
+         "--log " + Path("fifo") + " is a FIFO, not a regular file"},
+        {"a dump that is a FIFO", "--headless --frames 5 --dump " + Path("fifo") + data,
+         "--dump " + Path("fifo") + " is a FIFO, not a regular file"},
         {"frames given to a control run", "--headless --control --frames 5" + data, "--frames does not go with it"},
         {"a script given to a control run", "--headless --control" + script("10 back\n") + data, "--input does not go with it"},
         {"an input script that is missing", "--headless --input " + Path("missing.txt") + data,
@@ -57,6 +67,11 @@ TEST_F(BadInputTest, CommandLineScriptsAndParametersGiveOneLineAndExitTwo) {
         {"a finger out of range", "--headless" + script("10 down 99999999999999999999 1 2\n") + data, "line 1: down needs finger x y"},
         {"an unknown event", "--headless" + script("10 frobnicate\n") + data, "line 1: unknown event \"frobnicate\""},
         {"words after an event", "--headless" + script("10 pause now\n") + data, "line 1: unexpected \"now\""},
+        {"a line longer than the limit, quoted short and escaped",
+         "--headless" + script("10 back\n20 tap \"" + std::string(5000, '\0') + "\n") + data,
+         "line 2: longer than 4096 bytes: \"20 tap \\\"\\x00\\x00"},
+        {"a bad line quoted short and escaped", "--headless" + script("10 poke\t" + std::string(3000, '\xff') + "\n") + data,
+         "line 1: unknown event \"poke\": \"10 poke\\t\\xff\\xff"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -65,6 +80,8 @@ TEST_F(BadInputTest, CommandLineScriptsAndParametersGiveOneLineAndExitTwo) {
         EXPECT_NE(r.err.find("thwackery: "), std::string::npos) << r.err;
         EXPECT_NE(r.err.find(row.expected), std::string::npos) << r.err;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_LT(r.err.size(), 300u) << "at most a short piece of the input is quoted";
+        EXPECT_EQ(r.err.find_first_of(std::string("\0\xff", 2)), std::string::npos) << "and escaped";
         EXPECT_EQ(r.out, "");
     }
 }
@@ -94,6 +111,20 @@ TEST_F(BadInputTest, BadControlCommandsAreAnsweredWithAnErrorAndTheSessionGoesOn
         EXPECT_EQ(r.code, 0) << r.err;
         EXPECT_EQ(r.out, std::string(row.answer) + "\nok frame 1\n");
     }
+}
+
+// A command line over the length limit (endless input such as /dev/zero has no newline at all) is answered
+// with an error quoting a short, escaped piece of it, and ends the session with exit code 2.
+TEST_F(BadInputTest, AControlLineOverTheLimitEndsTheSession) {
+    RunResult r = Thwackery("--headless --control --data-dir " + Path("data"),
+                            "frames 1\n" + std::string(10000, '\0') + "\nframes 1\n");
+    EXPECT_EQ(r.code, 2) << r.err;
+    const std::string error = "control command line 2 is longer than 4096 bytes: \"\\x00\\x00";
+    EXPECT_EQ(r.out.rfind("ok frame 1\nerror " + error, 0), 0u) << r.out.substr(0, 200);
+    EXPECT_NE(r.out.find("...; no more commands are read\n"), std::string::npos) << r.out.substr(0, 200);
+    EXPECT_LT(r.out.size(), 300u);
+    EXPECT_EQ(r.err.rfind("thwackery: " + error, 0), 0u) << r.err.substr(0, 200);
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err.substr(0, 200);
 }
 
 }  // namespace

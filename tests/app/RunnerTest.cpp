@@ -56,6 +56,16 @@ TEST_F(RunnerTest, ContentErrorsAreOneLineWithFileAndPathAndExitTwo) {
     }
 }
 
+// Music streams as it plays, so the check decodes it to its end: a clip damaged past its headers fails it.
+TEST_F(RunnerTest, AMusicClipDamagedPastItsHeadersFailsTheCheck) {
+    std::string music = ReadAll(fs::path(THWACKERY_CONTENT_DIR) / "audio/music/hard.ogg");
+    music.replace(music.size() / 2, 3000, 3000, '\0');
+    RunResult r = Thwackery("--check-content --content " + ContentWith("audio/music/hard.ogg", music).string());
+    EXPECT_EQ(r.code, 2) << r.out;
+    EXPECT_EQ(r.err.rfind("audio/music/hard.ogg at /: audio clip music/hard: its stream ends at frame ", 0), 0u) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+}
+
 TEST_F(RunnerTest, ARequiredReferenceLeftOutOfASceneIsAContentError) {
     std::string scene = ReadAll(fs::path(THWACKERY_CONTENT_DIR) / "scenes/Main_screen.json");
     const std::string field = "\"powerUpManager\": \"PowerUps\",";

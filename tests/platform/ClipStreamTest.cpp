@@ -149,5 +149,52 @@ TEST(ClipStreamTest, StreamErrorsAreReportedNamingTheClip) {
     }
 }
 
+// A stream that breaks off mid-clip: once decoding fails, every frame is silence (the frames before the failure
+// included), however the mixer steps back for its interpolation or around a loop; playing it warns once.
+TEST(ClipStreamTest, AFailedStreamIsSilentFromThenOn) {
+    std::string error;
+    const auto good = LoadAudioFile(kAudio / "music/menu.ogg", &error);
+    ASSERT_TRUE(good) << error;
+    AudioClipData cut = *good;
+    cut.name = "music/cut";
+    cut.encoded.resize(good->encoded.size() / 2);
+
+    auto stream = ClipStream::Open(cut, &error);
+    ASSERT_TRUE(stream) << error;
+    const std::size_t w = ClipStream::kWindowFrames, past = cut.statedFrames - 1;
+    EXPECT_EQ(stream->Frame(past)[0], 0.0f) << "past where the stream breaks off";
+    EXPECT_NE(stream->TakeError().find("ends at frame"), std::string::npos);
+    for (const std::size_t frame : {std::size_t{0}, std::size_t{1}, w - 1, w, 3 * w + 5, past / 2, past - 1, past})
+        for (int ch = 0; ch < stream->channels(); ++ch) EXPECT_EQ(stream->Frame(frame)[ch], 0.0f) << "frame " << frame;
+
+    // Looping and resampled (the voice reads each source frame twice, the one before a refill after it).
+    std::vector<std::string> warnings;
+    const int token = Debug::AddSink([&](LogLevel level, const std::string& line) {
+        if (level == LogLevel::Warning) warnings.push_back(line);
+    });
+    Mixer mixer(2 * good->sampleRate);
+    const Mixer::VoiceId voice = mixer.CreateVoice();
+    mixer.Play(voice, &cut, 1.0f, true);
+    const std::vector<float> out = MixAll(mixer, 6 * cut.statedFrames, 1000);
+    Debug::RemoveSink(token);
+    EXPECT_EQ(warnings.size(), 1u);
+    EXPECT_TRUE(std::any_of(out.begin(), out.begin() + static_cast<long>(cut.statedFrames), [](float x) { return x != 0.0f; }))
+        << "it plays up to the break";
+    const auto fromSecondLoop = out.begin() + static_cast<long>(4 * cut.statedFrames);
+    EXPECT_TRUE(std::all_of(fromSecondLoop, out.end(), [](float x) { return x == 0.0f; })) << "and is silent after it";
+}
+
+TEST(ClipStreamTest, DecodingToTheEndFindsAStreamDamagedPastItsHeaders) {
+    std::string error;
+    const auto good = LoadAudioFile(kAudio / "music/normal.ogg", &error);
+    ASSERT_TRUE(good) << error;
+    AudioClipData clip = *good;
+    clip.name = "music/normal";
+    EXPECT_TRUE(ClipStream::DecodeToEnd(clip, &error)) << error;
+    clip.encoded.resize(clip.encoded.size() * 3 / 4);
+    EXPECT_FALSE(ClipStream::DecodeToEnd(clip, &error));
+    EXPECT_NE(error.find("audio clip music/normal: its stream ends at frame"), std::string::npos) << error;
+}
+
 }  // namespace
 }  // namespace platform

@@ -393,6 +393,17 @@ const ErrorCase kErrorCases[] = {
      {{"scenes/S.json", R"({ "objects": [ { "template": "Broken" } ] })"},
       {"templates/Broken.json", R"({ "name": "Broken", "components": [ { "type": "Nope" } ] })"}},
      Load::Scene, "S", "templates/Broken.json", "/components/0/type", "unknown component type \"Nope\""},
+    {"template holding itself",
+     {{"scenes/S.json", R"({ "objects": [ { "template": "A" } ] })"},
+      {"templates/A.json", R"({ "name": "A", "children": [ { "name": "Inner", "children": [ { "template": "A" } ] } ] })"}},
+     Load::Scene, "S", "templates/A.json", "/children/0/children/0/template",
+     "object template A contains itself: templates/A.json -> templates/A.json"},
+    {"template holding itself through another",
+     {{"scenes/S.json", R"({ "objects": [ { "name": "Lawn", "children": [ { "template": "A" } ] } ] })"},
+      {"templates/A.json", R"({ "name": "A", "children": [ { "template": "B" } ] })"},
+      {"templates/B.json", R"({ "template": "A" })"}},
+     Load::Scene, "S", "templates/B.json", "/template",
+     "object template A contains itself: templates/A.json -> templates/B.json -> templates/A.json"},
     {"scene that is not JSON", {{"scenes/S.json", R"({ "objects": [ })"}}, Load::Scene, "S", "scenes/S.json", "", "not valid JSON"},
     {"number no double holds", {{"settings/T.json", R"({ "level": 1e400 })"}}, Load::Asset, "T", "settings/T.json", "",
      "not valid JSON"},
@@ -455,6 +466,52 @@ TEST(ContentErrorTest, EachLoadErrorIsOneLineNamingTheFileAndTheJsonPath) {
             EXPECT_EQ(what.rfind(at, 0), 0u) << what;
             EXPECT_NE(what.find(c.message), std::string::npos) << what;
             EXPECT_EQ(what.find('\n'), std::string::npos) << what;
+        }
+    }
+}
+
+// Objects nested past the limit are an error naming the object that goes too deep, in a scene or across the
+// templates it holds; the limit itself still loads.
+TEST(ContentErrorTest, ObjectsNestedTooDeepAreAnError) {
+    const auto nested = [](int depth, const std::string& innermost) {
+        std::string text = innermost;
+        for (int i = 1; i < depth; ++i) text = R"({ "name": "N", "children": [ )" + text + " ] }";
+        return text;
+    };
+    std::string deepest = "/objects/0";
+    for (int i = 1; i <= Content::kMaxObjectDepth; ++i) deepest += "/children/0";
+    const struct {
+        const char* name;
+        int sceneDepth, templateDepth;  // the scene's own levels (the innermost holding the template when it has levels)
+        const char* file;
+        std::string jsonPath;
+    } cases[] = {
+        {"at the limit", Content::kMaxObjectDepth, 0, nullptr, ""},
+        {"a template bringing a scene to the limit", 10, Content::kMaxObjectDepth - 9, nullptr, ""},
+        {"a scene one level past it", Content::kMaxObjectDepth + 1, 0, "scenes/S.json", deepest},
+        {"a template carrying a scene past it", 10, Content::kMaxObjectDepth - 8, "templates/T.json",
+         [] {
+             std::string p;
+             for (int i = 1; i <= Content::kMaxObjectDepth - 9; ++i) p += "/children/0";
+             return p;
+         }()},
+        {"16,000 levels", 16000, 0, "scenes/S.json", deepest},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Folder folder;
+        const std::string leaf = c.templateDepth > 0 ? R"({ "template": "T" })" : R"({ "name": "Leaf" })";
+        folder.Write("scenes/S.json", R"({ "objects": [ )" + nested(c.sceneDepth, leaf) + " ] }");
+        if (c.templateDepth > 0) folder.Write("templates/T.json", nested(c.templateDepth, R"({ "name": "Leaf" })"));
+        World scratch;
+        try {
+            folder.content().BuildScene(scratch, "S", false);
+            EXPECT_EQ(c.file, nullptr) << "loaded without an error";
+        } catch (const ContentError& e) {
+            ASSERT_NE(c.file, nullptr) << e.what();
+            EXPECT_EQ(e.file(), c.file);
+            EXPECT_EQ(e.jsonPath(), c.jsonPath);
+            EXPECT_NE(std::string(e.what()).find("levels deep"), std::string::npos) << e.what();
         }
     }
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -96,6 +97,29 @@ TEST_F(StorageTest, ASaveRemovesTheTemporaryFilesEarlierSavesLeftBehind) {
     EXPECT_EQ(Read(dir_ / "progression.dat"), "saved");
 }
 
+// Another game saving into the same folder has its temporary file there while its save is in flight: a save
+// removes only its own process's leftovers and those of processes that have ended.
+TEST_F(StorageTest, ASaveLeavesTheTemporaryFilesOfOtherRunningGamesAlone) {
+    const pid_t ended = ::fork();
+    ASSERT_GE(ended, 0);
+    if (ended == 0) ::_exit(0);
+    ASSERT_EQ(::waitpid(ended, nullptr, 0), ended);
+    const auto tmp = [](pid_t pid, const char* hex) { return "progression.dat.tmp-" + std::to_string(pid) + "-" + hex; };
+    const struct {
+        std::string name;
+        bool removed;
+    } cases[] = {
+        {tmp(::getpid(), "0123abcd"), true},   // this process's own, from a save that failed to clean up
+        {tmp(ended, "89abcdef"), true},        // a game that was killed mid-save
+        {tmp(::getppid(), "00112233"), false},  // a game still running: its save may be in flight
+        {tmp(::getppid(), "0011223"), false},   // not a name a save makes
+    };
+    for (const auto& c : cases) Write(dir_ / c.name, "half");
+    std::string error;
+    ASSERT_TRUE(Save(dir_ / "progression.dat", "saved", &error)) << error;
+    for (const auto& c : cases) EXPECT_EQ(fs::exists(dir_ / c.name), !c.removed) << c.name;
+}
+
 // A link the player made (to a file of their own) is written through: the target gets the bytes and
 // the link stays a link. Links that cannot be written through safely are refused with the reason.
 TEST_F(StorageTest, ALinkedFileIsWrittenThroughOrRefused) {
@@ -139,6 +163,46 @@ TEST_F(StorageTest, ALinkedFileIsWrittenThroughOrRefused) {
         EXPECT_NE(error.find(target.string()), std::string::npos) << error;
         EXPECT_EQ(fs::symlink_status(target).type(), before) << "left as it was";
     }
+}
+
+// A link in the data folder is written through only to a file inside that folder; a link to a file anywhere
+// else (even the player's own) is refused and that file keeps its bytes. The data folder itself may be a link.
+TEST_F(StorageTest, ALinkIsWrittenThroughOnlyToAFileInsideItsFolder) {
+    struct Case {
+        const char* name;
+        const char* linkTo;  // relative to the test folder
+        bool written;
+    };
+    const Case cases[] = {
+        {"a file in the data folder", "data/kept", true},
+        {"a file in a folder inside it", "data/sub/kept", true},
+        {"a file beside the data folder", "victim", false},
+        {"a file through a folder link that leaves it", "data/out/victim", false},
+        {"a file reached with .. from the data folder", "data/../victim", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "real" / "sub");
+        fs::create_directory_symlink(dir_ / "real", dir_ / "data");
+        fs::create_directory_symlink(dir_, dir_ / "real" / "out");
+        for (const char* target : {"data/kept", "data/sub/kept", "victim"}) Write(dir_ / target, "precious");
+        const fs::path file = dir_ / "data" / "device-id";
+        fs::create_symlink(dir_ / c.linkTo, file);
+        std::string error;
+        EXPECT_EQ(Save(file, "saved", &error), c.written) << error;
+        EXPECT_TRUE(fs::is_symlink(file));
+        if (c.written) {
+            EXPECT_EQ(Read(dir_ / c.linkTo), "saved");
+        } else {
+            EXPECT_NE(error.find("not writing through the symbolic link " + file.string()), std::string::npos) << error;
+            for (const char* target : {"data/kept", "data/sub/kept", "victim"}) EXPECT_EQ(Read(dir_ / target), "precious");
+        }
+    }
+    // A plain file in a data folder that is itself a link is saved as usual.
+    std::string error;
+    ASSERT_TRUE(Save(dir_ / "data" / "progression.dat", "saved", &error)) << error;
+    EXPECT_EQ(Read(dir_ / "real" / "progression.dat"), "saved");
 }
 
 // Files that are no regular file are refused at once, a FIFO included (an ordinary open would wait for a writer).
