@@ -36,6 +36,11 @@ export class GamePage {
     page.on("pageerror", (error) => this.errors.push(error.message));
   }
 
+  // A script error (a trap in the game's WebAssembly among them) ends the game's frames: waiting on is no use.
+  checkAlive() {
+    if (this.errors.length > 0) throw new Error(`the page failed: ${this.errors.join("; ")}`);
+  }
+
   // The running scene tree (SceneDump's JSON), or null before the game runs.
   async dump() {
     return this.page.evaluate(() => {
@@ -52,6 +57,7 @@ export class GamePage {
   async waitForScene(name, seconds = 20) {
     const end = Date.now() + seconds * 1000;
     while (Date.now() < end) {
+      this.checkAlive();
       if ((await this.scene()) === name) return;
       await this.page.waitForTimeout(50);
     }
@@ -66,11 +72,41 @@ export class GamePage {
   async waitForObject(path, seconds = 10) {
     const end = Date.now() + seconds * 1000;
     while (Date.now() < end) {
+      this.checkAlive();
       const o = await this.object(path);
       if (o && o.activeInHierarchy) return o;
       await this.page.waitForTimeout(50);
     }
     throw new Error(`${path} is not shown within ${seconds} s in scene ${await this.scene()}`);
+  }
+
+  async waitForHidden(path, seconds = 10) {
+    const end = Date.now() + seconds * 1000;
+    while (Date.now() < end) {
+      this.checkAlive();
+      const o = await this.object(path);
+      if (o && !o.activeInHierarchy) return;
+      await this.page.waitForTimeout(50);
+    }
+    throw new Error(`${path} is still shown (or missing) after ${seconds} s in scene ${await this.scene()}`);
+  }
+
+  // Waits until the console has shown the debug log line (console messages come on their own, after the frame).
+  async waitForLine(line, seconds = 10) {
+    const end = Date.now() + seconds * 1000;
+    while (Date.now() < end) {
+      this.checkAlive();
+      if (this.lines.includes(line)) return;
+      await this.page.waitForTimeout(50);
+    }
+    throw new Error(`the debug log has no "${line}" after ${seconds} s in scene ${await this.scene()}`);
+  }
+
+  // The browser's back step, the phone's back key: once the page's own history entry is on top again (the page
+  // puts it back after each back step), so the step is the game's and does not leave the page.
+  async backStep() {
+    await this.page.waitForFunction(() => history.state && history.state.thwackery === true);
+    await this.page.goBack();
   }
 
   // A game-area point (pixels at the device's ratio, origin bottom-left) in CSS pixels of the page: the same
@@ -107,8 +143,8 @@ export class GamePage {
   }
 
   // Touches the middle of a UI object, once it is shown.
-  async touch(path) {
-    const o = await this.waitForObject(path);
+  async touch(path, seconds = 10) {
+    const o = await this.waitForObject(path, seconds);
     const [x, y, w, h] = o.rect;
     await this.touchAt(x + w / 2, y + h / 2);
   }
