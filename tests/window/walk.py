@@ -82,7 +82,10 @@ class Game:
         for line in self.proc.stderr:
             line = line.rstrip("\n")
             if line.startswith(DUMP_PREFIX):
-                self.dumps.put(json.loads(line[len(DUMP_PREFIX):]))
+                try:
+                    self.dumps.put(json.loads(line[len(DUMP_PREFIX):]))
+                except ValueError as error:
+                    self.dumps.put(WalkFailed(f"the game printed a scene dump that is no JSON: {error}"))
                 continue
             self.lines.append(line)
             if line == READY_LINE:
@@ -107,11 +110,12 @@ class Game:
         while not self.ready.wait(0.1):
             self.check_running("opening its window")
             if time.monotonic() > end:
-                raise WalkFailed(f"the window did not start its frames within {STEP_SECONDS} s")
+                raise WalkFailed(f"the window was not ready within {STEP_SECONDS} s")
         self.window = self.xdotool("search", "--name", "^Thwackery$").split()[0]
 
     def dump(self):
-        """The scene at the end of a frame that began after this call."""
+        """The scene at the end of the frame that the signal sent here arrives in (input sent before may land
+        in a later frame: callers ask again until they see what they wait for)."""
         while not self.dumps.empty():  # a dump of an earlier signal, not read
             if self.dumps.get() is None:
                 self.exited("asked for its scene")
@@ -127,6 +131,8 @@ class Game:
                 continue
             if dump is None:
                 self.exited("asked for its scene")
+            if isinstance(dump, WalkFailed):
+                raise dump
             return dump
 
     def xdotool(self, *args):
