@@ -6,6 +6,7 @@
 
 #include "app/Bot.h"
 #include "app/FrameLoop.h"
+#include "app/desktop/SceneDumpOnSignal.h"
 #include "platform/core/Debug.h"
 #include "platform/services/App.h"
 #include "platform/services/Share.h"
@@ -46,7 +47,12 @@ int RunDesktop(GameSession& s, const Options& o, const std::function<int()>& ope
     loop.addInput = [&](platform::RawInput& raw, double dt) {
         if (bot) bot->AddTo(raw, s.world, dt);
     };
-    loop.Run();
+    SceneDumpOnSignal dumpOnSignal;
+    desktop.Run([&] {
+        const bool more = loop.Frame();
+        dumpOnSignal.AfterFrame(s.world);
+        return more;
+    });
     desktop.Close();
     return 0;
 }

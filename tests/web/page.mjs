@@ -18,6 +18,9 @@ export function findChromium() {
   throw new Error("chromium is not on PATH: install Debian's chromium package");
 }
 
+// Seconds any one wait may take before it fails: frames on a software GPU on a busy machine are slow.
+export const patience = 120;
+
 export const phone = { viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
 
 export async function launch() {
@@ -36,6 +39,11 @@ export class GamePage {
     page.on("pageerror", (error) => this.errors.push(error.message));
   }
 
+  // A script error (a trap in the game's WebAssembly among them) ends the game's frames: waiting on is no use.
+  checkAlive() {
+    if (this.errors.length > 0) throw new Error(`the page failed: ${this.errors.join("; ")}`);
+  }
+
   // The running scene tree (SceneDump's JSON), or null before the game runs.
   async dump() {
     return this.page.evaluate(() => {
@@ -49,13 +57,31 @@ export class GamePage {
     return dump ? dump.scene : null;
   }
 
-  async waitForScene(name, seconds = 20) {
+  // Asks `probe()` every 50 ms until it gives something other than undefined, null or false, and returns that.
+  // Waits end as soon as the game is there, so their limits only bound a failure: a busy machine makes the game
+  // slower, not the test red.
+  async waitFor(probe, what, seconds = patience) {
     const end = Date.now() + seconds * 1000;
     while (Date.now() < end) {
-      if ((await this.scene()) === name) return;
+      this.checkAlive();
+      const result = await probe();
+      if (result !== undefined && result !== null && result !== false) return result;
       await this.page.waitForTimeout(50);
     }
-    throw new Error(`scene ${name} did not come within ${seconds} s; the game is at ${await this.scene()}`);
+    const dump = await this.dump();
+    throw new Error(`${what} did not come within ${seconds} s; the game is at ${dump ? `scene ${dump.scene}, frame ${dump.frame}` : "no scene"}`);
+  }
+
+  // The same with a test of the scene dump.
+  async waitForDump(test, what, seconds = patience) {
+    return this.waitFor(async () => {
+      const dump = await this.dump();
+      return dump ? test(dump) : undefined;
+    }, what, seconds);
+  }
+
+  async waitForScene(name, seconds = patience) {
+    await this.waitForDump((dump) => dump.scene === name, `scene ${name}`, seconds);
   }
 
   async object(path) {
@@ -63,33 +89,51 @@ export class GamePage {
     return dump?.objects.find((o) => o.path === path) ?? null;
   }
 
-  async waitForObject(path, seconds = 10) {
-    const end = Date.now() + seconds * 1000;
-    while (Date.now() < end) {
-      const o = await this.object(path);
-      if (o && o.activeInHierarchy) return o;
-      await this.page.waitForTimeout(50);
-    }
-    throw new Error(`${path} is not shown within ${seconds} s in scene ${await this.scene()}`);
+  async waitForObject(path, seconds = patience) {
+    return this.waitForDump((dump) => dump.objects.find((o) => o.path === path && o.activeInHierarchy),
+                            `${path} shown`, seconds);
+  }
+
+  async waitForHidden(path, seconds = patience) {
+    await this.waitForDump((dump) => dump.objects.some((o) => o.path === path && !o.activeInHierarchy),
+                           `${path} hidden`, seconds);
+  }
+
+  // Waits until `count` more frames have run.
+  async waitForFrames(count, seconds = patience) {
+    const from = (await this.dump()).frame;
+    await this.waitForDump((dump) => dump.frame >= from + count, `${count} frames after frame ${from}`, seconds);
+  }
+
+  // Waits until the console has shown the debug log line (console messages come on their own, after the frame).
+  async waitForLine(line, seconds = patience) {
+    await this.waitFor(() => this.lines.includes(line), `the debug log line "${line}"`, seconds);
+  }
+
+  // The browser's back step, the phone's back key: once the page's own history entry is on top again (the page
+  // puts it back after each back step), so the step is the game's and does not leave the page.
+  async backStep() {
+    await this.page.waitForFunction(() => history.state && history.state.thwackery === true, null,
+                                    { timeout: patience * 1000 });
+    await this.page.goBack();
   }
 
   // A game-area point (pixels at the device's ratio, origin bottom-left) in CSS pixels of the page: the same
-  // 16:9 letterbox as the game's own (platform/sdl/Letterbox.cpp).
-  async toPage(x, y) {
-    return this.page.evaluate(([gx, gy]) => {
-      const cssW = innerWidth, cssH = innerHeight, ratio = devicePixelRatio;
-      const dw = Math.max(1, Math.round(cssW * ratio)), dh = Math.max(1, Math.round(cssH * ratio));
-      let w, h;
-      if (dw * 9 > dh * 16) {
-        h = dh;
-        w = Math.floor((dh * 16 + 4) / 9);
-      } else {
-        w = dw;
-        h = Math.floor((dw * 9 + 8) / 16);
-      }
-      const left = Math.floor((dw - w) / 2), bottom = Math.floor((dh - h) / 2);
-      return { x: ((left + gx) * cssW) / dw, y: cssH - ((bottom + gy) * cssH) / dh };
-    }, [x, y]);
+  // 16:9 letterbox as the game's own (platform/gl/Letterbox.cpp). The page's size is asked once: the context's
+  // viewport stays, and a touch is one round trip less behind the frame it was aimed in.
+  async toPage(gx, gy) {
+    const [cssW, cssH, ratio] = (this.view ??= await this.page.evaluate(() => [innerWidth, innerHeight, devicePixelRatio]));
+    const dw = Math.max(1, Math.round(cssW * ratio)), dh = Math.max(1, Math.round(cssH * ratio));
+    let w, h;
+    if (dw * 9 > dh * 16) {
+      h = dh;
+      w = Math.floor((dh * 16 + 4) / 9);
+    } else {
+      w = dw;
+      h = Math.floor((dw * 9 + 8) / 16);
+    }
+    const left = Math.floor((dw - w) / 2), bottom = Math.floor((dh - h) / 2);
+    return { x: ((left + gx) * cssW) / dw, y: cssH - ((bottom + gy) * cssH) / dh };
   }
 
   async touchAt(x, y) {
@@ -107,8 +151,8 @@ export class GamePage {
   }
 
   // Touches the middle of a UI object, once it is shown.
-  async touch(path) {
-    const o = await this.waitForObject(path);
+  async touch(path, seconds = patience) {
+    const o = await this.waitForObject(path, seconds);
     const [x, y, w, h] = o.rect;
     await this.touchAt(x + w / 2, y + h / 2);
   }
