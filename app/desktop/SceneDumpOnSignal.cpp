@@ -22,7 +22,7 @@ extern "C" void OnDumpSignal(int) { asked = 1; }
 
 SceneDumpOnSignal::SceneDumpOnSignal() {
     const char* value = std::getenv("THWACKERY_DUMP_ON_SIGNAL");
-    if (value == nullptr || *value == '\0' || std::strcmp(value, "0") == 0) return;
+    if (value == nullptr || std::strcmp(value, "1") != 0) return;  // exactly 1: nothing else turns it on
     struct sigaction action {};
     action.sa_handler = OnDumpSignal;
     sigemptyset(&action.sa_mask);
