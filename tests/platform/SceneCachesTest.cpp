@@ -1,8 +1,9 @@
 // Tests of the caches kept over the scene (World.h lists them with what makes each stale): the hierarchy
-// numbering, the memos kept by place (the ray cast's layouts, the renderer's) and the ray cast through them,
-// with the tree changed between passes in each way a game changes it, and within a pass.
+// numbering, the memos kept by place and the ray cast through them, the kept world transforms and the lists
+// of enabled components, with the tree changed between passes in each way a game changes it, and within a pass.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -87,6 +88,26 @@ protected:
         }
     }
 
+    // Every object's kept world position is the one its chain of local transforms gives now, and the list of
+    // enabled graphics holds exactly the enabled images on active objects.
+    void ExpectTransformsAndEnabledListsAgree() {
+        std::vector<Component*> enabled;
+        std::vector<const GameObject*> stack(world.roots().begin(), world.roots().end());
+        while (!stack.empty()) {
+            const GameObject* o = stack.back();
+            stack.pop_back();
+            const Vec3 kept = o->position(), walked = o->TransformPoint({0, 0, 0});
+            EXPECT_TRUE(kept.x == walked.x && kept.y == walked.y && kept.z == walked.z) << o->Path();
+            for (const auto& c : o->components())
+                if (c->kinds() & kind::Graphic && c->isActiveAndEnabled()) enabled.push_back(c.get());
+            for (const GameObject* child : o->children()) stack.push_back(child);
+        }
+        std::vector<Component*> listed = world.Enabled(kind::Graphic);
+        std::sort(enabled.begin(), enabled.end());
+        std::sort(listed.begin(), listed.end());
+        EXPECT_EQ(listed, enabled);
+    }
+
     // A memo of each object's path, worked out from its parent's, agrees with the object's own for all of them.
     void ExpectMemoOfPathsAgrees(HierarchyMemo<std::string>& memo) {
         memo.Begin(world);
@@ -103,7 +124,7 @@ protected:
     }
 };
 
-TEST_F(SceneCachesTest, NumberingMemosAndRayCastsFollowEveryChangeOfTheTree) {
+TEST_F(SceneCachesTest, EveryCacheFollowsEveryChangeOfTheTree) {
     struct Case {
         const char* change;
         std::function<void(World&)> apply;
@@ -116,6 +137,11 @@ TEST_F(SceneCachesTest, NumberingMemosAndRayCastsFollowEveryChangeOfTheTree) {
              w.Destroy(w.Find("GridCanvas/Row/GridTile5"));
          }},
         {"a tile moved to the top of the scene", [](World& w) { w.Find("GridCanvas/Row/GridTile1")->SetParent(nullptr); }},
+        {"the row moved and a tile moved into a tile",
+         [](World& w) {
+             w.Find("GridCanvas/Row")->SetLocalPosition({30, 40, 0});
+             w.Find("GridCanvas/Row/GridTile4")->SetParent(w.Find("GridCanvas/Row/GridTile1"), false);
+         }},
         {"a tile moved under a canvas made after it",
          [](World& w) {
              GameObject* other = w.CreateObject("Other", nullptr, true);
@@ -140,6 +166,7 @@ TEST_F(SceneCachesTest, NumberingMemosAndRayCastsFollowEveryChangeOfTheTree) {
         StepWithTouch();  // a new scene's duplicate goes at the end of its first frame
         EXPECT_EQ(HierarchyNumberingProblem(world), "");
         ExpectMemoOfPathsAgrees(paths);
+        ExpectTransformsAndEnabledListsAgree();
         ExpectEveryTileHitAtItsCentre();
     }
 }
