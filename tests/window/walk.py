@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """walk.py: a player's path through the real window, under a private Xvfb with the machine's GL: the intro
-skipped, the title, the level grid, level 1 (its tutorial balloon closed), the pause menu, and out of the level
-to the grid again. Every step is a mouse click that xdotool sends through the X server to the window, so it goes
-the whole way a player's click goes (SDL, the letterbox, the UI's raycast).
+skipped, the title (its back key, and "No" to the question whether to quit), the level grid, level 1 (its tutorial
+balloon closed), the pause menu, and out of the level to the grid again. Every step is a mouse click or key that
+xdotool sends through the X server to the window, so it goes the whole way a player's click goes (SDL, the
+letterbox, the UI's raycast).
 
 Before each click the walk waits until the window shows the button: it signals the game (SIGUSR1 with
 THWACKERY_DUMP_ON_SIGNAL=1), which prints its scene dump on stderr after its next frame, and asks again until
@@ -154,6 +155,11 @@ class Game:
         left, bottom = (dw - w) // 2, (dh - h) // 2
         return round(left + gx), round(dh - (bottom + gy))
 
+    def press(self, key):
+        """A key pressed and released in the window (Escape is the system back key)."""
+        self.xdotool("windowfocus", "--sync", self.window)
+        self.xdotool("key", "--window", self.window, key)
+
     def click(self, rect):
         x, y, w, h = rect
         wx, wy = self.to_window(x + w / 2, y + h / 2)
@@ -189,23 +195,29 @@ def wait_for(game, what, scene, button, hidden=None):
 
 
 def walk(game, shots):
-    # (what the step reaches, its scene, the button to click there, an object that must be gone first)
+    # (what the step reaches, its scene, the button shown there, an object that must be gone first, the key
+    # pressed instead of clicking the button, or None)
     steps = [
-        ("the intro", "Intro", "Canvas/SafeArea/SkipButton", None),
-        ("the title", "Start", "Canvas/SafeArea/PlayButton", None),
-        ("the level grid", "LevelSelectionScene", GRID_BLOCK, None),
-        ("level 1's tutorial balloon", "Main_screen", "Canvas/TutorialPanel/PlayButton", None),
-        ("level 1 in play", "Main_screen", "Canvas/PauseButton", "Canvas/TutorialPanel"),
-        ("the pause menu", "Main_screen", "Canvas/PauseMenu/Panel/ExitButton", None),
-        ("the question whether to leave", "Main_screen", "Canvas/AreYouSure/Panel/YesButton", None),
+        ("the intro", "Intro", "Canvas/SafeArea/SkipButton", None, None),
+        ("the title, its back key", "Start", "Canvas/SafeArea/PlayButton", None, "Escape"),
+        ("the question whether to quit", "Start", "Canvas/QuitDialog/Panel/NoButton", None, None),
+        ("the title again", "Start", "Canvas/SafeArea/PlayButton", "Canvas/QuitDialog/Panel", None),
+        ("the level grid", "LevelSelectionScene", GRID_BLOCK, None, None),
+        ("level 1's tutorial balloon", "Main_screen", "Canvas/TutorialPanel/PlayButton", None, None),
+        ("level 1 in play", "Main_screen", "Canvas/PauseButton", "Canvas/TutorialPanel", None),
+        ("the pause menu", "Main_screen", "Canvas/PauseMenu/Panel/ExitButton", None, None),
+        ("the question whether to leave", "Main_screen", "Canvas/AreYouSure/Panel/YesButton", None, None),
     ]
-    for number, (what, scene, button, hidden) in enumerate(steps, 1):
+    for number, (what, scene, button, hidden, key) in enumerate(steps, 1):
         o = wait_for(game, what, scene, button, hidden)
-        print(f"step {number}: {what} ({scene}), clicking {button}", flush=True)
+        print(f"step {number}: {what} ({scene}), {'pressing ' + key if key else 'clicking ' + button}", flush=True)
         if shots:
             subprocess.run(["import", "-window", "root", os.path.join(shots, f"step{number}.png")],
                            env=dict(os.environ, DISPLAY=game.display), check=False)
-        game.click(o["rect"])
+        if key:
+            game.press(key)
+        else:
+            game.click(o["rect"])
     wait_for(game, "back on the grid", "LevelSelectionScene", GRID_BLOCK)
     print("back on the level grid", flush=True)
     if shots:
@@ -278,7 +290,7 @@ def main():
     finally:
         server.terminate()
         server.wait()
-    print("walk passed: the intro, the title, the grid, level 1, its pause menu and back to the grid")
+    print("walk passed: the intro, the title and its quit question, the grid, level 1, its pause menu and back to the grid")
     return 0
 
 
