@@ -302,8 +302,19 @@ int main(int argc, char** argv) {
     for (const std::string& screen : tally.screens) std::cout << "explore: screen " << screen << "\n";
     for (const auto& [line, seen] : tally.warnings)
         std::cout << "explore: warning in " << seen.first << " runs (first: " << seen.second << "): " << line << "\n";
+    // The first failures in full; the rest one line each (every one keeps its replay file).
+    constexpr int kInFull = 5;
     int index = 0;
-    for (const auto& [plan, result] : tally.failures) Report(plan, result, root, index++, argv[0]);
+    for (const auto& [plan, result] : tally.failures) {
+        if (index < kInFull) {
+            Report(plan, result, root, index++, argv[0]);
+            continue;
+        }
+        const std::string replay = root + "/failure-" + std::to_string(index++) + ".replay";
+        std::ofstream(replay) << explore::ReplayText(plan, result.lines);
+        if (index == kInFull + 1) std::cout << "\nThe other failures:\n";
+        std::cout << "  " << plan.Name() << ": " << result.Outcome() << "; replay " << replay << "\n";
+    }
     if (!tally.failures.empty()) {
         std::cout << "\nexplore: the replay files and each run's standard error are kept in " << root << "\n";
         return 1;
