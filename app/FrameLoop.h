@@ -2,7 +2,7 @@
 // Each frame: the back end's input and step, the app's pause and resume notifications, the world's frame,
 // then the frame is shown and its audio goes out. While the app is in the background no game time passes
 // (as a phone suspends the app). The run ends when the back end has no more frames, when the scene asked
-// for is not part of the game, or when the app quits (then with the quitting notification).
+// for is not in the content, or when the app quits (then with the quitting notification).
 #pragma once
 #include <functional>
 #include <vector>

@@ -12,10 +12,11 @@
 
 namespace thwackery {
 
-// Raised when a load asks for a scene the game does not have yet; the run ends there.
+// Raised when a load asks for a scene the content does not have (a scene name in content that no file
+// matches); the run ends there.
 struct SceneNotBuilt : std::runtime_error {
     explicit SceneNotBuilt(const std::string& scene)
-        : std::runtime_error("scene \"" + scene + "\" is not part of the game yet; the run ends here"), name(scene) {}
+        : std::runtime_error("scene \"" + scene + "\" is not in the content; the run ends here"), name(scene) {}
     std::string name;
 };
 

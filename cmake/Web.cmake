@@ -9,17 +9,21 @@ endif()
 find_program(RSVG_CONVERT rsvg-convert REQUIRED)
 find_program(EM_FILE_PACKAGER file_packager PATHS /usr/share/emscripten/tools REQUIRED)
 
-# The web back end, drawing through the GL ES 2 renderer and its letterbox.
-file(GLOB WEB_SOURCES CONFIGURE_DEPENDS platform/web/*.cpp)
-add_library(platform_web STATIC ${WEB_SOURCES} platform/gl/GlRenderer.cpp platform/gl/Letterbox.cpp)
-target_link_libraries(platform_web PUBLIC platform platform_quad_batches PRIVATE thw_warnings)
+# The web back end, drawing through the GL ES 2 renderer and its letterbox; its sources and links are planned in
+# CMakeLists.txt (thw_plan), where every build's layer list takes them from.
+thw_planned_sources(PLATFORM_WEB_SOURCES platform_web)
+thw_planned_links(PLATFORM_WEB_LINKS platform_web)
+add_library(platform_web STATIC ${PLATFORM_WEB_SOURCES})
+target_link_libraries(platform_web PUBLIC ${PLATFORM_WEB_LINKS} PRIVATE thw_warnings)
 
 set(WEB_PAGE_FILES index.html manifest.webmanifest)
 set(WEB_EXPORTS _main _thwackery_scene_dump _thwackery_mole_targets)
 string(REPLACE ";" "," WEB_EXPORTS "${WEB_EXPORTS}")
-add_executable(thwackery_web app/web/WebMain.cpp app/GameSession.cpp app/GameTypes.cpp app/FrameLoop.cpp)
+thw_planned_sources(THWACKERY_WEB_SOURCES thwackery_web)
+thw_planned_links(THWACKERY_WEB_LINKS thwackery_web)
+add_executable(thwackery_web ${THWACKERY_WEB_SOURCES})
 set_target_properties(thwackery_web PROPERTIES OUTPUT_NAME thwackery SUFFIX .js)
-target_link_libraries(thwackery_web PRIVATE game platform_web thw_warnings)
+target_link_libraries(thwackery_web PRIVATE ${THWACKERY_WEB_LINKS} thw_warnings)
 target_link_options(thwackery_web PRIVATE
   -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1
   -sEXPORTED_FUNCTIONS=${WEB_EXPORTS} -sFORCE_FILESYSTEM=1

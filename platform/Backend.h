@@ -13,13 +13,6 @@ class Atlas;
 class Font;
 class Mixer;
 
-// Draws a frame's draw list. Textures come from the atlas pages and the font pages.
-class Renderer {
-public:
-    virtual ~Renderer() = default;
-    virtual void Render(const DrawList& list, const Atlas& atlas, const Font& font) = 0;
-};
-
 class Backend {
 public:
     // How frames are driven.

@@ -12,15 +12,15 @@ if(THWACKERY_FUZZ)
   target_include_directories(nrbf_fuzz PRIVATE ${CMAKE_SOURCE_DIR})
 
   add_executable(preferences_fuzz ${CMAKE_SOURCE_DIR}/fuzz/PreferencesFuzz.cpp)
-  target_link_libraries(preferences_fuzz PRIVATE platform)
+  target_link_libraries(preferences_fuzz PRIVATE platform_services)
   add_executable(input_script_fuzz ${CMAKE_SOURCE_DIR}/fuzz/InputScriptFuzz.cpp)
   target_link_libraries(input_script_fuzz PRIVATE platform_headless)
   add_executable(control_fuzz ${CMAKE_SOURCE_DIR}/fuzz/ControlCommandFuzz.cpp)
   target_link_libraries(control_fuzz PRIVATE platform_headless)
   add_executable(audio_fuzz ${CMAKE_SOURCE_DIR}/fuzz/AudioDecodeFuzz.cpp)
-  target_link_libraries(audio_fuzz PRIVATE platform)
+  target_link_libraries(audio_fuzz PRIVATE platform_audio)
   add_executable(atlas_fuzz ${CMAKE_SOURCE_DIR}/fuzz/AtlasFuzz.cpp)
-  target_link_libraries(atlas_fuzz PRIVATE platform)
+  target_link_libraries(atlas_fuzz PRIVATE platform_render)
 
   # Content JSON, read through the game's own types from a scratch copy of the built content.
   foreach(kind settings scene template animator)

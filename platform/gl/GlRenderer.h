@@ -4,11 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/Backend.h"
+#include "platform/core/DrawList.h"
 #include "platform/gl/QuadBatches.h"
 #include "platform/gl/TextureResidency.h"
 
 namespace platform {
+
+class Atlas;
+class Font;
 
 // Needs a current GL ES 2 context from Init to destruction. Draw-list coordinates are pixels of the game area
 // (list.screenW x list.screenH, origin bottom-left) and are mapped onto the game-area viewport; the rest of the
@@ -19,14 +22,14 @@ namespace platform {
 // from it. Font pages are uploaded once (alpha only, drawn as distance fields). A batch samples an atlas page and a
 // font page at once, so sprites, text and flat colour share draw calls (QuadBatches decides which quads go
 // together); a batch without text draws with a cheaper program that reads the atlas page alone.
-class GlRenderer final : public Renderer {
+class GlRenderer final {
 public:
     struct Viewport {
         int x = 0, y = 0, w = 0, h = 0;  // drawable pixels, origin bottom-left
     };
 
     GlRenderer() = default;
-    ~GlRenderer() override;
+    ~GlRenderer();
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
 
@@ -40,7 +43,7 @@ public:
     // The window's drawable size and where the game area lies in it.
     void SetTarget(int drawableW, int drawableH, Viewport gameArea);
 
-    void Render(const DrawList& list, const Atlas& atlas, const Font& font) override;
+    void Render(const DrawList& list, const Atlas& atlas, const Font& font);
 
     int lastDrawCalls() const { return lastDrawCalls_; }  // draw calls of the last Render
     int lastQuads() const { return lastQuads_; }          // quads drawn by the last Render

@@ -1,66 +1,109 @@
-// The source tree reads in layers: a folder includes only itself and the folders below it, and back-end
-// headers (SDL, GL, emscripten) stay in their back end's folder.
+// The source tree reads in layers, and the layers are the build's targets: CMakeLists.txt describes every target
+// of the engine, the game and the app (its sources and the described targets it links) in the build folder's
+// layers.txt, and a file includes only the folders of its own target and of the targets that one links, directly
+// or not. Back-end headers (SDL, GL, emscripten) stay in their back end's folder.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 namespace fs = std::filesystem;
 
-const std::vector<std::string> kEngineLayers = {"platform/core", "platform/render", "platform/physics", "platform/ui",
-                                                "platform/animation", "platform/audio", "platform/services",
-                                                "platform/content"};
+// The targets as layers.txt lists them: "target NAME", "source NAME FILE", "link NAME OTHER".
+struct Layers {
+    std::map<std::string, std::vector<std::string>> sources;  // target -> its source files, from the source folder
+    std::map<std::string, std::vector<std::string>> links;    // target -> the described targets it links
+};
 
-// What each folder may include besides itself.
-std::map<std::string, std::set<std::string>> AllowedIncludes() {
-    std::map<std::string, std::set<std::string>> allowed = {
-        {"platform/core", {}},
-        {"platform/render", {"platform/core"}},
-        {"platform/physics", {"platform/core", "platform/render"}},
-        {"platform/ui", {"platform/core", "platform/render"}},
-        {"platform/animation", {"platform/core", "platform/render", "platform/ui"}},
-        {"platform/audio", {"platform/core"}},
-        {"platform/services", {"platform/core", "platform/render", "platform/ui"}},
-        {"platform/content", {"platform/core", "platform/render", "platform/physics", "platform/ui",
-                              "platform/animation", "platform/audio", "platform/services"}},
+Layers ReadLayers(std::istream& in) {
+    Layers layers;
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string kind, name, value;
+        words >> kind >> name >> value;
+        if (kind == "target") layers.sources[name];
+        else if (kind == "source") layers.sources[name].push_back(value);
+        else if (kind == "link") layers.links[name].push_back(value);
+    }
+    return layers;
+}
+
+// The folder of a path: "platform/core/World.h" -> "platform/core", "level/X.h" -> "level".
+std::string FolderOf(const std::string& path) {
+    auto slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+// The folders a target may include: those of its own sources and of every target it links, directly or not.
+std::set<std::string> Reach(const Layers& layers, const std::string& target) {
+    std::set<std::string> folders, seen;
+    std::vector<std::string> todo = {target};
+    while (!todo.empty()) {
+        std::string t = todo.back();
+        todo.pop_back();
+        if (!seen.insert(t).second) continue;
+        if (auto s = layers.sources.find(t); s != layers.sources.end())
+            for (const auto& file : s->second) folders.insert(FolderOf(file));
+        if (auto l = layers.links.find(t); l != layers.links.end()) todo.insert(todo.end(), l->second.begin(), l->second.end());
+    }
+    return folders;
+}
+
+// The targets a file belongs to: those that compile it; for a header, those that compile its own .cpp, and for a
+// header without one (or a file no target compiles), every target that compiles a source in its folder.
+std::vector<std::string> Owners(const Layers& layers, const std::string& file) {
+    auto compiling = [&](const std::string& source) {
+        std::vector<std::string> out;
+        for (const auto& [target, files] : layers.sources)
+            if (std::find(files.begin(), files.end(), source) != files.end()) out.push_back(target);
+        return out;
     };
-    std::set<std::string> engine(kEngineLayers.begin(), kEngineLayers.end());
-    allowed["platform"] = engine;  // the engine's frame and the back-end interface, over every layer
-    std::set<std::string> withTop = engine;
-    withTop.insert("platform");
-    allowed["platform/gl"] = withTop;
-    allowed["platform/headless"] = withTop;
-    for (const char* host : {"platform/sdl", "platform/web"}) {
-        allowed[host] = withTop;
-        allowed[host].insert("platform/gl");
+    std::vector<std::string> owners = compiling(file);
+    if (owners.empty() && fs::path(file).extension() == ".h")
+        owners = compiling(fs::path(file).replace_extension(".cpp").generic_string());
+    if (owners.empty())
+        for (const auto& [target, files] : layers.sources)
+            for (const auto& source : files)
+                if (FolderOf(source) == FolderOf(file)) {
+                    owners.push_back(target);
+                    break;
+                }
+    return owners;
+}
+
+// What a file may include: the folders every one of its targets reaches (a file built into two targets must hold
+// in both).
+std::set<std::string> AllowedFor(const Layers& layers, const std::string& file) {
+    const auto owners = Owners(layers, file);
+    if (owners.empty()) return {};
+    std::set<std::string> allowed = Reach(layers, owners.front());
+    for (auto owner = owners.begin() + 1; owner != owners.end(); ++owner) {
+        const std::set<std::string> reach = Reach(layers, *owner);
+        std::set<std::string> both;
+        std::set_intersection(allowed.begin(), allowed.end(), reach.begin(), reach.end(), std::inserter(both, both.end()));
+        allowed = std::move(both);
     }
-    // The game, lowest first: each folder sees the engine and the game folders before it.
-    std::set<std::string> below = withTop;
-    for (const char* folder : {"config", "services", "audio", "progression", "frontend", "level"}) {
-        allowed[folder] = below;
-        below.insert(folder);
-    }
-    allowed["app"] = below;
-    allowed["app"].insert("platform/headless");
-    // Runs in a window and in the browser sit on the app and their back end; main() picks one of them.
-    allowed["app/desktop"] = allowed["app"];
-    allowed["app/desktop"].insert({"app", "platform/sdl", "platform/gl"});
-    allowed["app/web"] = allowed["app"];
-    allowed["app/web"].insert({"app", "platform/web", "platform/gl"});
-    allowed["app"].insert({"app/desktop", "app/web"});
     return allowed;
 }
 
-// The folder of an included path: "platform/core/World.h" -> "platform/core", "level/X.h" -> "level".
-std::string FolderOf(const std::string& included) {
-    auto slash = included.rfind('/');
-    return slash == std::string::npos ? std::string() : included.substr(0, slash);
+// Every folder that holds a described target's source.
+std::set<std::string> LayeredFolders(const Layers& layers) {
+    std::set<std::string> folders;
+    for (const auto& [target, files] : layers.sources)
+        for (const auto& file : files) folders.insert(FolderOf(file));
+    return folders;
 }
 
 struct Include {
@@ -89,25 +132,41 @@ std::vector<Include> IncludesUnder(const fs::path& root, const std::string& fold
     return out;
 }
 
-const fs::path kRoot = THWACKERY_SOURCE_DIR;
-
-TEST(Layering, NoFolderIncludesAHigherOne) {
-    const auto allowed = AllowedIncludes();
-    for (const auto& [folder, may] : allowed) {
-        for (const Include& inc : IncludesUnder(kRoot, folder)) {
-            if (inc.system) continue;
+// One line for each quoted include, under root's layered folders, of a layered folder its file's targets do not
+// reach.
+std::vector<std::string> UpwardIncludes(const fs::path& root, const Layers& layers) {
+    std::vector<std::string> found;
+    const auto layered = LayeredFolders(layers);
+    for (const auto& folder : layered) {
+        for (const Include& inc : IncludesUnder(root, folder)) {
             const std::string target = FolderOf(inc.path);
-            if (target.empty() || target == folder || !allowed.count(target)) continue;
-            EXPECT_TRUE(may.count(target)) << inc.file << ":" << inc.line << " includes " << inc.path << ", but " << folder
-                                           << " sits below " << target;
+            if (inc.system || target.empty() || target == folder || !layered.count(target)) continue;
+            if (!AllowedFor(layers, inc.file).count(target))
+                found.push_back(inc.file + ":" + std::to_string(inc.line) + " includes " + inc.path + ", but no target of " +
+                                inc.file + " links one of " + target);
         }
     }
+    return found;
+}
+
+Layers BuildLayers() {
+    std::ifstream in(THWACKERY_LAYERS_FILE);
+    return ReadLayers(in);
+}
+
+const fs::path kRoot = THWACKERY_SOURCE_DIR;
+
+TEST(Layering, NoFileIncludesALayerItsTargetDoesNotLink) {
+    const Layers layers = BuildLayers();
+    ASSERT_TRUE(layers.sources.count("platform_core") && !layers.sources.at("platform_core").empty()) << "no engine core in " << THWACKERY_LAYERS_FILE;
+    ASSERT_TRUE(layers.sources.count("platform_web")) << "the browser's targets are described in every build";
+    for (const auto& line : UpwardIncludes(kRoot, layers)) ADD_FAILURE() << line;
 }
 
 TEST(Layering, BackEndHeadersStayInTheirBackEnd) {
     const std::map<std::string, std::string> owner = {{"SDL", "platform/sdl"}, {"GLES2/", "platform/gl"},
                                                       {"EGL/", "platform/gl"}, {"emscripten", "platform/web"}};
-    for (const auto& [folder, may] : AllowedIncludes()) {
+    for (const auto& folder : LayeredFolders(BuildLayers())) {
         for (const Include& inc : IncludesUnder(kRoot, folder)) {
             if (!inc.system) continue;
             for (const auto& [prefix, home] : owner)
@@ -117,17 +176,34 @@ TEST(Layering, BackEndHeadersStayInTheirBackEnd) {
     }
 }
 
-// The check itself: a file placed in a low layer that includes a higher one is reported.
+// A target reaches what it links through others, and only that; a header goes with its own .cpp's target, and a
+// file built into two targets must hold in both.
+TEST(Layering, ReachFollowsTheLinks) {
+    std::istringstream text(
+        "target low\nsource low low/A.cpp\n"
+        "target mid\nsource mid mid/B.cpp\nlink mid low\n"
+        "target top\nsource top top/C.cpp\nsource top mid/Shared.cpp\nlink top mid\n"
+        "target side\nsource side side/D.cpp\nsource side mid/Shared.cpp\nlink side low\n");
+    const Layers layers = ReadLayers(text);
+    EXPECT_EQ(AllowedFor(layers, "top/C.cpp"), (std::set<std::string>{"low", "mid", "top"}));
+    EXPECT_EQ(AllowedFor(layers, "top/C.h"), (std::set<std::string>{"low", "mid", "top"}));
+    EXPECT_EQ(AllowedFor(layers, "low/A.h"), (std::set<std::string>{"low"}));
+    EXPECT_EQ(AllowedFor(layers, "mid/Shared.cpp"), (std::set<std::string>{"low", "mid"}));
+    EXPECT_EQ(AllowedFor(layers, "mid/OnlyAHeader.h"), (std::set<std::string>{"low", "mid"}));
+}
+
+// The check itself, on the build's own layers: a file placed in the core that includes the UI is reported.
 TEST(Layering, ReportsAnUpwardInclude) {
     const fs::path root = fs::temp_directory_path() / ("thw-layering-" + std::to_string(::getpid()));
     fs::create_directories(root / "platform/core");
-    std::ofstream(root / "platform/core/Bad.h") << "#pragma once\n#include \"platform/ui/Ui.h\"\n";
-    auto includes = IncludesUnder(root, "platform/core");
+    fs::create_directories(root / "platform/ui");
+    std::ofstream(root / "platform/core/Bad.h") << "#pragma once\n#include \"platform/core/GameObject.h\"\n"
+                                                   "#include \"platform/ui/Ui.h\"\n";
+    std::ofstream(root / "platform/ui/Fine.h") << "#pragma once\n#include \"platform/core/GameObject.h\"\n";
+    const auto found = UpwardIncludes(root, BuildLayers());
     fs::remove_all(root);
-    ASSERT_EQ(includes.size(), 1u);
-    EXPECT_EQ(includes[0].line, 2);
-    EXPECT_EQ(FolderOf(includes[0].path), "platform/ui");
-    EXPECT_FALSE(AllowedIncludes().at("platform/core").count("platform/ui"));
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].rfind("platform/core/Bad.h:3 includes platform/ui/Ui.h", 0), 0u) << found[0];
 }
 
 }  // namespace

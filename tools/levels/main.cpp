@@ -1,10 +1,9 @@
-// thwackery_levelgen: writes the level list (content/settings/LevelSettings.json), the tutorial balloons
+// thwackery_levels: writes the level list (content/settings/LevelSettings.json), the tutorial balloons
 // (content/settings/TutorialsObject.json) and the level table (docs/levels.md) from the plan below, using the
 // game's own formulas and the mole and difficulty assets already in content/settings.
 //
-//   g++ -std=c++20 -O2 -I. -o /tmp/levelgen tools/levels/main.cpp config/LevelDefinition.cpp
-//       config/MolesSettings.cpp config/TutorialsObject.cpp config/LevelSettings.cpp platform/Random.cpp
-//   /tmp/levelgen .        (from the repository root)
+//   cmake --build build --target thwackery_levels
+//   build/thwackery_levels .        (the repository root; the default)
 //
 // It refuses to write anything when a level breaks a layout rule or its one-star target is out of reach.
 #include <algorithm>
