@@ -49,6 +49,15 @@ protected:
         Touch(ScreenPointOf(Obj(path)));
         Step();
     }
+    // Level 5 won and on to level 6: its level, started behind the interstitial shown on the way, or null.
+    LevelManager* NextLevelBehindAnInterstitial() {
+        OpenResults(5, T1(5), 3, 0);
+        Tap("Canvas/WonPanel/NextButton");
+        if (!house->IsShowing()) return nullptr;
+        LevelManager* lm = world->FindObjectOfType<LevelManager>();
+        Step();
+        return lm && lm->InLevel() ? lm : nullptr;
+    }
     void PressBack() {
         Back();
         Step();
@@ -148,12 +157,9 @@ TEST_F(HouseAdvertsInPlay, ThePlayScenesBannerStaysHiddenAfterARewardedAdvert) {
 }
 
 TEST_F(HouseAdvertsInPlay, ATapOnAnInterstitialIsNoPunchInTheLevelBehindIt) {
-    OpenResults(5, T1(5), 3, 0);
-    Tap("Canvas/WonPanel/NextButton");
-    ASSERT_TRUE(house->IsShowing());
-    LevelManager& lm = *world->FindObjectOfType<LevelManager>();
-    Step();
-    ASSERT_TRUE(lm.InLevel());
+    LevelManager* level = NextLevelBehindAnInterstitial();
+    ASSERT_NE(level, nullptr) << "the next level starts behind an interstitial";
+    LevelManager& lm = *level;
     const int punches = lm.PunchesLeft();
     const platform::Vec3 glove = Obj("LeftGlove").position();
     Touch(kSky);
@@ -176,12 +182,9 @@ TEST_F(HouseAdvertsInPlay, ComingBackFromTheBackgroundDuringAnInterstitialLeaves
     for (const Case c : {Case{"while the interstitial shows", false}, Case{"after it has closed", true}}) {
         SCOPED_TRACE(c.name);
         Reset();
-        OpenResults(5, T1(5), 3, 0);
-        Tap("Canvas/WonPanel/NextButton");
-        ASSERT_TRUE(house->IsShowing());
-        LevelManager& lm = *world->FindObjectOfType<LevelManager>();
-        Step();
-        ASSERT_TRUE(lm.InLevel());
+        LevelManager* level = NextLevelBehindAnInterstitial();
+        ASSERT_NE(level, nullptr) << "the next level starts behind an interstitial";
+        LevelManager& lm = *level;
         if (c.advertClosedFirst) {
             house->Close();
             Step(2);
