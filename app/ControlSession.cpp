@@ -16,7 +16,13 @@ using platform::ReadLine;
 ControlSession::ControlSession(platform::World& world, platform::HeadlessBackend& backend, std::istream& in, std::ostream& out,
                                uint64_t botSeed)
     : world_(world), backend_(backend), in_(in), out_(out), botSeed_(botSeed) {
-    sink_ = platform::Debug::AddSink([this](platform::LogLevel, const std::string& line) { pending_.push_back(line); });
+    sink_ = platform::Debug::AddSink([this](platform::LogLevel, const std::string& line) {
+        pending_.push_back(line);
+        if (pending_.size() > kMaxPendingLog) {
+            pending_.pop_front();
+            ++dropped_;
+        }
+    });
 }
 
 ControlSession::~ControlSession() { platform::Debug::RemoveSink(sink_); }
@@ -36,6 +42,7 @@ bool ControlSession::Feed() {
         return true;
     }
     if (answerDue_) AnswerFrames();  // the last frame asked for has run
+    if (!out_) return false;          // the client closed its end
     std::string line, error;
     for (LineRead got; (got = ReadLine(in_, line)) == LineRead::Line || got == LineRead::TooLong;) {
         ++lines_;
@@ -92,11 +99,17 @@ bool ControlSession::Feed() {
                 out_ << platform::SceneDump::Write(world_, -1, SceneManagerWithParameters::GetSceneParameters()) << std::flush;
                 break;
             case ControlCommand::Kind::Log:
+                if (dropped_ > 0)
+                    out_ << "(" << dropped_ << " earlier log lines dropped: at most " << kMaxPendingLog
+                         << " are kept between asks)\n";
                 for (auto& l : pending_) out_ << l << "\n";
                 pending_.clear();
+                dropped_ = 0;
                 Answer("end");
                 break;
         }
+        // A client that closed its end reads no more answers: the session ends as at the end of its input.
+        if (!out_) return false;
     }
     return false;
 }

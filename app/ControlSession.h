@@ -3,6 +3,7 @@
 // reading stops while the frames asked for run, and "frames N" is answered after the last of them.
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -43,7 +44,11 @@ private:
     std::unique_ptr<Bot> bot_;
     uint64_t framesLeft_ = 0;   // of the last frames command
     bool answerDue_ = false;    // a frames command runs and is answered after its last frame
-    std::vector<std::string> pending_;  // log lines since the last ask
+    // The log lines since the last ask, at most kMaxPendingLog of them: a client that never asks does not
+    // grow the game without bound; the oldest go first and the next answer says how many went.
+    static constexpr std::size_t kMaxPendingLog = 10000;
+    std::deque<std::string> pending_;
+    std::size_t dropped_ = 0;
     int sink_ = 0;
     uint64_t lines_ = 0;        // command lines read
     std::string failure_;

@@ -1,5 +1,6 @@
 #include "app/HeadlessRun.h"
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -68,6 +69,9 @@ int RunHeadless(GameSession& s, const Options& o) {
 
     int code = 0;
     if (o.control) {
+        // A client that stops reading must not kill the game mid-run (its analytics and preferences unsaved):
+        // the write fails instead, and the session ends.
+        std::signal(SIGPIPE, SIG_IGN);
         ControlSession session(s.world, backend, std::cin, std::cout, o.seed);
         if (o.botSkill) session.SetBot(*o.botSkill);
         backend.SetFeed([&](uint64_t) { return session.Feed(); });
