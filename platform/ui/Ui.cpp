@@ -158,9 +158,13 @@ void Ui::CanvasGraphics(UiLayoutPass& pass, std::vector<CanvasGraphic>& out) {
 }
 
 void Ui::RaycastAll(Vec2 p, std::vector<Graphic*>& hits) {
-    static std::vector<CanvasGraphic> drawOrder;  // scratch: holds nothing between calls
     static UiLayoutPass pass;
     pass.Begin(World::Current());
+    RaycastAll(pass, p, hits);
+}
+
+void Ui::RaycastAll(UiLayoutPass& pass, Vec2 p, std::vector<Graphic*>& hits) {
+    static std::vector<CanvasGraphic> drawOrder;  // scratch: holds nothing between calls
     CanvasGraphics(pass, drawOrder);
     hits.clear();
     for (auto it = drawOrder.rbegin(); it != drawOrder.rend(); ++it) {
@@ -168,6 +172,29 @@ void Ui::RaycastAll(Vec2 p, std::vector<Graphic*>& hits) {
         if (!g->raycastTarget) continue;
         if (pass.ScreenRect(g->gameObject()).Contains(p)) hits.push_back(g);
     }
+}
+
+namespace {
+Button* PressedBy(const std::vector<Graphic*>& hits) {
+    if (hits.empty()) return nullptr;
+    for (GameObject* o = &hits.front()->gameObject(); o; o = o->parent())
+        if (auto* b = o->GetComponent<Button>()) return b->isActiveAndEnabled() && b->interactable ? b : nullptr;
+    return nullptr;
+}
+std::vector<Graphic*>& ButtonHits() {
+    static std::vector<Graphic*> hits;  // scratch: holds nothing between calls
+    return hits;
+}
+}  // namespace
+
+Button* Ui::ButtonAt(Vec2 p) {
+    RaycastAll(p, ButtonHits());
+    return PressedBy(ButtonHits());
+}
+
+Button* Ui::ButtonAt(UiLayoutPass& pass, Vec2 p) {
+    RaycastAll(pass, p, ButtonHits());
+    return PressedBy(ButtonHits());
 }
 
 std::vector<Graphic*> Ui::RaycastAll(Vec2 p) {

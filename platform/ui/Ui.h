@@ -220,6 +220,13 @@ public:
     static std::vector<Graphic*> RaycastAll(Vec2 screenPoint);
     // The same into a caller's list, which keeps its capacity from call to call.
     static void RaycastAll(Vec2 screenPoint, std::vector<Graphic*>& hits);
+    // The same through a caller's layout pass, begun on the world: a look at the screen that leaves the ray
+    // cast's own layouts as the frames left them.
+    static void RaycastAll(UiLayoutPass& pass, Vec2 screenPoint, std::vector<Graphic*>& hits);
+    // The button a press at the point reaches: the first button on the topmost graphic's object or above it,
+    // when that one is active, enabled and interactable; else null.
+    static Button* ButtonAt(Vec2 screenPoint);
+    static Button* ButtonAt(UiLayoutPass& pass, Vec2 screenPoint);
     // The canvases at the top of their hierarchies, in drawing order (lowest sorting order first).
     static const std::vector<Canvas*>& RootCanvases(const World& world);
     // The enabled graphics under enabled root canvases, in drawing order: canvas by canvas as above,

@@ -8,24 +8,11 @@
 #include "platform/core/World.h"
 
 namespace platform {
-namespace {
-
-// The button that handles a press on the topmost graphic under the point: on its object or an ancestor.
-Button* ButtonAt(Vec2 p) {
-    auto hits = Ui::RaycastAll(p);
-    if (hits.empty()) return nullptr;
-    for (GameObject* o = &hits.front()->gameObject(); o; o = o->parent())
-        if (auto* b = o->GetComponent<Button>()) return b->isActiveAndEnabled() && b->interactable ? b : nullptr;
-    return nullptr;
-}
-
-}  // namespace
-
 void UiInput::Process(World& world) {
     auto& pressed = world.ui.pressed;
     for (const Touch& t : world.input().touches()) {
         if (t.phase == TouchPhase::Began) {
-            if (Button* b = ButtonAt({t.x, t.y})) pressed.emplace_back(t.fingerId, b->ref());
+            if (Button* b = Ui::ButtonAt({t.x, t.y})) pressed.emplace_back(t.fingerId, b->ref());
             continue;
         }
         if (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled) continue;
@@ -34,7 +21,7 @@ void UiInput::Process(World& world) {
         Component* down = it->second.get();
         pressed.erase(it);
         if (t.phase != TouchPhase::Ended || !down) continue;
-        Button* up = ButtonAt({t.x, t.y});
+        Button* up = Ui::ButtonAt({t.x, t.y});
         if (up != down) continue;
         Ui::SetSelected(&up->gameObject());
         world.Guard(up, "onClick", [&] { up->onClick.Invoke(); });

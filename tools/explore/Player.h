@@ -31,6 +31,7 @@ public:
     thwackery::GameSession& session() { return session_; }
     const std::string& fault() const { return fault_; }
     bool quit() const { return loop_.ended(); }
+    bool botPlaying() const { return bot_ != nullptr; }
     uint64_t frames() const { return frames_; }
     // The scenes entered so far.
     const std::set<std::string>& scenes() const { return scenes_; }

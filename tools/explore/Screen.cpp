@@ -7,27 +7,11 @@
 #include "platform/ui/Ui.h"
 
 namespace explore {
-namespace {
-// The button a press at the point reaches, as the UI input finds it: on the topmost graphic's object or above.
-// The look goes through layouts of its own, so that watching the screen leaves the game's caches as the
-// game's own frames left them.
-const platform::Button* ButtonAt(platform::UiLayoutPass& pass, const std::vector<platform::Ui::CanvasGraphic>& drawn,
-                                 platform::Vec2 p) {
-    for (auto it = drawn.rbegin(); it != drawn.rend(); ++it) {
-        if (!it->graphic->raycastTarget || !pass.ScreenRect(it->graphic->gameObject()).Contains(p)) continue;
-        for (const platform::GameObject* o = &it->graphic->gameObject(); o; o = o->parent())
-            if (auto* b = o->GetComponent<platform::Button>()) return b;
-        return nullptr;
-    }
-    return nullptr;
-}
-}  // namespace
 
 std::vector<std::string> ShownButtons(platform::World& world) {
+    // A layout pass of its own, so that watching the screen leaves the game's caches as its frames left them.
     static platform::UiLayoutPass pass;
-    static std::vector<platform::Ui::CanvasGraphic> drawn;
     pass.Begin(world);
-    platform::Ui::CanvasGraphics(pass, drawn);
     std::vector<std::pair<std::uint32_t, std::string>> shown;
     const float w = static_cast<float>(world.screenWidth()), h = static_cast<float>(world.screenHeight());
     for (platform::Button* b : world.FindObjectsOfType<platform::Button>()) {
@@ -35,7 +19,7 @@ std::vector<std::string> ShownButtons(platform::World& world) {
         const platform::Rect r = pass.ScreenRect(b->gameObject());
         const platform::Vec2 centre{r.x + r.w * 0.5f, r.y + r.h * 0.5f};
         if (centre.x < 0 || centre.y < 0 || centre.x >= w || centre.y >= h) continue;
-        if (ButtonAt(pass, drawn, centre) != b) continue;
+        if (platform::Ui::ButtonAt(pass, centre) != b) continue;  // covered there by something else
         shown.emplace_back(world.HierarchyOrder(b->gameObject()), b->gameObject().UniquePath());
     }
     std::sort(shown.begin(), shown.end());

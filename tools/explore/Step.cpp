@@ -32,11 +32,15 @@ std::string Format(const Step& s) {
 }
 
 bool Parse(const std::string& line, Step& step, std::string* error) {
+    static const struct {
+        const char* word;
+        Step::Kind kind;
+    } kCounted[] = {{"away", Step::Kind::Away}, {"wait", Step::Kind::Wait}, {"play", Step::Kind::Play}, {"idle", Step::Kind::Idle}};
     std::istringstream in(line);
     std::string word;
     in >> word;
     step = Step{};
-    bool ok = true;
+    bool ok = false;
     if (word == "tap") {
         step.kind = Step::Kind::Tap;
         std::getline(in >> std::ws, step.path);
@@ -44,33 +48,21 @@ bool Parse(const std::string& line, Step& step, std::string* error) {
     } else if (word == "touch") {
         step.kind = Step::Kind::Touch;
         ok = static_cast<bool>(in >> step.x >> step.y);
-    } else if (word == "back") {
-        step.kind = Step::Kind::Back;
+    } else if (word == "back" || word == "settle") {
+        step.kind = word == "back" ? Step::Kind::Back : Step::Kind::Settle;
+        ok = true;
     } else if (word == "bot") {
         std::string skill;
         in >> skill;
-        if (skill == "off") {
-            step.kind = Step::Kind::BotOff;
-        } else {
-            step.kind = Step::Kind::Bot;
-            std::istringstream s(skill);
-            ok = static_cast<bool>(s >> step.skill) && step.skill >= 0 && step.skill <= 1;
-        }
-    } else if (word == "settle") {
-        step.kind = Step::Kind::Settle;
+        step.kind = skill == "off" ? Step::Kind::BotOff : Step::Kind::Bot;
+        std::istringstream s(skill);
+        ok = skill == "off" || (static_cast<bool>(s >> step.skill) && step.skill >= 0 && step.skill <= 1);
     } else {
-        const struct {
-            const char* word;
-            Step::Kind kind;
-        } counted[] = {{"away", Step::Kind::Away}, {"wait", Step::Kind::Wait}, {"play", Step::Kind::Play}, {"idle", Step::Kind::Idle}};
-        ok = false;
-        for (const auto& c : counted)
+        for (const auto& c : kCounted)
             if (word == c.word) {
                 step.kind = c.kind;
                 ok = Number(in, step.frames);
             }
-        if (!ok && error) *error = "not a step: \"" + line.substr(0, 80) + "\"";
-        return ok;
     }
     if (!ok && error) *error = "not a step: \"" + line.substr(0, 80) + "\"";
     return ok;

@@ -73,13 +73,8 @@ void StartGame(thwackery::GameSession& session, const std::string& dataDir, uint
 int RandomWalk(thwackery::GameSession& session, uint64_t seed, int steps, std::ostream& out) {
     Player player(session, seed, out);
     std::mt19937_64 rng(seed);
-    bool botOn = false;
-    for (int i = 0; i < steps; ++i) {
-        const Step step = RandomStep(session, rng, botOn);
-        if (step.kind == Step::Kind::Bot) botOn = true;
-        if (step.kind == Step::Kind::BotOff) botOn = false;
-        if (!player.Run(step)) break;
-    }
+    for (int i = 0; i < steps; ++i)
+        if (!player.Run(RandomStep(session, rng, player.botPlaying()))) break;
     return Finish(player, out);
 }
 
