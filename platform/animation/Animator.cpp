@@ -134,7 +134,7 @@ bool Animator::ConditionsHold(const AnimTransition& t) const {
     return true;
 }
 
-void Animator::Update() { Step(world().time().deltaTime); }
+void Animator::Update() { Step(unscaledTime ? world().time().unscaledDeltaTime : world().time().deltaTime); }
 
 void Animator::Step(float dt) {
     EnsureValues();

@@ -1,5 +1,6 @@
 // Animator: animation state machines. Controllers are content: parameters, states with keyframed clips,
-// and transitions (from a state or from any state) on parameter conditions. Evaluated in scaled time.
+// and transitions (from a state or from any state) on parameter conditions. Evaluated in scaled time, or in
+// real time for an animator marked unscaledTime (a screen fade that must not freeze under a pause).
 #pragma once
 #include <string>
 #include <string_view>
@@ -79,9 +80,11 @@ public:
     using KindOf = Animator;
     Animator() { AddKinds(kKind); }
     const AnimatorController* controller = nullptr;
+    bool unscaledTime = false;  // steps by real time, so it keeps running while the time scale is 0
     template <class V>
     void Reflect(V& v) {
         v("controller", controller);
+        v("unscaledTime", unscaledTime);
     }
 
     void SetBool(std::string_view name, bool value);

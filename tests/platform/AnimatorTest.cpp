@@ -327,6 +327,25 @@ TEST_F(AnimatorTest, UpdatesInScaledTimeSoItFreezesAtTimeScaleZero) {
     EXPECT_FLOAT_EQ(o.localPosition().x, 0.75f) << "a disabled animator stands still";
 }
 
+// A screen fade runs on real time: a pause (time scale 0) must not freeze it half drawn, and its last key may
+// switch its own object off.
+TEST_F(AnimatorTest, AnUnscaledAnimatorRunsInRealTimeAndMaySwitchItsOwnObjectOff) {
+    AnimatorController c;
+    c.states = {State("Fade", 1, {Track(AnimProperty::PositionX, {Key(0, 0), Key(1, 1)}), Track(AnimProperty::Active, {Key(0, 1), Key(1, 0)})})};
+    Animator* a = Make(c);
+    a->unscaledTime = true;
+    GameObject& o = a->gameObject();
+    Time::SetTimeScale(0);
+    Step(4);
+    EXPECT_FLOAT_EQ(o.localPosition().x, 0.5f);
+    EXPECT_TRUE(o.activeSelf());
+    Step(4);
+    EXPECT_FLOAT_EQ(o.localPosition().x, 1.0f);
+    EXPECT_FALSE(o.activeSelf()) << "the clip's last key switches the object off";
+    Step(2);
+    EXPECT_FALSE(o.activeSelf());
+}
+
 TEST_F(AnimatorTest, EachActivationStartsInTheDefaultState) {
     AnimatorController c = MoleMachine();
     Animator* a = Make(c);
