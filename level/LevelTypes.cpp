@@ -12,6 +12,7 @@
 #include "level/LootGroup.h"
 #include "level/PlayBackKey.h"
 #include "level/PowerUpManager.h"
+#include "level/ReadyGo.h"
 #include "level/UITutorial.h"
 #include "platform/content/Registry.h"
 #include "level/MoleHitFlash.h"
@@ -35,6 +36,7 @@ void RegisterLevelTypes() {
     r.Add<MoleHitFlash>("MoleHitFlash");
     r.Add<GloveAfterimage>("GloveAfterimage");
     r.Add<FirstLevelHints>("FirstLevelHints");
+    r.Add<ReadyGo>("ReadyGo");
     r.Add<FirstTimeTip>("FirstTimeTip");
     r.Add<PowerUpManager>("PowerUpManager");
     r.Add<GoldenGlove>("GoldenGlove").Method("EnablePowerUp", &GoldenGlove::EnablePowerUp).Method("DisablePowerUp", &GoldenGlove::DisablePowerUp);

@@ -1,0 +1,56 @@
+// Tests of the "READY... GO!" opening on the shipped play scene: it shows only over a level without a tutorial
+// balloon, takes no touch, leaves by itself, and the level's clock and moles start exactly as they always do.
+#include "level/ReadyGo.h"
+
+#include <string>
+
+#include "tests/level/PlayFixture.h"
+
+namespace thwackery::testing {
+namespace {
+
+class ReadyGoTest : public PlayFixture {
+protected:
+    bool Showing() { return Obj("Canvas/ReadyGo").activeInHierarchy(); }
+    // The larger of the two words' scales: above 0 while one of them is on screen.
+    float WordScale() {
+        return std::max(Obj("Canvas/ReadyGo/Ready").localScale().x, Obj("Canvas/ReadyGo/Go").localScale().x);
+    }
+};
+
+TEST_F(ReadyGoTest, ALevelWithoutABalloonOpensWithReadyGoAndItsClockRunsFromTheFirstFrame) {
+    LevelManager& lm = StartLevel(2);
+    ASSERT_TRUE(lm.LevelActive()) << "level 2 has no balloon";
+    const int32_t countdown = lm.CurrentCountdown();
+    const int32_t punches = lm.PunchesLeft();
+    ASSERT_TRUE(Showing());
+    Step(8);
+    EXPECT_GT(WordScale(), 0.5f) << "READY is on screen";
+    Touch(kSky);
+    Step();
+    EXPECT_EQ(lm.PunchesLeft(), punches - 1) << "a tap during READY is a punch";
+    // The clock took its first second exactly one second after the level's first frame, as without the words.
+    Step(kFramesPerSecond - 11);
+    EXPECT_EQ(lm.CurrentCountdown(), countdown);
+    Step();
+    EXPECT_EQ(lm.CurrentCountdown(), countdown - 1);
+    StepSeconds(0.5);
+    EXPECT_FALSE(Showing()) << "gone within a second and a half";
+}
+
+TEST_F(ReadyGoTest, ALevelWithABalloonNeverShowsIt) {
+    for (int level : {1, 4}) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        Reset();
+        LevelManager& lm = StartLevel(level);
+        ASSERT_TRUE(Obj("Canvas/TutorialPanel").activeSelf());
+        EXPECT_FALSE(Showing()) << "nothing beside the balloon";
+        Touch(ScreenPointOf(Obj("Canvas/TutorialPanel/PlayButton")));
+        Step();
+        ASSERT_TRUE(lm.LevelActive());
+        for (int i = 0; i < kFramesPerSecond; ++i, Step()) ASSERT_FALSE(Showing()) << "nor after it, frame " << i;
+    }
+}
+
+}  // namespace
+}  // namespace thwackery::testing
