@@ -52,18 +52,41 @@ const char* Kind(mode_t mode) {
 }
 std::string NotRegular(const fs::path& p, mode_t mode) { return p.string() + " is " + Kind(mode) + ", not a regular file"; }
 
-bool& diskFull() {
-    static bool full = [] {
+// The bytes the test hook lets writes have before they fail as on a full disk; none while it is off.
+std::optional<std::size_t>& diskSpace() {
+    static std::optional<std::size_t> space = [] {
         const char* v = std::getenv("THWACKERY_TEST_DISK_FULL");
-        return v != nullptr && *v != '\0';
+        return v != nullptr && *v != '\0' ? std::optional<std::size_t>(0) : std::nullopt;
     }();
-    return full;
+    return space;
+}
+
+// One write(2), or as much of it as the test hook's space allows: a short write, then ENOSPC, as a disk
+// filling up gives.
+ssize_t WriteSome(int fd, const uint8_t* data, std::size_t size) {
+    auto& space = diskSpace();
+    if (!space) return ::write(fd, data, size);
+    if (*space == 0) {
+        errno = ENOSPC;
+        return -1;
+    }
+    const ssize_t w = ::write(fd, data, std::min(size, *space));
+    if (w > 0) *space -= static_cast<std::size_t>(w);
+    return w;
+}
+
+// Whether the open file is a regular one (its status in st); when not, closes it and says what it is.
+bool IsRegularOpen(int fd, const fs::path& p, struct stat& st, std::string* error) {
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) return true;
+    if (error) *error = S_ISREG(st.st_mode) ? errnoText("cannot look at", p) : NotRegular(p, st.st_mode);
+    ::close(fd);
+    return false;
 }
 
 bool WriteAll(int fd, std::span<const uint8_t> bytes, const fs::path& p, std::string* error) {
     std::size_t done = 0;
     while (done < bytes.size()) {
-        ssize_t w = diskFull() ? (errno = ENOSPC, -1) : ::write(fd, bytes.data() + done, bytes.size() - done);
+        ssize_t w = WriteSome(fd, bytes.data() + done, bytes.size() - done);
         if (w < 0) {
             if (errno == EINTR) continue;
             if (error) *error = errnoText("cannot write", p);
@@ -272,17 +295,53 @@ bool Storage::AppendFile(const fs::path& file, std::span<const uint8_t> bytes, s
         return false;
     }
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        if (error) *error = S_ISREG(st.st_mode) ? errnoText("cannot look at", file) : NotRegular(file, st.st_mode);
-        ::close(fd);
-        return false;
-    }
+    if (!IsRegularOpen(fd, file, st, error)) return false;
+    // All or nothing: an append that stops part way (a full disk) is cut back to where it began, so a file of
+    // lines never ends in half a line that the next append would be glued onto.
     bool ok = WriteAll(fd, bytes, file, error);
+    if (!ok && ::ftruncate(fd, st.st_size) != 0 && error) *error += "; and cannot cut it back: " + std::string(std::strerror(errno));
     if (::close(fd) != 0 && ok) {
         if (error) *error = errnoText("cannot close", file);
         ok = false;
     }
     if (ok) WriteLanded(file);
+    return ok;
+}
+
+bool Storage::CutPartialLine(const fs::path& file, std::string* error) {
+    int fd = ::open(file.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return true;
+        if (error) *error = errnoText("cannot open", file);
+        return false;
+    }
+    struct stat st {};
+    if (!IsRegularOpen(fd, file, st, error)) return false;
+    // Back from the end, a block at a time, to the last newline; the file is cut just after it.
+    off_t end = st.st_size;
+    char block[4096];
+    while (end > 0) {
+        const off_t from = end > static_cast<off_t>(sizeof block) ? end - static_cast<off_t>(sizeof block) : 0;
+        const ssize_t n = ::pread(fd, block, static_cast<std::size_t>(end - from), from);
+        if (n < 0 && errno == EINTR) continue;
+        if (n != end - from) {
+            if (error) *error = errnoText("cannot read", file);
+            ::close(fd);
+            return false;
+        }
+        const char* nl = static_cast<const char*>(::memrchr(block, '\n', static_cast<std::size_t>(n)));
+        if (nl != nullptr) {
+            end = from + (nl - block) + 1;
+            break;
+        }
+        end = from;
+    }
+    bool ok = true;
+    if (end != st.st_size && ::ftruncate(fd, end) != 0) {
+        if (error) *error = errnoText("cannot cut the partial last line off", file);
+        ok = false;
+    }
+    ::close(fd);
     return ok;
 }
 
@@ -327,7 +386,8 @@ bool Storage::LockDataDir(std::string* error) {
 
 void Storage::SetAfterWrite(std::function<void(const fs::path&)> hook) { Context::Current().Get<AfterWrite>().hook = std::move(hook); }
 
-void Storage::SetDiskFullForTests(bool full) { diskFull() = full; }
+void Storage::SetDiskFullForTests(bool full) { diskSpace() = full ? std::optional<std::size_t>(0) : std::nullopt; }
+void Storage::SetDiskSpaceForTests(std::optional<std::size_t> bytes) { diskSpace() = bytes; }
 
 bool Storage::KeepAside(const fs::path& file, fs::path& keptAs, std::string& error) {
     // The game runs on one thread, so the test and the rename do not race with ourselves.

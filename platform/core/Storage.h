@@ -32,8 +32,13 @@ public:
     // is refused, and so is a target that is no regular file. False and a reason on failure.
     static bool WriteFileAtomic(const std::filesystem::path& file, std::span<const uint8_t> bytes, std::string* error);
     // Appends the bytes to a regular file, creating it when missing. A symbolic link or anything that
-    // is no regular file is refused without blocking. False and a reason on failure.
+    // is no regular file is refused without blocking. All or nothing: an append that fails part way is cut
+    // back off the file. False and a reason on failure.
     static bool AppendFile(const std::filesystem::path& file, std::span<const uint8_t> bytes, std::string* error);
+    // Cuts a file of lines back to the end of its last whole line (to nothing when it holds no newline), so
+    // that the half line a process killed while appending left behind does not take in the next append. A
+    // missing file is fine; a link or anything that is no regular file is refused. False and a reason on failure.
+    static bool CutPartialLine(const std::filesystem::path& file, std::string* error);
     // For an output file named on the command line: true when it is missing, a regular file or a character
     // device such as /dev/null (links followed); false and why ("... is a FIFO, not a regular file") for a
     // FIFO or a socket, whose open would wait for a reader, a folder or a block device.
@@ -54,6 +59,9 @@ public:
     // Test hook: every write fails as on a full disk while set; set at start when $THWACKERY_TEST_DISK_FULL
     // is non-empty (for checks through the real binary where no small file system can be mounted).
     static void SetDiskFullForTests(bool full);
+    // Test hook: writes succeed for that many more bytes in all, then fail as on a full disk (the last one
+    // short); nullopt turns the hook off.
+    static void SetDiskSpaceForTests(std::optional<std::size_t> bytes);
 };
 
 }  // namespace platform

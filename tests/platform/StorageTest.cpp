@@ -252,6 +252,57 @@ TEST_F(StorageTest, AppendingRefusesLinksAndWhatIsNoRegularFile) {
     EXPECT_NE(error.find("folder"), std::string::npos) << error;
 }
 
+// A disk that fills part way through an append leaves the file as it was, not ending in part of the bytes.
+TEST_F(StorageTest, AnAppendThatFailsPartWayIsCutBackOff) {
+    const std::string line = "{\"n\":1}\n";
+    const auto append = [&](std::string* error) {
+        return Storage::AppendFile(dir_ / "events", {reinterpret_cast<const uint8_t*>(line.data()), line.size()}, error);
+    };
+    for (const std::size_t space : {std::size_t{0}, std::size_t{1}, line.size() - 1}) {
+        SCOPED_TRACE(space);
+        Write(dir_ / "events", "{}\n");
+        Storage::SetDiskSpaceForTests(space);
+        std::string error;
+        EXPECT_FALSE(append(&error));
+        EXPECT_NE(error.find("No space left on device"), std::string::npos) << error;
+        EXPECT_EQ(Read(dir_ / "events"), "{}\n");
+        Storage::SetDiskSpaceForTests(std::nullopt);
+        ASSERT_TRUE(append(&error)) << error;
+        EXPECT_EQ(Read(dir_ / "events"), "{}\n" + line);
+    }
+}
+
+// The half line a killed append left at the end is cut off, whatever its length; whole lines stay.
+TEST_F(StorageTest, CutPartialLineKeepsTheWholeLines) {
+    const std::string longLine = std::string(5000, 'a') + "\n";
+    struct Case {
+        const char* name;
+        std::string text, kept;
+    };
+    const Case cases[] = {
+        {"empty", "", ""},
+        {"whole lines", "{}\n{}\n", "{}\n{}\n"},
+        {"a half line after a whole one", "{}\n{\"kin", "{}\n"},
+        {"only a half line", "{\"kin", ""},
+        {"a half line longer than a block", longLine + std::string(9000, 'b'), longLine},
+        {"a newline a block back", longLine + longLine + "c", longLine + longLine},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write(dir_ / "events", c.text);
+        std::string error;
+        ASSERT_TRUE(Storage::CutPartialLine(dir_ / "events", &error)) << error;
+        EXPECT_EQ(Read(dir_ / "events"), c.kept);
+    }
+    std::string error;
+    EXPECT_TRUE(Storage::CutPartialLine(dir_ / "missing", &error)) << error;
+    EXPECT_FALSE(fs::exists(dir_ / "missing"));
+    Write(dir_ / "victim", "precious");
+    fs::create_symlink(dir_ / "victim", dir_ / "linked");
+    EXPECT_FALSE(Storage::CutPartialLine(dir_ / "linked", &error));
+    EXPECT_EQ(Read(dir_ / "victim"), "precious");
+}
+
 TEST_F(StorageTest, AFullDiskFailsTheWriteAndKeepsTheOldFile) {
     const fs::path file = dir_ / "device-id";
     Write(file, "old");
