@@ -191,6 +191,44 @@ void RemoveLeftTemporaries(const fs::path& target) {
         ::unlink(it->path().c_str());
     }
 }
+// Renames the file to the first <file>.damaged-<n> not taken up to `keep`; when all are, either fails or (with
+// dropOldest) removes the oldest and moves the others down a number.
+bool KeepAsideUpTo(const fs::path& file, fs::path& keptAs, std::string& error, int keep, bool dropOldest) {
+    const auto name = [&](int n) {
+        fs::path candidate = file;
+        candidate += ".damaged-" + std::to_string(n);
+        return candidate;
+    };
+    const auto taken = [](const fs::path& p) {
+        std::error_code ec;
+        return fs::symlink_status(p, ec).type() != fs::file_type::not_found;
+    };
+    // The game runs on one thread, so the test and the rename do not race with ourselves.
+    int n = 1;
+    while (n <= keep && taken(name(n))) ++n;
+    std::error_code ec;
+    if (n > keep && !dropOldest) {
+        error = "every name up to " + name(keep).string() + " is taken";
+        return false;
+    }
+    if (n > keep) {
+        // Every name is taken: the oldest copy goes and the others move down a number, freeing the last.
+        fs::remove(name(1), ec);
+        for (int k = 2; !ec && k <= keep; ++k) fs::rename(name(k), name(k - 1), ec);
+        if (ec) {
+            error = "every name up to " + name(keep).string() + " is taken and making room failed: " + ec.message();
+            return false;
+        }
+        n = keep;
+    }
+    fs::rename(file, name(n), ec);
+    if (ec) {
+        error = "cannot rename it to " + name(n).string() + ": " + ec.message();
+        return false;
+    }
+    keptAs = name(n);
+    return true;
+}
 }  // namespace
 
 fs::path Storage::DataDir() {
@@ -390,23 +428,10 @@ void Storage::SetDiskFullForTests(bool full) { diskSpace() = full ? std::optiona
 void Storage::SetDiskSpaceForTests(std::optional<std::size_t> bytes) { diskSpace() = bytes; }
 
 bool Storage::KeepAside(const fs::path& file, fs::path& keptAs, std::string& error) {
-    // The game runs on one thread, so the test and the rename do not race with ourselves.
-    constexpr int kMaxKeptAside = 9999;
-    for (int n = 1; n <= kMaxKeptAside; ++n) {
-        fs::path candidate = file;
-        candidate += ".damaged-" + std::to_string(n);
-        std::error_code ec;
-        if (fs::symlink_status(candidate, ec).type() != fs::file_type::not_found) continue;
-        fs::rename(file, candidate, ec);
-        if (ec) {
-            error = "cannot rename it to " + candidate.string() + ": " + ec.message();
-            return false;
-        }
-        keptAs = candidate;
-        return true;
-    }
-    error = "every name up to " + file.string() + ".damaged-" + std::to_string(kMaxKeptAside) + " is taken";
-    return false;
+    return KeepAsideUpTo(file, keptAs, error, 9999, false);
+}
+bool Storage::KeepAside(const fs::path& file, fs::path& keptAs, std::string& error, int keep) {
+    return KeepAsideUpTo(file, keptAs, error, keep, true);
 }
 
 }  // namespace platform

@@ -53,8 +53,11 @@ public:
 
     // Moves a file that is not what it should be out of the way: renames it to <file>.damaged-<n> beside
     // it with the first n not yet taken, so an earlier kept file is never replaced. False and a reason
-    // when it cannot.
+    // when it cannot (all of the first 9999 names are taken).
     static bool KeepAside(const std::filesystem::path& file, std::filesystem::path& keptAs, std::string& error);
+    // The same with at most `keep` copies: when the names up to it are all taken, the oldest copy (n = 1)
+    // is removed and the others move down a number, freeing the last.
+    static bool KeepAside(const std::filesystem::path& file, std::filesystem::path& keptAs, std::string& error, int keep);
 
     // Test hook: every write fails as on a full disk while set; set at start when $THWACKERY_TEST_DISK_FULL
     // is non-empty (for checks through the real binary where no small file system can be mounted).
