@@ -1,12 +1,15 @@
 #include "app/Options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 
 #include "app/Bot.h"
+#include "platform/headless/LineReader.h"
 
 namespace thwackery {
 namespace {
+constexpr double kShortestDt = 0.0001;
 // Whether the bytes are well-formed UTF-8 (no overlong forms, surrogates or code points past U+10FFFF).
 bool IsUtf8(const std::string& text) {
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
@@ -87,13 +90,17 @@ std::optional<Options> Options::Parse(int argc, char** argv, std::string* error)
             auto v = value();
             char* end = nullptr;
             double d = v ? std::strtod(v->c_str(), &end) : 0;
-            if (!v || *end != '\0' || !(d > 0 && d <= 1)) return fail("--dt needs seconds between 0 and 1");
+            // Shorter steps would not move the game's float clocks at all (1e-320 is 0 as a float).
+            if (!v || *end != '\0' || !(d >= kShortestDt && d <= 1)) return fail("--dt needs seconds from 0.0001 to 1");
             o.dt = d;
         } else if (a == "--param") {
             auto v = value();
             auto eq = v ? v->find('=') : std::string::npos;
             if (!v || eq == std::string::npos || eq == 0) return fail("--param needs KEY=VALUE");
             if (!IsUtf8(*v)) return fail("--param takes text in UTF-8");
+            // A newline in a value would split the messages that quote it over several log lines.
+            if (std::any_of(v->begin(), v->end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }))
+                return fail("--param " + platform::QuoteForMessage(*v) + ": a parameter takes no control characters");
             o.params.emplace_back(v->substr(0, eq), v->substr(eq + 1));
         } else if (a == "--scene" || a == "--input" || a == "--data-dir" || a == "--log" || a == "--dump" || a == "--content") {
             auto v = value();

@@ -32,7 +32,8 @@ void WriteLanded(const fs::path& file) {
 }
 fs::path defaultDir() {
     if (const char* env = std::getenv("THWACKERY_DATA_DIR"); env && *env) return env;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "thwackery";
+    // A relative XDG_DATA_HOME is invalid and ignored, as the XDG rules say.
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') return fs::path(xdg) / "thwackery";
     if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local/share/thwackery";
     return fs::current_path() / "thwackery-data";
 }
@@ -55,8 +56,9 @@ std::string NotRegular(const fs::path& p, mode_t mode) { return p.string() + " i
 // The bytes the test hook lets writes have before they fail as on a full disk; none while it is off.
 std::optional<std::size_t>& diskSpace() {
     static std::optional<std::size_t> space = [] {
+        // Exactly "1": a test switch the shipped game reads must not turn on by chance ("0", "false").
         const char* v = std::getenv("THWACKERY_TEST_DISK_FULL");
-        return v != nullptr && *v != '\0' ? std::optional<std::size_t>(0) : std::nullopt;
+        return v != nullptr && std::strcmp(v, "1") == 0 ? std::optional<std::size_t>(0) : std::nullopt;
     }();
     return space;
 }
@@ -388,6 +390,19 @@ bool Storage::IsWritableKind(const fs::path& file, std::string* error) {
     if (::stat(file.c_str(), &st) != 0 || S_ISREG(st.st_mode) || S_ISCHR(st.st_mode)) return true;
     if (error) *error = NotRegular(file, st.st_mode);
     return false;
+}
+
+bool Storage::CanWrite(const fs::path& file, std::string* reason) {
+    int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NONBLOCK | O_CLOEXEC, 0644);
+    const bool created = fd >= 0;
+    if (!created && errno == EEXIST) fd = ::open(file.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (reason) *reason = std::strerror(errno);
+        return false;
+    }
+    ::close(fd);
+    if (created) ::unlink(file.c_str());
+    return true;
 }
 
 bool Storage::LockDataDir(std::string* error) {

@@ -14,7 +14,8 @@ namespace platform {
 class Storage {
 public:
     // The data folder: the one set by SetDataDir (the --data-dir flag), else $THWACKERY_DATA_DIR,
-    // else $XDG_DATA_HOME/thwackery, else ~/.local/share/thwackery. Created on first use.
+    // else $XDG_DATA_HOME/thwackery when it is an absolute path, else ~/.local/share/thwackery. Created on
+    // first use.
     static std::filesystem::path DataDir();
     static void SetDataDir(const std::filesystem::path& dir);
     static void ResetDataDir();
@@ -43,6 +44,9 @@ public:
     // device such as /dev/null (links followed); false and why ("... is a FIFO, not a regular file") for a
     // FIFO or a socket, whose open would wait for a reader, a folder or a block device.
     static bool IsWritableKind(const std::filesystem::path& file, std::string* error);
+    // Whether the file can be opened for writing now, leaving it as it is: one that is there is opened without
+    // truncating it, a missing one is created and removed again. False and the system's reason when not.
+    static bool CanWrite(const std::filesystem::path& file, std::string* reason);
     // Makes this process the only game using the data folder until it ends: an exclusive lock on its file
     // "lock", which the system lets go when the process ends, however it ends. False and why when another
     // running game holds it ("the data folder ... is in use by another running game") or it cannot be taken.
@@ -60,7 +64,7 @@ public:
     static bool KeepAside(const std::filesystem::path& file, std::filesystem::path& keptAs, std::string& error, int keep);
 
     // Test hook: every write fails as on a full disk while set; set at start when $THWACKERY_TEST_DISK_FULL
-    // is non-empty (for checks through the real binary where no small file system can be mounted).
+    // is exactly 1 (for checks through the real binary where no small file system can be mounted).
     static void SetDiskFullForTests(bool full);
     // Test hook: writes succeed for that many more bytes in all, then fail as on a full disk (the last one
     // short); nullopt turns the hook off.

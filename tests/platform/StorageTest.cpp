@@ -9,9 +9,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -301,6 +303,34 @@ TEST_F(StorageTest, CutPartialLineKeepsTheWholeLines) {
     fs::create_symlink(dir_ / "victim", dir_ / "linked");
     EXPECT_FALSE(Storage::CutPartialLine(dir_ / "linked", &error));
     EXPECT_EQ(Read(dir_ / "victim"), "precious");
+}
+
+// $XDG_DATA_HOME counts only when it is an absolute path (a relative one is ignored, as the XDG rules say),
+// else the folder is under $HOME.
+TEST_F(StorageTest, ARelativeXdgDataHomeIsIgnored) {
+    struct SavedEnv {
+        std::string name;
+        std::optional<std::string> value;
+        explicit SavedEnv(std::string n) : name(std::move(n)) {
+            if (const char* v = std::getenv(name.c_str())) value = v;
+        }
+        ~SavedEnv() { value ? ::setenv(name.c_str(), value->c_str(), 1) : ::unsetenv(name.c_str()); }
+    } savedXdg("XDG_DATA_HOME"), savedHome("HOME"), savedOwn("THWACKERY_DATA_DIR");
+    // A relative folder would be made in the working folder: the test's own, for the time of the test.
+    const fs::path cwd = fs::current_path();
+    fs::current_path(dir_);
+    ::unsetenv("THWACKERY_DATA_DIR");
+    ::setenv("HOME", (dir_ / "home").c_str(), 1);
+    Storage::ResetDataDir();
+    const fs::path underHome = dir_ / "home/.local/share/thwackery";
+    const std::pair<std::string, fs::path> cases[] = {
+        {(dir_ / "xdg").string(), dir_ / "xdg/thwackery"}, {"xdg", underHome}, {"./xdg", underHome}, {"", underHome}};
+    for (const auto& [xdg, want] : cases) {
+        SCOPED_TRACE(xdg);
+        ::setenv("XDG_DATA_HOME", xdg.c_str(), 1);
+        EXPECT_EQ(Storage::DataDir(), want);
+    }
+    fs::current_path(cwd);
 }
 
 TEST_F(StorageTest, AFullDiskFailsTheWriteAndKeepsTheOldFile) {
