@@ -99,11 +99,30 @@ bool WriteAll(int fd, std::span<const uint8_t> bytes, const fs::path& p, std::st
     return true;
 }
 
+// The user whose files a save may replace: this process's, or the one a test sets.
+std::optional<uid_t>& userForTests() {
+    static std::optional<uid_t> user;
+    return user;
+}
+uid_t User() { return userForTests() ? *userForTests() : ::geteuid(); }
+
+// A file of another user that it keeps from the rest (no write for its group or others) is not ours to
+// replace: the rename would succeed in a folder we can write, even where the file itself could not be written.
+bool OthersReadOnly(const fs::path& file, const struct stat& st, std::string* error) {
+    if (st.st_uid == User() || (st.st_mode & (S_IWGRP | S_IWOTH)) != 0) return false;
+    if (error) *error = file.string() + " belongs to another user (uid " + std::to_string(st.st_uid) +
+                        ") and is read-only to us; not replacing it";
+    return true;
+}
+
 // The file a save replaces: the file itself, or the final target of a link that is ours and regular.
 std::optional<fs::path> WriteTarget(const fs::path& file, std::string* error) {
     struct stat st {};
     if (::lstat(file.c_str(), &st) != 0) return file;  // missing; creating the temporary file says what else is wrong
-    if (S_ISREG(st.st_mode)) return file;
+    if (S_ISREG(st.st_mode)) {
+        if (OthersReadOnly(file, st, error)) return std::nullopt;
+        return file;
+    }
     if (!S_ISLNK(st.st_mode)) {
         if (error) *error = NotRegular(file, st.st_mode) + "; not replacing it";
         return std::nullopt;
@@ -134,7 +153,7 @@ std::optional<fs::path> WriteTarget(const fs::path& file, std::string* error) {
                             " is outside " + folder;
         return std::nullopt;
     }
-    if (target.st_uid != ::geteuid()) {
+    if (target.st_uid != User()) {
         if (error) *error = "not writing through the symbolic link " + file.string() + ": its target " + resolved +
                             " belongs to another user";
         return std::nullopt;
@@ -441,6 +460,7 @@ void Storage::SetAfterWrite(std::function<void(const fs::path&)> hook) { Context
 
 void Storage::SetDiskFullForTests(bool full) { diskSpace() = full ? std::optional<std::size_t>(0) : std::nullopt; }
 void Storage::SetDiskSpaceForTests(std::optional<std::size_t> bytes) { diskSpace() = bytes; }
+void Storage::SetUserForTests(std::optional<uid_t> user) { userForTests() = user; }
 
 bool Storage::KeepAside(const fs::path& file, fs::path& keptAs, std::string& error) {
     return KeepAsideUpTo(file, keptAs, error, 9999, false);

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <span>
+#include <sys/types.h>
 #include <string>
 #include <vector>
 
@@ -30,7 +31,8 @@ public:
     // never leaves a half-written file. A target that is a symbolic link is written through: the temporary
     // file goes beside the link's final target, which it replaces, and the link stays. A link whose target
     // is missing, is no regular file, belongs to another user or lies outside the folder holding the link
-    // is refused, and so is a target that is no regular file. False and a reason on failure.
+    // is refused, and so is a target that is no regular file, or another user's file that is read-only to
+    // others (no group or other write). False and a reason on failure.
     static bool WriteFileAtomic(const std::filesystem::path& file, std::span<const uint8_t> bytes, std::string* error);
     // Appends the bytes to a regular file, creating it when missing. A symbolic link or anything that
     // is no regular file is refused without blocking. All or nothing: an append that fails part way is cut
@@ -69,6 +71,9 @@ public:
     // Test hook: writes succeed for that many more bytes in all, then fail as on a full disk (the last one
     // short); nullopt turns the hook off.
     static void SetDiskSpaceForTests(std::optional<std::size_t> bytes);
+    // Test hook: the user whose files count as this process's own (nullopt: the effective user), so that a
+    // file of "another user" can be made without a second account or root.
+    static void SetUserForTests(std::optional<uid_t> user);
 };
 
 }  // namespace platform

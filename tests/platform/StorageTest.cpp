@@ -30,6 +30,7 @@ protected:
     }
     void TearDown() override {
         Storage::SetDiskFullForTests(false);
+        Storage::SetUserForTests(std::nullopt);
         fs::remove_all(dir_);
     }
     static std::string Read(const fs::path& file) {
@@ -331,6 +332,35 @@ TEST_F(StorageTest, ARelativeXdgDataHomeIsIgnored) {
         EXPECT_EQ(Storage::DataDir(), want);
     }
     fs::current_path(cwd);
+}
+
+// Another user's file that is read-only to everyone else is refused, not renamed over; one that user lets
+// others write, and one of our own however its mode is set, is replaced. The files here are the test's own,
+// made "another user's" through the user hook.
+TEST_F(StorageTest, AnotherUsersReadOnlyFileIsNotReplaced) {
+    const struct {
+        mode_t mode;
+        bool otherUser, replaced;
+    } cases[] = {{0444, true, false}, {0644, true, false}, {0600, true, false}, {0664, true, true},
+                 {0646, true, true},  {0444, false, true}, {0644, false, true}};
+    const fs::path file = dir_ / "progression.dat";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << std::oct << c.mode << (c.otherUser ? " of another user" : " of ours"));
+        fs::remove(file);
+        Write(file, "theirs");
+        ASSERT_EQ(::chmod(file.c_str(), c.mode), 0);
+        Storage::SetUserForTests(c.otherUser ? std::optional<uid_t>(::geteuid() + 1) : std::nullopt);
+        std::string error;
+        EXPECT_EQ(Save(file, "ours", &error), c.replaced) << error;
+        EXPECT_EQ(Read(file), c.replaced ? "ours" : "theirs");
+        if (!c.replaced) {
+            EXPECT_NE(error.find(file.string() + " belongs to another user (uid " + std::to_string(::geteuid()) +
+                                 ") and is read-only to us; not replacing it"),
+                      std::string::npos)
+                << error;
+        }
+        EXPECT_EQ(Names(), std::vector<std::string>{"progression.dat"}) << "no temporary file left";
+    }
 }
 
 TEST_F(StorageTest, AFullDiskFailsTheWriteAndKeepsTheOldFile) {
