@@ -21,7 +21,7 @@ SANITIZER_ENV = ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:strict_string_checks
 	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 BUILT_CONTENT = $(abspath $(BUILD))/content
 
-.PHONY: play test deps configure build headless bench bench-process clean web serve test-web content sanitize-build \
+.PHONY: play test deps configure build headless bench bench-build bench-process clean web serve test-web content sanitize-build \
 	test-sanitize explore explore-ci fuzz soak killtest
 
 deps:
@@ -45,14 +45,18 @@ test: build
 
 # Benchmarks in their own optimised build, then the footprint table (bench/table.sh).
 BENCH_BUILD ?= build-bench
-bench: deps
-	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release $(WERROR_FLAG)
+# The benchmark build has the window's frame capture built in (THWACKERY_BENCH_HOOKS); the game built by
+# make build has not.
+bench-build: deps
+	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DTHWACKERY_BENCH_HOOKS=ON $(WERROR_FLAG)
 	cmake --build $(BENCH_BUILD) -j $(JOBS) --target thwackery_bench thwackery thwackery_empty_window thwackery_bare_loop thwackery_alloc_count content
+
+bench: bench-build
 	bench/table.sh $(BENCH_BUILD)
 
 # Whole-process figures: peak memory, start-up to the first frame, content size, draw calls per scene.
-bench-process: build
-	bench/process_figures.py --build $(BUILD)
+bench-process: bench-build
+	bench/process_figures.py --build $(BENCH_BUILD)
 
 # The browser build in $(WEB): the desktop build's tools make the content, Debian's emscripten compiles the game.
 # emcc runs its JavaScript passes on Node and finds acorn through NODE_PATH.

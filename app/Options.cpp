@@ -1,12 +1,15 @@
 #include "app/Options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 
 #include "app/Bot.h"
+#include "platform/headless/LineReader.h"
 
 namespace thwackery {
 namespace {
+constexpr double kShortestDt = 0.0001;
 // Whether the bytes are well-formed UTF-8 (no overlong forms, surrogates or code points past U+10FFFF).
 bool IsUtf8(const std::string& text) {
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
@@ -36,83 +39,157 @@ const char* Options::Usage() {
            "  --content DIR   read the built content from DIR (default: the content folder beside the program)\n";
 }
 
+namespace {
+
+// The arguments after the program's name, read one at a time.
+class Args {
+public:
+    Args(int argc, char** argv) : argc_(argc), argv_(argv) {}
+    bool more() const { return next_ < argc_; }
+    std::string Next() { return argv_[next_++]; }
+    // The argument after the one read last, without reading it; null at the end.
+    const char* Peek() const { return more() ? argv_[next_] : nullptr; }
+    // A flag's value: the next argument, read; nothing at the end.
+    std::optional<std::string> Value() {
+        if (!more()) return std::nullopt;
+        return Next();
+    }
+
+private:
+    int argc_;
+    char** argv_;
+    int next_ = 1;
+};
+
+// What a flag's step returns: the error for the command line, or nothing when the flag is fine.
+using Failure = std::optional<std::string>;
+
+// The flags that take no value.
+bool ReadSwitch(const std::string& flag, Options& o) {
+    using Mode = Options::Mode;
+    if (flag == "--headless") o.mode = Mode::Headless;
+    else if (flag == "--check-content") o.mode = Mode::CheckContent;
+    else if (flag == "--progress") o.mode = Mode::Progress;
+    else if (flag == "--help" || flag == "-h") o.mode = Mode::Help;
+    else if (flag == "--control") o.control = true;
+    else if (flag == "--authoring") o.authoring = true;
+    else return false;
+    return true;
+}
+
+// --bot [SKILL]: the next argument is the skill when it reads as a number ("-0.5" too, to be refused here);
+// another flag after it leaves the default skill.
+Failure ReadBot(const std::string&, Args& args, Options& o) {
+    o.botSkill = Bot::kDefaultSkill;
+    const char* next = args.Peek();
+    if (next == nullptr) return std::nullopt;
+    char* end = nullptr;
+    const float skill = std::strtof(next, &end);
+    const Failure refused = "--bot takes a skill from 0 to 1, got " + std::string(next);
+    if (end != next && *end == '\0') {
+        if (!(skill >= 0 && skill <= 1)) return refused;
+        o.botSkill = skill;
+        args.Next();
+    } else if (next[0] != '-') {
+        return refused;
+    }
+    return std::nullopt;
+}
+
+bool WholeNumber(const std::string& text, uint64_t& out) {
+    const auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && p == text.data() + text.size();
+}
+
+// --seed N and --frames N: whole numbers.
+Failure ReadWholeNumber(const std::string& flag, Args& args, Options& o) {
+    const auto v = args.Value();
+    uint64_t n = 0;
+    if (!v || !WholeNumber(*v, n)) return flag + " needs a whole number";
+    if (flag == "--seed") {
+        o.seed = n;
+        o.seedGiven = true;
+    } else {
+        o.frames = n;
+    }
+    return std::nullopt;
+}
+
+Failure ReadDt(const std::string&, Args& args, Options& o) {
+    const auto v = args.Value();
+    char* end = nullptr;
+    const double d = v ? std::strtod(v->c_str(), &end) : 0;
+    // Shorter steps would not move the game's float clocks at all (1e-320 is 0 as a float).
+    if (!v || *end != '\0' || !(d >= kShortestDt && d <= 1)) return "--dt needs seconds from 0.0001 to 1";
+    o.dt = d;
+    return std::nullopt;
+}
+
+Failure ReadParam(const std::string&, Args& args, Options& o) {
+    const auto v = args.Value();
+    const auto eq = v ? v->find('=') : std::string::npos;
+    if (!v || eq == std::string::npos || eq == 0) return "--param needs KEY=VALUE";
+    if (!IsUtf8(*v)) return "--param takes text in UTF-8";
+    // A newline in a value would split the messages that quote it over several log lines.
+    if (std::any_of(v->begin(), v->end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }))
+        return "--param " + platform::QuoteForMessage(*v) + ": a parameter takes no control characters";
+    o.params.emplace_back(v->substr(0, eq), v->substr(eq + 1));
+    return std::nullopt;
+}
+
+// The flags whose value is a name or a path, kept as given; none may be empty.
+std::string Options::* TextField(const std::string& flag) {
+    static const std::pair<const char*, std::string Options::*> fields[] = {
+        {"--scene", &Options::scene},     {"--input", &Options::inputFile}, {"--data-dir", &Options::dataDir},
+        {"--log", &Options::logFile},     {"--dump", &Options::dumpFile},   {"--content", &Options::contentDir},
+    };
+    for (const auto& [name, field] : fields)
+        if (flag == name) return field;
+    return nullptr;
+}
+
+Failure ReadText(const std::string& flag, Args& args, Options& o) {
+    const auto v = args.Value();
+    if (!v) return flag + " needs a value";
+    if (v->empty()) return flag + " needs a value, not an empty one";
+    o.*TextField(flag) = *v;
+    return std::nullopt;
+}
+
+// The flag's step: the one that reads its value, if it takes one.
+Failure ReadFlag(const std::string& flag, Args& args, Options& o) {
+    using Step = Failure (*)(const std::string&, Args&, Options&);
+    static const std::pair<const char*, Step> steps[] = {
+        {"--bot", ReadBot}, {"--seed", ReadWholeNumber}, {"--frames", ReadWholeNumber}, {"--dt", ReadDt}, {"--param", ReadParam},
+    };
+    if (ReadSwitch(flag, o)) return std::nullopt;
+    for (const auto& [name, step] : steps)
+        if (flag == name) return step(flag, args, o);
+    if (TextField(flag) != nullptr) return ReadText(flag, args, o);
+    return "unknown option " + flag;
+}
+
+// What the flags mean together: --control runs headless and takes no script or frame count.
+Failure Combine(Options& o) {
+    if (o.control && o.mode == Options::Mode::Desktop) o.mode = Options::Mode::Headless;
+    if (o.control && (!o.inputFile.empty() || o.frames))
+        return std::string("--control reads its frames from standard input; ") + (o.frames ? "--frames" : "--input") +
+               " does not go with it";
+    return std::nullopt;
+}
+
+}  // namespace
+
 std::optional<Options> Options::Parse(int argc, char** argv, std::string* error) {
     Options o;
-    auto fail = [&](const std::string& why) -> std::optional<Options> {
-        *error = why;
+    Args args(argc, argv);
+    Failure failure;
+    while (!failure && args.more()) failure = ReadFlag(args.Next(), args, o);
+    if (!failure) failure = Combine(o);
+    if (failure) {
+        *error = *failure;
         return std::nullopt;
-    };
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        // The flag's value: the next argument.
-        auto value = [&]() -> std::optional<std::string> {
-            if (i + 1 >= argc) return std::nullopt;
-            return std::string(argv[++i]);
-        };
-        auto number = [&](const std::string& text, auto& out) {
-            auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-            return ec == std::errc() && p == text.data() + text.size();
-        };
-        if (a == "--headless") o.mode = Mode::Headless;
-        else if (a == "--check-content") o.mode = Mode::CheckContent;
-        else if (a == "--progress") o.mode = Mode::Progress;
-        else if (a == "--help" || a == "-h") o.mode = Mode::Help;
-        else if (a == "--control") o.control = true;
-        else if (a == "--authoring") o.authoring = true;
-        else if (a == "--bot") {
-            o.botSkill = Bot::kDefaultSkill;
-            // The next argument is the skill when it reads as a number ("-0.5" too, to be refused below).
-            if (i + 1 < argc) {
-                char* end = nullptr;
-                float s = std::strtof(argv[i + 1], &end);
-                if (end != argv[i + 1] && *end == '\0') {
-                    if (!(s >= 0 && s <= 1)) return fail("--bot takes a skill from 0 to 1, got " + std::string(argv[i + 1]));
-                    o.botSkill = s;
-                    ++i;
-                } else if (argv[i + 1][0] != '-') {
-                    return fail("--bot takes a skill from 0 to 1, got " + std::string(argv[i + 1]));
-                }
-            }
-        } else if (a == "--seed" || a == "--frames") {
-            auto v = value();
-            uint64_t n = 0;
-            if (!v || !number(*v, n)) return fail(a + " needs a whole number");
-            if (a == "--seed") {
-                o.seed = n;
-                o.seedGiven = true;
-            } else {
-                o.frames = n;
-            }
-        } else if (a == "--dt") {
-            auto v = value();
-            char* end = nullptr;
-            double d = v ? std::strtod(v->c_str(), &end) : 0;
-            if (!v || *end != '\0' || !(d > 0 && d <= 1)) return fail("--dt needs seconds between 0 and 1");
-            o.dt = d;
-        } else if (a == "--param") {
-            auto v = value();
-            auto eq = v ? v->find('=') : std::string::npos;
-            if (!v || eq == std::string::npos || eq == 0) return fail("--param needs KEY=VALUE");
-            if (!IsUtf8(*v)) return fail("--param takes text in UTF-8");
-            o.params.emplace_back(v->substr(0, eq), v->substr(eq + 1));
-        } else if (a == "--scene" || a == "--input" || a == "--data-dir" || a == "--log" || a == "--dump" || a == "--content") {
-            auto v = value();
-            if (!v) return fail(a + " needs a value");
-            if (v->empty()) return fail(a + " needs a value, not an empty one");
-            if (a == "--scene") o.scene = *v;
-            else if (a == "--input") o.inputFile = *v;
-            else if (a == "--data-dir") o.dataDir = *v;
-            else if (a == "--log") o.logFile = *v;
-            else if (a == "--dump") o.dumpFile = *v;
-            else o.contentDir = *v;
-        } else {
-            return fail("unknown option " + a);
-        }
     }
-    if (o.control && o.mode == Mode::Desktop) o.mode = Mode::Headless;
-    if (o.control && (!o.inputFile.empty() || o.frames))
-        return fail(std::string("--control reads its frames from standard input; ") + (o.frames ? "--frames" : "--input") +
-                    " does not go with it");
     return o;
 }
 

@@ -101,6 +101,11 @@ int Run(const Options& o, const char* argv0, const WindowedRun& windowed) {
             return 2;
         }
     }
+    // A dump that cannot be written fails now, not after the whole run.
+    if (std::string why; !o.dumpFile.empty() && !platform::Storage::CanWrite(o.dumpFile, &why)) {
+        std::cerr << "thwackery: cannot write the dump to " << o.dumpFile << ": " << why << "\n";
+        return 2;
+    }
     // The debug log: exactly its lines into --log; warnings (and in a window, everything) to stderr.
     if (!o.logFile.empty() && !logFile.Open(o.logFile)) {
         std::cerr << "thwackery: cannot write the log file " << o.logFile << "\n";

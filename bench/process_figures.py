@@ -2,13 +2,14 @@
 """Whole-process figures of the built game: peak memory (window through a level, headless), start-up to the
 first presented frame under Xvfb, content size on disk and with brotli, and draw calls a frame in every scene.
 
-    bench/process_figures.py [--build DIR] [--level-seconds S] [--scene-seconds S] [--startup-runs N]
+    bench/process_figures.py [--build DIR (build-bench)] [--level-seconds S] [--scene-seconds S] [--startup-runs N]
 
 Prints one row per figure: `figure | value | goal`. The window runs use a private Xvfb (1920x1080) and SDL's
 dummy audio driver; the app reports its first presented frame and its draw calls through the environment
 variables THWACKERY_EXIT_AFTER_FIRST_FRAME and THWACKERY_DRAW_STATS, and times, captures and marks its steady
 frames for the allocation counter through THWACKERY_MEASURE_FRAMES and THWACKERY_CAPTURE_FILE (bench/README.md
-says how the allocations are told apart and how the frame time is made fair).
+says how the allocations are told apart and how the frame time is made fair). The capture is built in only
+with -DTHWACKERY_BENCH_HOOKS=ON: make bench-build's build-bench, not make build's build.
 """
 import argparse
 import os
@@ -165,7 +166,8 @@ def frame_time_ratio(binary, bare, display, pairs, keep):
                                                     THWACKERY_CAPTURE_FILE=capture.name), seconds=300)
             m = FRAME_TIMES.search(err)
             if not m or "captured" not in err:
-                sys.exit("process_figures: the game reported no frame times or captured no frames:\n" + err)
+                sys.exit("process_figures: the game reported no frame times or captured no frames (the capture is built in "
+                         "only with -DTHWACKERY_BENCH_HOOKS=ON, as make bench-build does):\n" + err)
             game.append(float(m.group(3)) / 1e3)
             game_cpu.append(float(m.group(4)) / 1e3)
             err, _, _ = run(bare, [capture.name, str(WARM_UP), str(MEASURED)], display, seconds=300, game=False)
@@ -193,7 +195,7 @@ def content_sizes(content):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("--build", default="build")
+    parser.add_argument("--build", default="build-bench")
     parser.add_argument("--level-seconds", type=float, default=40.0, help="window run through level 12")
     parser.add_argument("--scene-seconds", type=float, default=3.0, help="window run of each other scene")
     parser.add_argument("--startup-runs", type=int, default=7)

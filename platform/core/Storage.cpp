@@ -32,7 +32,8 @@ void WriteLanded(const fs::path& file) {
 }
 fs::path defaultDir() {
     if (const char* env = std::getenv("THWACKERY_DATA_DIR"); env && *env) return env;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "thwackery";
+    // A relative XDG_DATA_HOME is invalid and ignored, as the XDG rules say.
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') return fs::path(xdg) / "thwackery";
     if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local/share/thwackery";
     return fs::current_path() / "thwackery-data";
 }
@@ -52,18 +53,42 @@ const char* Kind(mode_t mode) {
 }
 std::string NotRegular(const fs::path& p, mode_t mode) { return p.string() + " is " + Kind(mode) + ", not a regular file"; }
 
-bool& diskFull() {
-    static bool full = [] {
+// The bytes the test hook lets writes have before they fail as on a full disk; none while it is off.
+std::optional<std::size_t>& diskSpace() {
+    static std::optional<std::size_t> space = [] {
+        // Exactly "1": a test switch the shipped game reads must not turn on by chance ("0", "false").
         const char* v = std::getenv("THWACKERY_TEST_DISK_FULL");
-        return v != nullptr && *v != '\0';
+        return v != nullptr && std::strcmp(v, "1") == 0 ? std::optional<std::size_t>(0) : std::nullopt;
     }();
-    return full;
+    return space;
+}
+
+// One write(2), or as much of it as the test hook's space allows: a short write, then ENOSPC, as a disk
+// filling up gives.
+ssize_t WriteSome(int fd, const uint8_t* data, std::size_t size) {
+    auto& space = diskSpace();
+    if (!space) return ::write(fd, data, size);
+    if (*space == 0) {
+        errno = ENOSPC;
+        return -1;
+    }
+    const ssize_t w = ::write(fd, data, std::min(size, *space));
+    if (w > 0) *space -= static_cast<std::size_t>(w);
+    return w;
+}
+
+// Whether the open file is a regular one (its status in st); when not, closes it and says what it is.
+bool IsRegularOpen(int fd, const fs::path& p, struct stat& st, std::string* error) {
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) return true;
+    if (error) *error = S_ISREG(st.st_mode) ? errnoText("cannot look at", p) : NotRegular(p, st.st_mode);
+    ::close(fd);
+    return false;
 }
 
 bool WriteAll(int fd, std::span<const uint8_t> bytes, const fs::path& p, std::string* error) {
     std::size_t done = 0;
     while (done < bytes.size()) {
-        ssize_t w = diskFull() ? (errno = ENOSPC, -1) : ::write(fd, bytes.data() + done, bytes.size() - done);
+        ssize_t w = WriteSome(fd, bytes.data() + done, bytes.size() - done);
         if (w < 0) {
             if (errno == EINTR) continue;
             if (error) *error = errnoText("cannot write", p);
@@ -74,11 +99,30 @@ bool WriteAll(int fd, std::span<const uint8_t> bytes, const fs::path& p, std::st
     return true;
 }
 
+// The user whose files a save may replace: this process's, or the one a test sets.
+std::optional<uid_t>& userForTests() {
+    static std::optional<uid_t> user;
+    return user;
+}
+uid_t User() { return userForTests() ? *userForTests() : ::geteuid(); }
+
+// A file of another user that it keeps from the rest (no write for its group or others) is not ours to
+// replace: the rename would succeed in a folder we can write, even where the file itself could not be written.
+bool OthersReadOnly(const fs::path& file, const struct stat& st, std::string* error) {
+    if (st.st_uid == User() || (st.st_mode & (S_IWGRP | S_IWOTH)) != 0) return false;
+    if (error) *error = file.string() + " belongs to another user (uid " + std::to_string(st.st_uid) +
+                        ") and is read-only to us; not replacing it";
+    return true;
+}
+
 // The file a save replaces: the file itself, or the final target of a link that is ours and regular.
 std::optional<fs::path> WriteTarget(const fs::path& file, std::string* error) {
     struct stat st {};
     if (::lstat(file.c_str(), &st) != 0) return file;  // missing; creating the temporary file says what else is wrong
-    if (S_ISREG(st.st_mode)) return file;
+    if (S_ISREG(st.st_mode)) {
+        if (OthersReadOnly(file, st, error)) return std::nullopt;
+        return file;
+    }
     if (!S_ISLNK(st.st_mode)) {
         if (error) *error = NotRegular(file, st.st_mode) + "; not replacing it";
         return std::nullopt;
@@ -109,7 +153,7 @@ std::optional<fs::path> WriteTarget(const fs::path& file, std::string* error) {
                             " is outside " + folder;
         return std::nullopt;
     }
-    if (target.st_uid != ::geteuid()) {
+    if (target.st_uid != User()) {
         if (error) *error = "not writing through the symbolic link " + file.string() + ": its target " + resolved +
                             " belongs to another user";
         return std::nullopt;
@@ -167,6 +211,44 @@ void RemoveLeftTemporaries(const fs::path& target) {
         if (it->symlink_status(kindError).type() != fs::file_type::regular) continue;
         ::unlink(it->path().c_str());
     }
+}
+// Renames the file to the first <file>.damaged-<n> not taken up to `keep`; when all are, either fails or (with
+// dropOldest) removes the oldest and moves the others down a number.
+bool KeepAsideUpTo(const fs::path& file, fs::path& keptAs, std::string& error, int keep, bool dropOldest) {
+    const auto name = [&](int n) {
+        fs::path candidate = file;
+        candidate += ".damaged-" + std::to_string(n);
+        return candidate;
+    };
+    const auto taken = [](const fs::path& p) {
+        std::error_code ec;
+        return fs::symlink_status(p, ec).type() != fs::file_type::not_found;
+    };
+    // The game runs on one thread, so the test and the rename do not race with ourselves.
+    int n = 1;
+    while (n <= keep && taken(name(n))) ++n;
+    std::error_code ec;
+    if (n > keep && !dropOldest) {
+        error = "every name up to " + name(keep).string() + " is taken";
+        return false;
+    }
+    if (n > keep) {
+        // Every name is taken: the oldest copy goes and the others move down a number, freeing the last.
+        fs::remove(name(1), ec);
+        for (int k = 2; !ec && k <= keep; ++k) fs::rename(name(k), name(k - 1), ec);
+        if (ec) {
+            error = "every name up to " + name(keep).string() + " is taken and making room failed: " + ec.message();
+            return false;
+        }
+        n = keep;
+    }
+    fs::rename(file, name(n), ec);
+    if (ec) {
+        error = "cannot rename it to " + name(n).string() + ": " + ec.message();
+        return false;
+    }
+    keptAs = name(n);
+    return true;
 }
 }  // namespace
 
@@ -272,12 +354,11 @@ bool Storage::AppendFile(const fs::path& file, std::span<const uint8_t> bytes, s
         return false;
     }
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        if (error) *error = S_ISREG(st.st_mode) ? errnoText("cannot look at", file) : NotRegular(file, st.st_mode);
-        ::close(fd);
-        return false;
-    }
+    if (!IsRegularOpen(fd, file, st, error)) return false;
+    // All or nothing: an append that stops part way (a full disk) is cut back to where it began, so a file of
+    // lines never ends in half a line that the next append would be glued onto.
     bool ok = WriteAll(fd, bytes, file, error);
+    if (!ok && ::ftruncate(fd, st.st_size) != 0 && error) *error += "; and cannot cut it back: " + std::string(std::strerror(errno));
     if (::close(fd) != 0 && ok) {
         if (error) *error = errnoText("cannot close", file);
         ok = false;
@@ -286,11 +367,61 @@ bool Storage::AppendFile(const fs::path& file, std::span<const uint8_t> bytes, s
     return ok;
 }
 
+bool Storage::CutPartialLine(const fs::path& file, std::string* error) {
+    int fd = ::open(file.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return true;
+        if (error) *error = errnoText("cannot open", file);
+        return false;
+    }
+    struct stat st {};
+    if (!IsRegularOpen(fd, file, st, error)) return false;
+    // Back from the end, a block at a time, to the last newline; the file is cut just after it.
+    off_t end = st.st_size;
+    char block[4096];
+    while (end > 0) {
+        const off_t from = end > static_cast<off_t>(sizeof block) ? end - static_cast<off_t>(sizeof block) : 0;
+        const ssize_t n = ::pread(fd, block, static_cast<std::size_t>(end - from), from);
+        if (n < 0 && errno == EINTR) continue;
+        if (n != end - from) {
+            if (error) *error = errnoText("cannot read", file);
+            ::close(fd);
+            return false;
+        }
+        const char* nl = static_cast<const char*>(::memrchr(block, '\n', static_cast<std::size_t>(n)));
+        if (nl != nullptr) {
+            end = from + (nl - block) + 1;
+            break;
+        }
+        end = from;
+    }
+    bool ok = true;
+    if (end != st.st_size && ::ftruncate(fd, end) != 0) {
+        if (error) *error = errnoText("cannot cut the partial last line off", file);
+        ok = false;
+    }
+    ::close(fd);
+    return ok;
+}
+
 bool Storage::IsWritableKind(const fs::path& file, std::string* error) {
     struct stat st {};
     if (::stat(file.c_str(), &st) != 0 || S_ISREG(st.st_mode) || S_ISCHR(st.st_mode)) return true;
     if (error) *error = NotRegular(file, st.st_mode);
     return false;
+}
+
+bool Storage::CanWrite(const fs::path& file, std::string* reason) {
+    int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NONBLOCK | O_CLOEXEC, 0644);
+    const bool created = fd >= 0;
+    if (!created && errno == EEXIST) fd = ::open(file.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (reason) *reason = std::strerror(errno);
+        return false;
+    }
+    ::close(fd);
+    if (created) ::unlink(file.c_str());
+    return true;
 }
 
 bool Storage::LockDataDir(std::string* error) {
@@ -327,26 +458,15 @@ bool Storage::LockDataDir(std::string* error) {
 
 void Storage::SetAfterWrite(std::function<void(const fs::path&)> hook) { Context::Current().Get<AfterWrite>().hook = std::move(hook); }
 
-void Storage::SetDiskFullForTests(bool full) { diskFull() = full; }
+void Storage::SetDiskFullForTests(bool full) { diskSpace() = full ? std::optional<std::size_t>(0) : std::nullopt; }
+void Storage::SetDiskSpaceForTests(std::optional<std::size_t> bytes) { diskSpace() = bytes; }
+void Storage::SetUserForTests(std::optional<uid_t> user) { userForTests() = user; }
 
 bool Storage::KeepAside(const fs::path& file, fs::path& keptAs, std::string& error) {
-    // The game runs on one thread, so the test and the rename do not race with ourselves.
-    constexpr int kMaxKeptAside = 9999;
-    for (int n = 1; n <= kMaxKeptAside; ++n) {
-        fs::path candidate = file;
-        candidate += ".damaged-" + std::to_string(n);
-        std::error_code ec;
-        if (fs::symlink_status(candidate, ec).type() != fs::file_type::not_found) continue;
-        fs::rename(file, candidate, ec);
-        if (ec) {
-            error = "cannot rename it to " + candidate.string() + ": " + ec.message();
-            return false;
-        }
-        keptAs = candidate;
-        return true;
-    }
-    error = "every name up to " + file.string() + ".damaged-" + std::to_string(kMaxKeptAside) + " is taken";
-    return false;
+    return KeepAsideUpTo(file, keptAs, error, 9999, false);
+}
+bool Storage::KeepAside(const fs::path& file, fs::path& keptAs, std::string& error, int keep) {
+    return KeepAsideUpTo(file, keptAs, error, keep, true);
 }
 
 }  // namespace platform

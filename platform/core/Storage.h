@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <span>
+#include <sys/types.h>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,8 @@ namespace platform {
 class Storage {
 public:
     // The data folder: the one set by SetDataDir (the --data-dir flag), else $THWACKERY_DATA_DIR,
-    // else $XDG_DATA_HOME/thwackery, else ~/.local/share/thwackery. Created on first use.
+    // else $XDG_DATA_HOME/thwackery when it is an absolute path, else ~/.local/share/thwackery. Created on
+    // first use.
     static std::filesystem::path DataDir();
     static void SetDataDir(const std::filesystem::path& dir);
     static void ResetDataDir();
@@ -29,15 +31,24 @@ public:
     // never leaves a half-written file. A target that is a symbolic link is written through: the temporary
     // file goes beside the link's final target, which it replaces, and the link stays. A link whose target
     // is missing, is no regular file, belongs to another user or lies outside the folder holding the link
-    // is refused, and so is a target that is no regular file. False and a reason on failure.
+    // is refused, and so is a target that is no regular file, or another user's file that is read-only to
+    // others (no group or other write). False and a reason on failure.
     static bool WriteFileAtomic(const std::filesystem::path& file, std::span<const uint8_t> bytes, std::string* error);
     // Appends the bytes to a regular file, creating it when missing. A symbolic link or anything that
-    // is no regular file is refused without blocking. False and a reason on failure.
+    // is no regular file is refused without blocking. All or nothing: an append that fails part way is cut
+    // back off the file. False and a reason on failure.
     static bool AppendFile(const std::filesystem::path& file, std::span<const uint8_t> bytes, std::string* error);
+    // Cuts a file of lines back to the end of its last whole line (to nothing when it holds no newline), so
+    // that the half line a process killed while appending left behind does not take in the next append. A
+    // missing file is fine; a link or anything that is no regular file is refused. False and a reason on failure.
+    static bool CutPartialLine(const std::filesystem::path& file, std::string* error);
     // For an output file named on the command line: true when it is missing, a regular file or a character
     // device such as /dev/null (links followed); false and why ("... is a FIFO, not a regular file") for a
     // FIFO or a socket, whose open would wait for a reader, a folder or a block device.
     static bool IsWritableKind(const std::filesystem::path& file, std::string* error);
+    // Whether the file can be opened for writing now, leaving it as it is: one that is there is opened without
+    // truncating it, a missing one is created and removed again. False and the system's reason when not.
+    static bool CanWrite(const std::filesystem::path& file, std::string* reason);
     // Makes this process the only game using the data folder until it ends: an exclusive lock on its file
     // "lock", which the system lets go when the process ends, however it ends. False and why when another
     // running game holds it ("the data folder ... is in use by another running game") or it cannot be taken.
@@ -48,12 +59,21 @@ public:
 
     // Moves a file that is not what it should be out of the way: renames it to <file>.damaged-<n> beside
     // it with the first n not yet taken, so an earlier kept file is never replaced. False and a reason
-    // when it cannot.
+    // when it cannot (all of the first 9999 names are taken).
     static bool KeepAside(const std::filesystem::path& file, std::filesystem::path& keptAs, std::string& error);
+    // The same with at most `keep` copies: when the names up to it are all taken, the oldest copy (n = 1)
+    // is removed and the others move down a number, freeing the last.
+    static bool KeepAside(const std::filesystem::path& file, std::filesystem::path& keptAs, std::string& error, int keep);
 
     // Test hook: every write fails as on a full disk while set; set at start when $THWACKERY_TEST_DISK_FULL
-    // is non-empty (for checks through the real binary where no small file system can be mounted).
+    // is exactly 1 (for checks through the real binary where no small file system can be mounted).
     static void SetDiskFullForTests(bool full);
+    // Test hook: writes succeed for that many more bytes in all, then fail as on a full disk (the last one
+    // short); nullopt turns the hook off.
+    static void SetDiskSpaceForTests(std::optional<std::size_t> bytes);
+    // Test hook: the user whose files count as this process's own (nullopt: the effective user), so that a
+    // file of "another user" can be made without a second account or root.
+    static void SetUserForTests(std::optional<uid_t> user);
 };
 
 }  // namespace platform

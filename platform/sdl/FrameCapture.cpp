@@ -32,8 +32,12 @@ void PutBytes(std::vector<uint8_t>& out, const void* data, std::size_t size) {
 
 }  // namespace
 
+// Only a benchmark build (-DTHWACKERY_BENCH_HOOKS=ON) reads the variable: the shipped game writes no file
+// that the environment names.
 FrameCapture::FrameCapture() {
+#ifdef THWACKERY_BENCH_HOOKS
     if (const char* file = std::getenv("THWACKERY_CAPTURE_FILE"); file && *file) file_ = file;
+#endif
 }
 
 void FrameCapture::Record(const GlRenderer& renderer, const Atlas& atlas, const Font& font) {

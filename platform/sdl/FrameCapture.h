@@ -1,5 +1,6 @@
 // FrameCapture: records what the renderer gave GL in the timed frames (THWACKERY_MEASURE_FRAMES) into the file
 // named by THWACKERY_CAPTURE_FILE, for bench/bare_loop to replay: the same vertices, batches, pages and state.
+// Built in only with -DTHWACKERY_BENCH_HOOKS=ON (the benchmark build); elsewhere it is always off.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -21,7 +22,7 @@ class Font;
 //   fontPage, uint32 firstQuad, quadCount.
 class FrameCapture {
 public:
-    FrameCapture();  // reads the environment
+    FrameCapture();  // reads the environment (benchmark builds only)
     bool on() const { return !file_.empty(); }
     // Copies the frame the renderer just drew.
     void Record(const GlRenderer& renderer, const Atlas& atlas, const Font& font);

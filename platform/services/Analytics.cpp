@@ -165,6 +165,13 @@ AnalyticsResult FileAnalytics::Append(const std::string& kind, const std::string
 
 void FileAnalytics::Flush() {
     if (buffer_.empty()) return;
+    // A run killed while appending may have left half a line at the end: this run's lines start on a line
+    // of their own. Only once: the data folder's lock keeps other games from appending meanwhile.
+    // A file that cannot be cut cannot be appended to either, and the append below says why.
+    if (!tailChecked_) {
+        tailChecked_ = true;
+        Storage::CutPartialLine(file_, nullptr);
+    }
     // Rotate before the file would pass its limit; a file that is no regular one is left to AppendFile to refuse.
     std::error_code ec;
     const std::filesystem::path file(file_);

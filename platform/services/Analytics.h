@@ -42,7 +42,9 @@ public:
 // Texts that are not UTF-8 are written with U+FFFD in place of their bad bytes. When the file would grow
 // past maxFileBytes it is renamed to <file>.1 (replacing an older one) and a new file is begun, so the
 // two never hold much more than twice the limit. A file that cannot be appended to (a symbolic link,
-// a folder, a full disk) loses the buffered lines, with one warning for the life of the service.
+// a folder, a full disk) loses the buffered lines, with one warning for the life of the service; an append
+// that fails part way is cut back off the file, and half a line left at its end by a killed run is cut off
+// before the first append, so the file stays whole JSON lines.
 class FileAnalytics : public AnalyticsService {
 public:
     static constexpr std::size_t kDefaultMaxFileBytes = 4u * 1024u * 1024u;
@@ -61,6 +63,7 @@ private:
     std::size_t maxFileBytes_;
     std::string buffer_;
     bool warned_ = false;
+    bool tailChecked_ = false;
 };
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <optional>
+#include <set>
 #include <string_view>
 
 #include "platform/core/Context.h"
@@ -11,9 +12,13 @@
 namespace platform {
 namespace {
 constexpr std::size_t kMaxFile = 64 * 1024;
+// Damaged files kept aside at the most; a newer one takes the place of the oldest.
+constexpr int kMaxKeptAside = 8;
 
 struct Store {
     std::map<std::string, int> values;
+    // The keys asked for or set this run: the ones a save keeps first when not every key fits.
+    std::set<std::string> used;
     // The file is there but could not be read (a folder, a FIFO, an I/O error): writing would replace
     // what was not read, so Save leaves it alone.
     bool keepFile = false;
@@ -69,7 +74,7 @@ Store& Loaded() {
     const std::string kept = std::to_string(s->values.size()) + " key(s) read from it are kept";
     std::filesystem::path aside;
     std::string keepError;
-    if (Storage::KeepAside(f, aside, keepError)) {
+    if (Storage::KeepAside(f, aside, keepError, kMaxKeptAside)) {
         Debug::LogWarning("preferences: " + f.string() + " is not a preferences file (" + reason + "); kept it aside as " +
                           aside.string() + "; " + kept);
     } else {
@@ -80,18 +85,54 @@ Store& Loaded() {
     }
     return *s;
 }
+std::string Line(const std::string& key, int value) { return key + "=" + std::to_string(value) + "\n"; }
+
+// The file's text, within what the reader takes. When every key does not fit (a file of foreign keys read
+// up to the limit, and the game's own added), the keys used this run go first, then the others in order
+// while they fit; the rest are left out with a warning.
+std::string FileText(const Store& s) {
+    std::string text;
+    for (const auto& [k, v] : s.values) text += Line(k, v);
+    if (text.size() <= kMaxFile) return text;
+    std::set<std::string> kept;
+    std::size_t size = 0;
+    const auto keep = [&](const std::string& key, int value) {
+        const std::size_t bytes = Line(key, value).size();
+        if (size + bytes > kMaxFile) return;
+        size += bytes;
+        kept.insert(key);
+    };
+    for (const std::string& key : s.used)
+        if (auto it = s.values.find(key); it != s.values.end()) keep(it->first, it->second);
+    for (const auto& [k, v] : s.values)
+        if (!s.used.count(k)) keep(k, v);
+    text.clear();
+    for (const auto& [k, v] : s.values)
+        if (kept.count(k)) text += Line(k, v);
+    Debug::LogWarning("preferences: " + std::to_string(s.values.size() - kept.size()) + " key(s) are left out of " +
+                      Preferences::File().string() + " to keep it within " + std::to_string(kMaxFile) +
+                      " bytes (the ones this run used are kept)");
+    return text;
+}
 }  // namespace
 
 std::filesystem::path Preferences::File() { return Storage::DataDir() / "preferences.txt"; }
-bool Preferences::HasKey(const std::string& key) { return Loaded().values.count(key) > 0; }
+bool Preferences::HasKey(const std::string& key) {
+    Store& s = Loaded();
+    s.used.insert(key);
+    return s.values.count(key) > 0;
+}
 int Preferences::GetInt(const std::string& key, int defaultValue) {
-    auto& s = Loaded().values;
-    auto it = s.find(key);
-    return it == s.end() ? defaultValue : it->second;
+    Store& s = Loaded();
+    s.used.insert(key);
+    auto it = s.values.find(key);
+    return it == s.values.end() ? defaultValue : it->second;
 }
 void Preferences::SetInt(const std::string& key, int value) {
     if (key.empty() || key.find_first_of("=\n") != std::string::npos) return;
-    Loaded().values[key] = value;
+    Store& s = Loaded();
+    s.used.insert(key);
+    s.values[key] = value;
 }
 void Preferences::DeleteKey(const std::string& key) { Loaded().values.erase(key); }
 void Preferences::Reload() { store().reset(); }
@@ -102,8 +143,7 @@ bool Preferences::Save() {
         Debug::LogWarning("preferences not saved: " + File().string() + " could not be read, so it is left as it is");
         return false;
     }
-    std::string text;
-    for (auto& [k, v] : s.values) text += k + "=" + std::to_string(v) + "\n";
+    std::string text = FileText(s);
     std::string error;
     if (!Storage::WriteFileAtomic(File(), {reinterpret_cast<const uint8_t*>(text.data()), text.size()}, &error)) {
         Debug::LogWarning("preferences not saved: " + error);

@@ -1,5 +1,6 @@
 // Preferences: the key-value store of integers (has/get/set/save), kept in a small file in the data folder.
-// A file over 64 KiB or with foreign lines is kept aside as preferences.txt.damaged-<n>, keeping its keys.
+// A file over 64 KiB or with foreign lines is kept aside as preferences.txt.damaged-<n> (at most 8 copies),
+// keeping its keys. A save never writes more than 64 KiB: the keys used this run are kept first.
 #pragma once
 #include <filesystem>
 #include <map>

@@ -317,3 +317,24 @@ TEST_F(BadDataFilesTest, AFullDiskIsReportedAndTheGameGoesOn) {
 }
 
 }  // namespace
+
+namespace {
+
+// The disk-full test hook turns on with THWACKERY_TEST_DISK_FULL=1 exactly: any other value leaves the
+// player's saves alone.
+TEST_F(BadDataFilesTest, TheDiskFullHookNeedsExactlyOne) {
+    const struct {
+        const char* value;
+        bool full;
+    } cases[] = {{"1", true}, {"0", false}, {"", false}, {"yes", false}, {"01", false}, {"1 ", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("THWACKERY_TEST_DISK_FULL='") + c.value + "'");
+        Fresh();
+        const RunResult r = Thwackery(kLevel, std::string("THWACKERY_TEST_DISK_FULL='") + c.value + "'");
+        ASSERT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(r.err.find("Progress not saved") != std::string::npos, c.full) << r.err;
+        EXPECT_EQ(Thwackery(kProgress).out.find("{\"level\":12,") != std::string::npos, !c.full);
+    }
+}
+
+}  // namespace

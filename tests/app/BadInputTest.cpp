@@ -34,6 +34,8 @@ TEST_F(BadInputTest, CommandLineScriptsAndParametersGiveOneLineAndExitTwo) {
         {"a negative skill", "--headless --bot -0.5" + data, "--bot takes a skill from 0 to 1, got -0.5"},
         {"an empty data folder", "--headless --data-dir ''", "--data-dir needs a value, not an empty one"},
         {"too many frames", "--headless --frames 99999999999999999999" + data, "--frames needs a whole number"},
+        {"a frame time too short to move the clock", "--headless --dt 1e-320" + data, "--dt needs seconds from 0.0001 to 1"},
+        {"a frame time just under the shortest", "--headless --dt 0.0000999" + data, "--dt needs seconds from 0.0001 to 1"},
         {"a dump that cannot be written", "--headless --frames 5 --dump " + Path("nowhere/scene.json") + data,
          "cannot write the dump to " + Path("nowhere/scene.json")},
         {"a log on a full disk", "--headless --frames 30 --log /dev/full" + level + data, "writing the log file /dev/full failed"},
@@ -58,6 +60,10 @@ TEST_F(BadInputTest, CommandLineScriptsAndParametersGiveOneLineAndExitTwo) {
         {"a parameter that is not UTF-8, with the dump command", "--headless --control" + notUtf8 + data, "--param takes text in UTF-8",
          "dump\n"},
         {"a parameter with no key", "--headless --param =2" + data, "--param needs KEY=VALUE"},
+        {"a parameter value with a newline", "--headless --param \"level=1$(printf '\nx')\"" + level + data,
+         "--param \"level=1\\nx\": a parameter takes no control characters"},
+        {"a parameter key with a tab", "--headless --param \"le$(printf '\t')vel=1\"" + data,
+         "--param \"le\\tvel=1\": a parameter takes no control characters"},
         // Input scripts.
         {"a negative frame", "--headless" + script("-5 touch 1 2\n") + data, "line 1: frame -5 is out of range"},
         {"an event at frame 0", "--headless" + script("0 touch 1 2\n") + data, "line 1: frame 0 is out of range"},
@@ -84,6 +90,18 @@ TEST_F(BadInputTest, CommandLineScriptsAndParametersGiveOneLineAndExitTwo) {
         EXPECT_EQ(r.err.find_first_of(std::string("\0\xff", 2)), std::string::npos) << "and escaped";
         EXPECT_EQ(r.out, "");
     }
+}
+
+// A dump that cannot be written stops the run before it starts, not after the whole run: no log line, no
+// analytics, no progress.
+TEST_F(BadInputTest, ADumpThatCannotBeWrittenStopsTheRunBeforeItStarts) {
+    const RunResult r = Thwackery("--headless --frames 30 --scene Main_screen --param level=2 --bot 1 --log " + Path("log") +
+                                  " --dump " + Path("nowhere/scene.json") + " --data-dir " + Path("data"));
+    EXPECT_EQ(r.code, 2) << r.err;
+    EXPECT_EQ(r.err, "thwackery: cannot write the dump to " + Path("nowhere/scene.json") + ": No such file or directory\n");
+    EXPECT_FALSE(std::filesystem::exists(Path("log"))) << ReadAll(Path("log"));
+    EXPECT_FALSE(std::filesystem::exists(Path("data/analytics.jsonl")));
+    EXPECT_FALSE(std::filesystem::exists(Path("nowhere")));
 }
 
 TEST_F(BadInputTest, BadControlCommandsAreAnsweredWithAnErrorAndTheSessionGoesOn) {

@@ -179,6 +179,41 @@ TEST_F(PreferencesTest, OversizedOrForeignFileIsKeptAsideAndItsKeysKept) {
     }
 }
 
+// A file of 64 KiB of foreign keys, kept aside, with the game's own keys added on top, is saved within what
+// the reader takes, so it reads cleanly at the next start instead of being kept aside at every start. The
+// keys the run used are the ones kept, wherever they sort.
+TEST_F(PreferencesTest, ASaveStaysWithinWhatTheReaderTakes) {
+    std::string lines;
+    for (int i = 0; lines.size() < 70 * 1024; ++i) lines += "k" + std::to_string(100000 + i) + "=1\n";
+    for (const char* key : {"a-first", "zz-last"}) {
+        SCOPED_TRACE(key);
+        Write(Preferences::File(), lines);
+        Preferences::Reload();
+        log.clear();
+        Preferences::SetInt(key, 7);
+        EXPECT_EQ(Preferences::GetInt("k100000", 0), 1);
+        ASSERT_TRUE(Preferences::Save());
+        EXPECT_LE(fs::file_size(Preferences::File()), 64u * 1024u);
+        Preferences::Reload();
+        EXPECT_EQ(Preferences::GetInt(key, 0), 7);
+        EXPECT_EQ(Preferences::GetInt("k100000", 0), 1);
+        ASSERT_EQ(log.lines().size(), 2u) << "read aside once, then the keys left out: " << ::testing::PrintToString(log.lines());
+        EXPECT_NE(log.lines()[1].find("left out of " + Preferences::File().string()), std::string::npos) << log.lines()[1];
+    }
+}
+
+// A file damaged at every start is kept aside at most 8 times: the newest 8 copies, oldest first.
+TEST_F(PreferencesTest, CopiesKeptAsideAreBounded) {
+    for (int start = 1; start <= 11; ++start) {
+        Write(Preferences::File(), "not a preference " + std::to_string(start) + "\n");
+        Preferences::Reload();
+        Preferences::GetInt("music");
+    }
+    for (int n = 1; n <= 8; ++n)
+        EXPECT_EQ(Read(dir / ("preferences.txt.damaged-" + std::to_string(n))), "not a preference " + std::to_string(n + 3) + "\n");
+    EXPECT_FALSE(fs::exists(dir / "preferences.txt.damaged-9"));
+}
+
 // A file that cannot be read at all (a folder, a FIFO) is left where it is and never replaced; no read blocks.
 TEST_F(PreferencesTest, UnreadableFileIsLeftAloneAndNotWritten) {
     for (const char* kind : {"folder", "fifo"}) {

@@ -9,9 +9,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,7 @@ protected:
     }
     void TearDown() override {
         Storage::SetDiskFullForTests(false);
+        Storage::SetUserForTests(std::nullopt);
         fs::remove_all(dir_);
     }
     static std::string Read(const fs::path& file) {
@@ -250,6 +253,114 @@ TEST_F(StorageTest, AppendingRefusesLinksAndWhatIsNoRegularFile) {
     fs::create_directory(dir_ / "folder");
     EXPECT_FALSE(append(dir_ / "folder", &error));
     EXPECT_NE(error.find("folder"), std::string::npos) << error;
+}
+
+// A disk that fills part way through an append leaves the file as it was, not ending in part of the bytes.
+TEST_F(StorageTest, AnAppendThatFailsPartWayIsCutBackOff) {
+    const std::string line = "{\"n\":1}\n";
+    const auto append = [&](std::string* error) {
+        return Storage::AppendFile(dir_ / "events", {reinterpret_cast<const uint8_t*>(line.data()), line.size()}, error);
+    };
+    for (const std::size_t space : {std::size_t{0}, std::size_t{1}, line.size() - 1}) {
+        SCOPED_TRACE(space);
+        Write(dir_ / "events", "{}\n");
+        Storage::SetDiskSpaceForTests(space);
+        std::string error;
+        EXPECT_FALSE(append(&error));
+        EXPECT_NE(error.find("No space left on device"), std::string::npos) << error;
+        EXPECT_EQ(Read(dir_ / "events"), "{}\n");
+        Storage::SetDiskSpaceForTests(std::nullopt);
+        ASSERT_TRUE(append(&error)) << error;
+        EXPECT_EQ(Read(dir_ / "events"), "{}\n" + line);
+    }
+}
+
+// The half line a killed append left at the end is cut off, whatever its length; whole lines stay.
+TEST_F(StorageTest, CutPartialLineKeepsTheWholeLines) {
+    const std::string longLine = std::string(5000, 'a') + "\n";
+    struct Case {
+        const char* name;
+        std::string text, kept;
+    };
+    const Case cases[] = {
+        {"empty", "", ""},
+        {"whole lines", "{}\n{}\n", "{}\n{}\n"},
+        {"a half line after a whole one", "{}\n{\"kin", "{}\n"},
+        {"only a half line", "{\"kin", ""},
+        {"a half line longer than a block", longLine + std::string(9000, 'b'), longLine},
+        {"a newline a block back", longLine + longLine + "c", longLine + longLine},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write(dir_ / "events", c.text);
+        std::string error;
+        ASSERT_TRUE(Storage::CutPartialLine(dir_ / "events", &error)) << error;
+        EXPECT_EQ(Read(dir_ / "events"), c.kept);
+    }
+    std::string error;
+    EXPECT_TRUE(Storage::CutPartialLine(dir_ / "missing", &error)) << error;
+    EXPECT_FALSE(fs::exists(dir_ / "missing"));
+    Write(dir_ / "victim", "precious");
+    fs::create_symlink(dir_ / "victim", dir_ / "linked");
+    EXPECT_FALSE(Storage::CutPartialLine(dir_ / "linked", &error));
+    EXPECT_EQ(Read(dir_ / "victim"), "precious");
+}
+
+// $XDG_DATA_HOME counts only when it is an absolute path (a relative one is ignored, as the XDG rules say),
+// else the folder is under $HOME.
+TEST_F(StorageTest, ARelativeXdgDataHomeIsIgnored) {
+    struct SavedEnv {
+        std::string name;
+        std::optional<std::string> value;
+        explicit SavedEnv(std::string n) : name(std::move(n)) {
+            if (const char* v = std::getenv(name.c_str())) value = v;
+        }
+        ~SavedEnv() { value ? ::setenv(name.c_str(), value->c_str(), 1) : ::unsetenv(name.c_str()); }
+    } savedXdg("XDG_DATA_HOME"), savedHome("HOME"), savedOwn("THWACKERY_DATA_DIR");
+    // A relative folder would be made in the working folder: the test's own, for the time of the test.
+    const fs::path cwd = fs::current_path();
+    fs::current_path(dir_);
+    ::unsetenv("THWACKERY_DATA_DIR");
+    ::setenv("HOME", (dir_ / "home").c_str(), 1);
+    Storage::ResetDataDir();
+    const fs::path underHome = dir_ / "home/.local/share/thwackery";
+    const std::pair<std::string, fs::path> cases[] = {
+        {(dir_ / "xdg").string(), dir_ / "xdg/thwackery"}, {"xdg", underHome}, {"./xdg", underHome}, {"", underHome}};
+    for (const auto& [xdg, want] : cases) {
+        SCOPED_TRACE(xdg);
+        ::setenv("XDG_DATA_HOME", xdg.c_str(), 1);
+        EXPECT_EQ(Storage::DataDir(), want);
+    }
+    fs::current_path(cwd);
+}
+
+// Another user's file that is read-only to everyone else is refused, not renamed over; one that user lets
+// others write, and one of our own however its mode is set, is replaced. The files here are the test's own,
+// made "another user's" through the user hook.
+TEST_F(StorageTest, AnotherUsersReadOnlyFileIsNotReplaced) {
+    const struct {
+        mode_t mode;
+        bool otherUser, replaced;
+    } cases[] = {{0444, true, false}, {0644, true, false}, {0600, true, false}, {0664, true, true},
+                 {0646, true, true},  {0444, false, true}, {0644, false, true}};
+    const fs::path file = dir_ / "progression.dat";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << std::oct << c.mode << (c.otherUser ? " of another user" : " of ours"));
+        fs::remove(file);
+        Write(file, "theirs");
+        ASSERT_EQ(::chmod(file.c_str(), c.mode), 0);
+        Storage::SetUserForTests(c.otherUser ? std::optional<uid_t>(::geteuid() + 1) : std::nullopt);
+        std::string error;
+        EXPECT_EQ(Save(file, "ours", &error), c.replaced) << error;
+        EXPECT_EQ(Read(file), c.replaced ? "ours" : "theirs");
+        if (!c.replaced) {
+            EXPECT_NE(error.find(file.string() + " belongs to another user (uid " + std::to_string(::geteuid()) +
+                                 ") and is read-only to us; not replacing it"),
+                      std::string::npos)
+                << error;
+        }
+        EXPECT_EQ(Names(), std::vector<std::string>{"progression.dat"}) << "no temporary file left";
+    }
 }
 
 TEST_F(StorageTest, AFullDiskFailsTheWriteAndKeepsTheOldFile) {

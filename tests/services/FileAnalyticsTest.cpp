@@ -14,6 +14,7 @@
 
 #include "platform/services/Analytics.h"
 #include "platform/core/Debug.h"
+#include "platform/core/Storage.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ protected:
         std::filesystem::remove(file);
     }
     void TearDown() override {
+        platform::Storage::SetDiskSpaceForTests(std::nullopt);
         std::error_code ec;
         std::filesystem::remove_all(file, ec);
         std::filesystem::remove(file.string() + ".1", ec);
@@ -114,6 +116,35 @@ TEST_F(FileAnalyticsTest, TheFileIsRotatedAtItsSizeLimit) {
     for (std::string line; std::getline(older, line);) last = line;
     EXPECT_EQ(nlohmann::json::parse(last)["params"][0]["int"], lines.front()["params"][0]["int"].get<int>() - 1);
     EXPECT_GT(lineBytes, 0u);
+}
+
+// The file stays JSON lines when an append stops part way (a disk filling up) and when a killed run left
+// half a line at its end: the next events start on a line of their own.
+TEST_F(FileAnalyticsTest, APartialLineNeverTakesInTheNextEvent) {
+    {
+        FileAnalytics service(file.string());
+        service.Standard(StandardEvent::LevelStart, "1", {});
+        service.Flush();
+        platform::Storage::SetDiskSpaceForTests(20);
+        service.Standard(StandardEvent::LevelFail, "1", {});
+        service.Flush();
+        platform::Storage::SetDiskSpaceForTests(std::nullopt);
+        service.Standard(StandardEvent::LevelStart, "2", {});
+        service.Flush();
+    }
+    auto lines = Lines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]["level"], "1");
+    EXPECT_EQ(lines[1]["level"], "2");
+
+    std::ofstream(file, std::ios::app) << R"({"kind":"level_complete","lev)";
+    {
+        FileAnalytics service(file.string());
+        service.Standard(StandardEvent::LevelStart, "3", {});
+    }
+    lines = Lines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[2]["level"], "3");
 }
 
 // A file that cannot be appended to loses its events with one warning, not one per flush and not silently;
