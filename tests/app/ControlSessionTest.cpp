@@ -38,13 +38,14 @@ TEST(ControlSessionTest, TheLogKeptBetweenAsksIsBoundedAndSaysWhatWasDropped) {
 class ControlClientTest : public BinaryFixture {};
 
 TEST_F(ControlClientTest, AClientThatStopsReadingEndsTheRunWithItsAnalyticsSaved) {
-    // The client reads ten bytes of the answers and goes; the game gets a level chosen, then thousands of
-    // dumps to write into a closed pipe.
+    // The client reads the answers to the first three commands (26 bytes) and a little of the first dump,
+    // then goes: the level is chosen before the pipe closes, and thousands of dumps are left to write into
+    // it. Stopping any earlier would race the tap's answer against the pipe closing.
     const std::string data = Path("data");
     const std::string cmd = "bash -c '(printf \"frames 5\\ntap Canvas/LevelsPanel/LevelsContainer/LevelBlock\\nframes 60\\n\"; "
                             "yes dump | head -n 3000) | (timeout 60 " + std::string(THWACKERY_BINARY) +
                             " --headless --control --scene LevelSelectionScene --data-dir " + data + " 2>" + Path("err") +
-                            "; echo $? >" + Path("code") + ") | head -c 10 >/dev/null'";
+                            "; echo $? >" + Path("code") + ") | head -c 64 >/dev/null'";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     EXPECT_EQ(ReadAll(Path("code")), "0\n") << ReadAll(Path("err"));
     EXPECT_NE(ReadAll(data + "/analytics.jsonl").find("\"LevelSelect\""), std::string::npos);
