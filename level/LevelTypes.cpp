@@ -1,6 +1,7 @@
 #include "level/LevelTypes.h"
 
 #include "level/CameraShake.h"
+#include "level/ComboHelp.h"
 #include "level/Dynamite.h"
 #include "level/FirstLevelHints.h"
 #include "level/FirstTimeTip.h"
@@ -36,6 +37,7 @@ void RegisterLevelTypes() {
     r.Add<GloveAfterimage>("GloveAfterimage");
     r.Add<FirstLevelHints>("FirstLevelHints");
     r.Add<FirstTimeTip>("FirstTimeTip");
+    r.Add<ComboHelp>("ComboHelp");
     r.Add<PowerUpManager>("PowerUpManager");
     r.Add<GoldenGlove>("GoldenGlove").Method("EnablePowerUp", &GoldenGlove::EnablePowerUp).Method("DisablePowerUp", &GoldenGlove::DisablePowerUp);
     r.Add<Dynamite>("Dynamite").Method("OnPowerUp", &Dynamite::OnPowerUp);
