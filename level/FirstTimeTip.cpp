@@ -11,20 +11,33 @@ void FirstTimeTip::Start() {
 }
 
 void FirstTimeTip::Update() {
-    if (!pending_) return;
     const platform::GameObject* w = watched.get();
-    if (!w || !w->activeInHierarchy()) return;
+    const bool watchedShown = w && w->activeInHierarchy();
+    if (showing_) {
+        // Its subject is gone: the dynamite was used or the glove ran out, so the tip has nothing left to explain.
+        if (!watchedShown) HideTip();
+        return;
+    }
+    if (!pending_ || !watchedShown) return;
     pending_ = false;
     platform::Preferences::SetInt(preferenceKey, 1);
     platform::Preferences::Save();
     platform::Debug::Log("First-time tip: " + preferenceKey);
-    StartCoroutine(ShowTip());
+    showing_ = true;
+    routine_ = StartCoroutine(ShowTip());
+}
+
+void FirstTimeTip::HideTip() {
+    StopCoroutine(routine_);
+    showing_ = false;
+    if (auto* t = tip.get()) t->SetActive(false);
 }
 
 platform::Routine FirstTimeTip::ShowTip() {
     if (delay > 0) co_await platform::WaitForSeconds(delay);
     if (auto* t = tip.get()) t->SetActive(true);
     co_await platform::WaitForSeconds(seconds);
+    showing_ = false;
     if (auto* t = tip.get()) t->SetActive(false);
 }
 

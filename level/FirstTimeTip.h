@@ -1,5 +1,6 @@
 // FirstTimeTip: a short tip shown the first time something appears in play (the golden glove, the dynamite and
-// its button), then never again: a preference key remembers that it was shown.
+// its button), then never again: a preference key remembers that it was shown. The tip leaves early when what
+// it explains goes away (the dynamite used, the glove run out).
 #pragma once
 #include <string>
 
@@ -33,7 +34,10 @@ protected:
 
 private:
     platform::Routine ShowTip();
+    void HideTip();
     bool pending_ = false;  // not shown yet, on this device
+    bool showing_ = false;  // between the watched object's appearance and the tip's end
+    platform::RoutineHandle routine_{};
 };
 
 }  // namespace thwackery

@@ -1,6 +1,7 @@
 #include "level/LevelTypes.h"
 
 #include "level/CameraShake.h"
+#include "level/ComboHelp.h"
 #include "level/Dynamite.h"
 #include "level/FirstLevelHints.h"
 #include "level/FirstTimeTip.h"
@@ -38,6 +39,7 @@ void RegisterLevelTypes() {
     r.Add<FirstLevelHints>("FirstLevelHints");
     r.Add<ReadyGo>("ReadyGo");
     r.Add<FirstTimeTip>("FirstTimeTip");
+    r.Add<ComboHelp>("ComboHelp");
     r.Add<PowerUpManager>("PowerUpManager");
     r.Add<GoldenGlove>("GoldenGlove").Method("EnablePowerUp", &GoldenGlove::EnablePowerUp).Method("DisablePowerUp", &GoldenGlove::DisablePowerUp);
     r.Add<Dynamite>("Dynamite").Method("OnPowerUp", &Dynamite::OnPowerUp);

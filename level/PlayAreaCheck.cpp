@@ -8,7 +8,9 @@
 #include "platform/content/Content.h"
 #include "platform/content/ContentError.h"
 #include "platform/core/GameObject.h"
+#include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Ui.h"
 #include "platform/core/World.h"
 
 namespace thwackery {
@@ -35,6 +37,10 @@ float HighestY(const platform::AnimatorController& controller, float fallback) {
                     found = true;
                 }
     return best;
+}
+
+bool Overlap(platform::Rect a, platform::Rect b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
 }
 
 std::string Corners(platform::Rect r) {
@@ -91,13 +97,71 @@ std::vector<PlayAreaProblem> HolesOutside(const LevelSettings& levels, platform:
     return problems;
 }
 
+std::vector<PlayOverlay> MeasureOverlays(platform::Content& content, const PlayArea& area) {
+    const std::string file = content.Display(content.dir() / "settings" / "PlayArea.json");
+    platform::World scratch;  // the reference resolution's screen
+    content.BuildScene(scratch, area.overlayScene, false);
+    const platform::GameObject* cameraObject = scratch.Find("Main Camera");
+    const platform::Camera* camera = cameraObject ? cameraObject->GetComponent<platform::Camera>() : nullptr;
+    if (!camera) throw platform::ContentError(file, "/overlayScene", "scene " + area.overlayScene + " has no Main Camera");
+    // The lawn lies on the plane z = 0, in front of the camera.
+    const float depth = -camera->gameObject().position().z;
+    std::vector<PlayOverlay> out;
+    for (std::size_t i = 0; i < area.overlays.size(); ++i) {
+        const platform::GameObject* object = scratch.Find(area.overlays[i]);
+        if (!object)
+            throw platform::ContentError(file, "/overlays/" + std::to_string(i),
+                                         "scene " + area.overlayScene + " has no object " + area.overlays[i]);
+        const platform::Rect r = platform::Ui::ScreenRect(*object);
+        const platform::Vec3 a = camera->ScreenToWorldPoint({r.x, r.y, depth});
+        const platform::Vec3 b = camera->ScreenToWorldPoint({r.x + r.w, r.y + r.h, depth});
+        PlayOverlay overlay{area.overlays[i], {a.x, a.y, b.x - a.x, b.y - a.y}, 0};
+        for (const auto* graphic : object->GetComponentsInChildren<platform::Graphic>(true))
+            overlay.alpha = std::max(overlay.alpha, graphic->color.a);
+        out.push_back(overlay);
+    }
+    return out;
+}
+
+std::vector<PlayAreaProblem> OverlaysOverHoles(const LevelSettings& levels, platform::Rect footprint,
+                                               const std::vector<PlayOverlay>& overlays, const PlayArea& area) {
+    std::vector<PlayAreaProblem> problems;
+    for (std::size_t k = 0; k < overlays.size(); ++k) {
+        const PlayOverlay& overlay = overlays[k];
+        if (overlay.alpha <= area.overlayMaxAlpha) continue;
+        for (const LevelDefinition& level : levels.levels) {
+            const auto holes = level.holes();
+            const auto covered = std::find_if(holes.begin(), holes.end(), [&](const LevelObjectPosition& h) {
+                const platform::Rect r{h.position.x + footprint.x, h.position.y + footprint.y, footprint.w, footprint.h};
+                return Overlap(r, overlay.world);
+            });
+            if (covered == holes.end()) continue;
+            char at[64];
+            std::snprintf(at, sizeof at, "(%.2f, %.2f)", covered->position.x, covered->position.y);
+            problems.push_back({"/overlays/" + std::to_string(k),
+                                "level " + std::to_string(level.level) + ": " + overlay.object + " of scene " +
+                                    area.overlayScene + " covers " + Corners(overlay.world) +
+                                    ", over the hole at " + at +
+                                    " and its mole; move it clear of the holes or make it translucent (alpha at most " +
+                                    std::to_string(area.overlayMaxAlpha).substr(0, 4) + ")"});
+            break;  // one level names the overlay
+        }
+    }
+    return problems;
+}
+
 void CheckPlayArea(platform::Content& content) {
     const LevelSettings* levels = content.Asset<LevelSettings>("LevelSettings");
     const PlayArea* area = content.Asset<PlayArea>("PlayArea");
-    const auto problems = HolesOutside(*levels, HoleFootprint(content), *area);
+    const platform::Rect footprint = HoleFootprint(content);
+    const auto problems = HolesOutside(*levels, footprint, *area);
     if (!problems.empty())
         throw platform::ContentError(content.Display(content.dir() / "settings" / "LevelSettings.json"),
                                      problems.front().jsonPath, problems.front().message);
+    const auto covering = OverlaysOverHoles(*levels, footprint, MeasureOverlays(content, *area), *area);
+    if (!covering.empty())
+        throw platform::ContentError(content.Display(content.dir() / "settings" / "PlayArea.json"),
+                                     covering.front().jsonPath, covering.front().message);
 }
 
 }  // namespace thwackery

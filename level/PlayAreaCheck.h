@@ -25,8 +25,24 @@ struct PlayAreaProblem {
 // The holes of the levels whose footprint, moved to the hole's position, leaves the area.
 std::vector<PlayAreaProblem> HolesOutside(const LevelSettings& levels, platform::Rect footprint, const PlayArea& area);
 
-// Loads LevelSettings, PlayArea and the HoleAndMole template; throws ContentError naming LevelSettings.json and
-// the first hole outside the play area.
+// An overlay of the play scene as the camera shows it at the reference resolution.
+struct PlayOverlay {
+    std::string object;  // its path in the scene
+    platform::Rect world;  // its rectangle on the lawn's plane, world units
+    float alpha = 1;       // the most opaque of its pictures and texts
+};
+
+// The overlays of area.overlays measured in the scene they name; throws ContentError naming PlayArea.json and
+// the entry when an object is missing.
+std::vector<PlayOverlay> MeasureOverlays(platform::Content& content, const PlayArea& area);
+
+// The overlays that cover a hole of some level (its footprint moved to the hole's position) and are more opaque
+// than area.overlayMaxAlpha; jsonPath names the entry of PlayArea.json.
+std::vector<PlayAreaProblem> OverlaysOverHoles(const LevelSettings& levels, platform::Rect footprint,
+                                               const std::vector<PlayOverlay>& overlays, const PlayArea& area);
+
+// Loads LevelSettings, PlayArea, the HoleAndMole template and the overlays' scene; throws ContentError naming
+// LevelSettings.json and the first hole outside the play area, or PlayArea.json and the first overlay over a hole.
 void CheckPlayArea(platform::Content& content);
 
 }  // namespace thwackery

@@ -51,7 +51,7 @@ void LevelSelectionManager::BuildGrid() {
     if (!levelTemplate) throw platform::ConfigError("the level-selection screen has no level block template");
     platform::GameObject* container = levelsContainer.get();
     if (!container) throw platform::ConfigError("the level-selection screen has no levels container");
-    int32_t maxLevel = MaxLevel(progressionData_, *levelSettings);
+    const int32_t maxLevel = maxLevel_ = MaxLevel(progressionData_, *levelSettings);
     bool allUnlocked = gameSettings && gameSettings->unlockedLevels;
     const auto& levels = levelSettings->levels;
     for (std::size_t i = 0; i < levels.size(); ++i) {
@@ -72,8 +72,20 @@ void LevelSelectionManager::BuildGrid() {
     }
 }
 
+int32_t LevelSelectionManager::BlocksPerPage() const {
+    const auto count = static_cast<int32_t>(levelSettings ? levelSettings->levels.size() : 0);
+    if (gridColumns <= 0 || gridRows <= 0) return std::max(count, 1);
+    return std::max(gridColumns * gridRows, 1);
+}
+
 void LevelSelectionManager::PlaceInGrid(platform::GameObject& block, int index, int count) const {
     if (gridColumns <= 0) return;
+    const int perPage = BlocksPerPage();
+    // Every page is laid out as a full one, so a short last page starts where the others do.
+    if (count > perPage) {
+        index %= perPage;
+        count = perPage;
+    }
     int columns = std::min(gridColumns, count);
     int rows = (count + gridColumns - 1) / gridColumns;
     int row = index / gridColumns, column = index % gridColumns;

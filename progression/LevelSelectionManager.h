@@ -30,8 +30,11 @@ public:
     const CommunicationChannel* commChannel = nullptr;
     const GameSettings* gameSettings = nullptr;
     // The grid: blocks fill rows of gridColumns cells, left to right and top to bottom, centred in
-    // levelsContainer. 0 columns leaves the blocks where the template puts them.
+    // levelsContainer. 0 columns leaves the blocks where the template puts them. With gridRows above 0 and
+    // more levels than gridColumns x gridRows cells, the blocks fill pages of that many cells, each laid out
+    // alike (LevelGridPages shows one at a time).
     int32_t gridColumns = 0;
+    int32_t gridRows = 0;
     platform::Vec2 gridCellSize{200, 200};  // UI units
     platform::Vec2 gridSpacing{0, 0};       // UI units between neighbouring cells
 
@@ -46,6 +49,7 @@ public:
         v("commChannel", commChannel);
         v("gameSettings", gameSettings);
         v("gridColumns", gridColumns);
+        v("gridRows", gridRows);
         v("gridCellSize", gridCellSize);
         v("gridSpacing", gridSpacing);
     }
@@ -58,8 +62,11 @@ public:
     void BackHome();
     void SetPanelState(PanelState state);
 
-    // The progress record read when the screen started.
+    // The progress record read when the screen started, and the highest level it shows won (see MaxLevel).
     const PlayerProgressionData& progressionData() const { return progressionData_; }
+    int32_t maxLevel() const { return maxLevel_; }
+    // Blocks a page holds: gridColumns x gridRows, or every level when the grid has no pages.
+    int32_t BlocksPerPage() const;
     // The highest level whose stored score reaches its one-star target; 0 when there is none.
     static int32_t MaxLevel(const PlayerProgressionData& data, const LevelSettings& levels);
 
@@ -73,6 +80,7 @@ private:
     void HandleBackButton();
 
     PlayerProgressionData progressionData_;
+    int32_t maxLevel_ = 0;
 };
 
 }  // namespace thwackery

@@ -3,6 +3,7 @@
 #include "platform/content/Registry.h"
 #include "progression/EndManager.h"
 #include "progression/LevelBlock.h"
+#include "progression/LevelGridPages.h"
 #include "progression/LevelEndsManager.h"
 #include "progression/LevelSelectionManager.h"
 #include "progression/RateUsDialog.h"
@@ -16,6 +17,9 @@ void RegisterProgressionTypes() {
         .Method("ShowSettings", &LevelSelectionManager::ShowSettings)
         .Method("ShowLevels", &LevelSelectionManager::ShowLevels)
         .Method("BackHome", &LevelSelectionManager::BackHome);
+    r.Add<LevelGridPages>("LevelGridPages")
+        .Method("OnNextPage", &LevelGridPages::OnNextPage)
+        .Method("OnPreviousPage", &LevelGridPages::OnPreviousPage);
     r.Add<LevelBlock>("LevelBlock").Method("OnButtonClick", &LevelBlock::OnButtonClick);
     r.Add<EndManager>("EndManager")
         .Method("ShowComingSoon", &EndManager::ShowComingSoon)

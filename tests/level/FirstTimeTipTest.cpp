@@ -35,17 +35,21 @@ TEST_F(FirstTimeTipTest, TheFirstLevelExplainsItsBudgetsAndTargetsWithItsOwnNumb
     EXPECT_FALSE(Obj("Canvas/TutorialPanel/Hints").activeSelf());
 }
 
+// The two power-up tips: the preference that remembers each, the tip, the object that shows it, and which
+// power-up it explains.
+struct TipCase {
+    const char* key;
+    const char* tip;
+    const char* owner;
+    bool glove;
+};
+constexpr TipCase kTips[] = {
+    {"goldenGloveTipShown", "Canvas/GoldenGloveTip", "FirstTimeTips/GoldenGlove", true},
+    {"dynamiteTipShown", "Canvas/DynamiteTip", "FirstTimeTips/Dynamite", false},
+};
+
 TEST_F(FirstTimeTipTest, EachPowerUpTipShowsTheFirstTimeOnlyForItsSeconds) {
-    struct Case {
-        const char* key;
-        const char* tip;
-        const char* owner;
-        bool glove;
-    } cases[] = {
-        {"goldenGloveTipShown", "Canvas/GoldenGloveTip", "FirstTimeTips/GoldenGlove", true},
-        {"dynamiteTipShown", "Canvas/DynamiteTip", "FirstTimeTips/Dynamite", false},
-    };
-    for (const Case& c : cases) {
+    for (const TipCase& c : kTips) {
         SCOPED_TRACE(c.key);
         Reset();
         platform::Preferences::DeleteKey(c.key);
@@ -70,6 +74,38 @@ TEST_F(FirstTimeTipTest, EachPowerUpTipShowsTheFirstTimeOnlyForItsSeconds) {
                 EXPECT_FALSE(Obj(c.tip).activeSelf()) << "gone after its seconds";
             }
         }
+        platform::Preferences::DeleteKey(c.key);
+    }
+}
+
+TEST_F(FirstTimeTipTest, ATipLeavesWithItsSubject) {
+    // The dynamite tip goes when the player presses the button it explains; the glove tip when a short glove
+    // (half of a 4-second countdown) runs out while the tip still has seconds to go.
+    for (const TipCase& c : kTips) {
+        SCOPED_TRACE(c.key);
+        Reset();
+        platform::Preferences::DeleteKey(c.key);
+        LevelManager& lm = StartLevel(2);
+        Step(3);
+        GoldenGlove* glove = lm.powerUpManager->GetPowerUp<GoldenGlove>(PowerUpType::GoldenGlove);
+        if (c.glove) {
+            glove->countdownStart = 4;
+            glove->EnablePowerUp();
+        } else
+            lm.powerUpManager->GetPowerUp<Dynamite>(PowerUpType::Dynamite)->EnablePowerUp();
+        const FirstTimeTip& tip = Get<FirstTimeTip>(c.owner);
+        Step(2);
+        StepSeconds(tip.delay);
+        ASSERT_TRUE(Obj(c.tip).activeSelf());
+        if (c.glove) {
+            ASSERT_TRUE(StepUntil([&] { return !Obj("Canvas/Hud/GloveTimer").activeSelf(); }, 2.0));
+        } else {
+            Touch(ScreenPointOf(Obj("Canvas/DynamiteButton")));
+            Step();  // the button clicks on release
+            ASSERT_FALSE(Obj("Canvas/DynamiteButton").activeSelf()) << "the press used the dynamite";
+        }
+        Step();
+        EXPECT_FALSE(Obj(c.tip).activeSelf()) << "the tip left with its subject";
         platform::Preferences::DeleteKey(c.key);
     }
 }

@@ -1,9 +1,11 @@
 // Tests of the play-area content check: the hole's footprint measured from the shipped template, the shipped
-// levels inside the shipped play area, and a hole moved onto the HUD or off the screen named by its JSON path.
+// levels inside the shipped play area, a hole moved onto the HUD or off the screen named by its JSON path, and
+// the play scene's tips, announcements and buttons kept off the holes.
 #include "level/PlayAreaCheck.h"
 
 #include <gtest/gtest.h>
 
+#include "platform/content/ContentError.h"
 #include "tests/level/PlayFixture.h"
 
 namespace thwackery {
@@ -26,6 +28,81 @@ TEST(PlayAreaCheck, ShippedLevelsFitTheShippedPlayArea) {
     const auto problems = HolesOutside(*content.Asset<LevelSettings>("LevelSettings"), HoleFootprint(content),
                                        *content.Asset<PlayArea>("PlayArea"));
     EXPECT_TRUE(problems.empty()) << problems.front().message;
+    const auto covering = OverlaysOverHoles(*content.Asset<LevelSettings>("LevelSettings"), HoleFootprint(content),
+                                            MeasureOverlays(content, *content.Asset<PlayArea>("PlayArea")),
+                                            *content.Asset<PlayArea>("PlayArea"));
+    EXPECT_TRUE(covering.empty()) << covering.front().message;
+}
+
+TEST(PlayAreaCheck, OverlaysAreMeasuredOnTheLawnAsTheCameraShowsThem) {
+    platform::Content& content = testing::PlayFixture::SharedContent();
+    PlayArea area = *content.Asset<PlayArea>("PlayArea");
+    area.overlays = {"Canvas/DynamiteButton", "Canvas/PauseMenu/Shade"};
+    const auto overlays = MeasureOverlays(content, area);
+    ASSERT_EQ(overlays.size(), 2u);
+    // The shade fills the screen: the camera's view of the lawn's plane, centred on the origin, 16:9.
+    const platform::Rect shade = overlays[1].world;
+    EXPECT_NEAR(shade.x, -shade.w / 2, 1e-3f);
+    EXPECT_NEAR(shade.y, -shade.h / 2, 1e-3f);
+    EXPECT_NEAR(shade.w / shade.h, 16.0f / 9.0f, 1e-3f);
+    EXPECT_NEAR(overlays[1].alpha, 0.6f, 1e-3f);
+    // The button sits in the bottom-right corner, opaque.
+    const platform::Rect button = overlays[0].world;
+    EXPECT_GT(button.x, 0);
+    EXPECT_LT(button.y, 0);
+    EXPECT_NEAR(button.x + button.w, shade.x + shade.w - 30.0f / 1080 * shade.h, 1e-3f);
+    EXPECT_EQ(overlays[0].alpha, 1.0f);
+
+    area.overlays = {"Canvas/NoSuchTip"};
+    try {
+        MeasureOverlays(content, area);
+        ADD_FAILURE() << "a missing overlay must be named";
+    } catch (const platform::ContentError& e) {
+        EXPECT_NE(std::string(e.what()).find("/overlays/0"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("Canvas/NoSuchTip"), std::string::npos) << e.what();
+    }
+}
+
+TEST(PlayAreaCheck, AnOpaqueOverlayOverAHoleIsNamedByLevelAndEntry) {
+    const platform::Rect footprint{-0.65f, -0.38f, 1.3f, 1.58f};
+    PlayArea area;
+    area.overlayMaxAlpha = 0.6f;
+    LevelSettings levels;
+    levels.levels.resize(2);
+    levels.levels[0].level = 1;
+    levels.levels[0].levelObjectPositions = {testing::At(-2, 0)};
+    levels.levels[1].level = 2;
+    levels.levels[1].levelObjectPositions = {testing::At(-2, 0), testing::At(2, -1),
+                                             testing::At(0, 0, LevelObjectType::Grass1)};
+    struct Case {
+        const char* what;
+        platform::Rect tip;
+        float alpha;
+        int coveredLevel;  // 0: none
+    };
+    const Case cases[] = {
+        {"between the holes", {-1.2f, -1.5f, 2.4f, 0.5f}, 1, 0},
+        {"over a grass tuft only", {-0.3f, 0.2f, 0.6f, 0.3f}, 1, 0},
+        {"just clear of the second level's hole", {0.34f, -1.2f, 1.0f, 0.5f}, 1, 0},
+        {"onto the second level's hole", {0.36f, -1.2f, 1.0f, 0.5f}, 1, 2},
+        {"over both levels' hole", {-2.2f, 0.3f, 0.4f, 0.4f}, 1, 1},
+        {"translucent over a hole", {-2.2f, 0.3f, 0.4f, 0.4f}, 0.6f, 0},
+        {"a little too opaque over a hole", {-2.2f, 0.3f, 0.4f, 0.4f}, 0.61f, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<PlayOverlay> overlays = {{"Canvas/Button", {3.5f, -2, 0.3f, 0.3f}, 1},
+                                                   {"Canvas/Tip", c.tip, c.alpha}};
+        const auto problems = OverlaysOverHoles(levels, footprint, overlays, area);
+        if (!c.coveredLevel) {
+            EXPECT_TRUE(problems.empty()) << problems.front().message;
+            continue;
+        }
+        ASSERT_EQ(problems.size(), 1u);
+        EXPECT_EQ(problems[0].jsonPath, "/overlays/1");
+        EXPECT_EQ(problems[0].message.rfind("level " + std::to_string(c.coveredLevel) + ": Canvas/Tip", 0), 0u)
+            << problems[0].message;
+    }
 }
 
 TEST(PlayAreaCheck, HolesOutsideAreNamedByLevelAndPath) {

@@ -1,0 +1,72 @@
+// Tests of the play scene's layout at the reference resolution: the tips, announcements and the new-mole ribbon
+// clear of the HUD they sit beside, and their texts readable at their own size in their boxes.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "level/UITutorial.h"
+#include "tests/level/PlayFixture.h"
+
+namespace thwackery::testing {
+namespace {
+
+class PlaySceneLayoutTest : public PlayFixture {
+protected:
+    platform::Rect On(const char* path) const { return platform::Ui::ScreenRect(Obj(path)); }
+    static bool Overlap(platform::Rect a, platform::Rect b) {
+        return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+    }
+};
+
+TEST_F(PlaySceneLayoutTest, OverlaysLeaveTheHudTheyExplainInSight) {
+    StartLevel(2);
+    Step();
+    struct Case {
+        const char* overlay;
+        const char* hud;
+    } cases[] = {
+        {"Canvas/GoldenGloveTip", "Canvas/Hud/GloveTimer"},  // the tip about the glove beside its timer
+        {"Canvas/AnnounceGoldenGlove", "Canvas/Hud/GloveTimer"},
+        {"Canvas/DynamiteTip", "Canvas/DynamiteButton"},
+        {"Canvas/GoldenGloveTip", "Canvas/Hud/StarBar"},
+        {"Canvas/DynamiteTip", "Canvas/Hud/StarBar"},
+        {"Canvas/AnnounceGoldenGlove", "Canvas/Hud/StarBar"},
+        {"Canvas/AnnounceDynamite", "Canvas/Hud/StarBar"},
+        {"Canvas/TutorialPanel/Ribbon", "Canvas/Hud/StarBar"},
+        {"Canvas/GoldenGloveTip", "Canvas/Hud/LevelPanel"},
+        {"Canvas/GoldenGloveTip", "Canvas/Hud/PunchesPanel"},
+        {"Canvas/DynamiteTip", "Canvas/PauseButton"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.overlay) + " over " + c.hud);
+        const platform::Rect o = On(c.overlay), h = On(c.hud);
+        ASSERT_GT(o.w * o.h, 0);
+        EXPECT_FALSE(Overlap(o, h)) << "(" << o.x << ", " << o.y << ") " << o.w << " x " << o.h << " against (" << h.x
+                                    << ", " << h.y << ") " << h.w << " x " << h.h;
+    }
+}
+
+TEST_F(PlaySceneLayoutTest, OverlayTextsFitTheirBoxesAtTheirOwnSize) {
+    StartLevel(2);
+    Step();
+    Obj("Canvas/HelpTutorial").SetActive(true);
+    Get<UITutorial>("Canvas/HelpTutorial").OnCloseAndNext();  // the score page, which fills its combo lines
+    for (const char* tip : {"Canvas/GoldenGloveTip", "Canvas/DynamiteTip"}) Obj(tip).SetActive(true);
+    for (const char* path : {"Canvas/GoldenGloveTip/Text", "Canvas/DynamiteTip/Text", "Canvas/TutorialPanel/Ribbon/Text",
+                             "Canvas/HelpTutorial/PageScore/GloveLine", "Canvas/HelpTutorial/PageScore/DynamiteLine"}) {
+        SCOPED_TRACE(path);
+        const platform::Text& text = Get<platform::Text>(path);
+        ASSERT_FALSE(text.text.empty());
+        // In the text's own units: the canvas maps its 1080 reference rows onto the screen's height, and a
+        // page or tip may still be popping in.
+        float k = On("Canvas").h / 1080.0f;
+        for (const platform::GameObject* o = &Obj(path); o; o = o->parent()) k *= o->localScale().x;
+        const platform::Rect box = On(path);
+        const platform::Vec2 size{box.w / k, box.h / k};
+        EXPECT_EQ(content->font().FitSize(text.text, text.fontSize, size, text.wrap, text.minFontSize), text.fontSize)
+            << "\"" << text.text << "\" shrinks to fit " << size.x << " x " << size.y;
+    }
+}
+
+}  // namespace
+}  // namespace thwackery::testing
