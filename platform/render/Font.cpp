@@ -376,9 +376,11 @@ bool Font::LoadBaked(const std::filesystem::path& file, std::string* error) {
     std::unordered_map<char32_t, int> byCodepoint;
     for (std::size_t i = 0; i < glyphs.size(); ++i) {
         const Glyph& g = glyphs[i];
+        // In 64 bits: x + w of two numbers near 2^31 would overflow an int.
         if (g.page >= static_cast<int>(pages.size()) ||
-            (g.page >= 0 && (g.x < 0 || g.y < 0 || g.w < 0 || g.h < 0 || g.x + g.w > pages[static_cast<std::size_t>(g.page)].width ||
-                             g.y + g.h > pages[static_cast<std::size_t>(g.page)].height)))
+            (g.page >= 0 && (g.x < 0 || g.y < 0 || g.w < 0 || g.h < 0 ||
+                             int64_t{g.x} + g.w > pages[static_cast<std::size_t>(g.page)].width ||
+                             int64_t{g.y} + g.h > pages[static_cast<std::size_t>(g.page)].height)))
             return fail("glyph " + std::to_string(i) + " lies outside its page");
         byCodepoint[g.codepoint] = static_cast<int>(i);
     }
