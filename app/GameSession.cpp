@@ -5,7 +5,9 @@
 
 #include "frontend/QuitAppHandler.h"
 #include "app/GameTypes.h"
+#include "platform/content/ContentError.h"
 #include "platform/services/App.h"
+#include "progression/SceneManagerWithParameters.h"
 
 namespace thwackery {
 namespace fs = std::filesystem;
@@ -17,6 +19,7 @@ void GameSession::Open() {
     content.MakeCurrent();
     content.Open();
     content.CheckAll();
+    CheckScenesExist();
     world.MakeCurrent();
     world.atlas = &content.atlas();
     world.font = &content.font();
@@ -25,6 +28,15 @@ void GameSession::Open() {
         if (!fs::exists(content.dir() / "scenes" / (name + ".json"))) throw SceneNotBuilt(name);
         content.BuildScene(w, name);
     });
+}
+
+void GameSession::CheckScenesExist() const {
+    std::vector<std::string> wanted{kStartupScene};
+    wanted.insert(wanted.end(), SceneManagerWithParameters::Scenes.begin(), SceneManagerWithParameters::Scenes.end());
+    for (const std::string& name : wanted)
+        if (!HasScene(name))
+            throw platform::ContentError(content.Display(content.dir() / "scenes" / (name + ".json")), "",
+                                         "scene " + name + " is missing; the game loads it by name");
 }
 
 void GameSession::LoadFirstScene(const std::string& scene) {

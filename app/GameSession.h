@@ -26,12 +26,14 @@ public:
 
     // Makes the session's context current: everything process-wide lives in it until the session ends.
     explicit GameSession(const std::filesystem::path& contentDir);
-    // Loads the atlas and font, then builds every scene and template once so that any content error
-    // surfaces now. Throws ContentError.
+    // Loads the atlas and font, then builds every scene and template once and checks that every scene the
+    // game loads by name is there, so that any content error surfaces now. Throws ContentError.
     void Open();
     void LoadFirstScene(const std::string& scene);
     // Whether the content has a scene of that name.
     bool HasScene(const std::string& scene) const;
+    // Throws a ContentError naming the first scene the game loads by name that the content lacks.
+    void CheckScenesExist() const;
 
     platform::Context context;  // first: made before and gone after everything that lives in it
     platform::Content content;

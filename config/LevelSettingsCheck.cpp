@@ -1,9 +1,12 @@
 #include "config/LevelSettingsCheck.h"
 
+#include <map>
+
 namespace thwackery {
 
 std::vector<std::string> LevelSettingsCheck::Problems(const LevelSettings& settings, const std::string& file) {
     std::vector<std::string> problems;
+    std::map<int32_t, std::size_t> firstOfNumber;  // each level number and the index of its first level
     if (settings.levels.empty()) problems.push_back(file + " at /levels: the level list is empty");
     for (std::size_t i = 0; i < settings.levels.size(); ++i) {
         const LevelDefinition& l = settings.levels[i];
@@ -24,6 +27,9 @@ std::vector<std::string> LevelSettingsCheck::Problems(const LevelSettings& setti
         else if (!(chances > 0))
             add("/molesDefinitions", "no moles (no mole has a chance above 0)");
         if (!l.difficulty) add("/difficulty", "no difficulty");
+        // The game finds a level by its number: a second level of one number never starts.
+        if (auto [first, isNew] = firstOfNumber.emplace(l.level, i); !isNew)
+            add("/level", "the number of /levels/" + std::to_string(first->second) + " too");
     }
     return problems;
 }

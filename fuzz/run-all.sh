@@ -10,8 +10,11 @@ build=${1:?usage: fuzz/run-all.sh BUILD [SECONDS] [TARGET...]}
 seconds=${2:-60}
 shift $(( $# < 2 ? $# : 2 ))
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(nrbf preferences input_script control audio atlas settings scene template animator)
+[ ${#targets[@]} -gt 0 ] || targets=(nrbf preferences input_script control audio atlas settings scene template animator
+    atlas_page font stream device_id storage command_line level_check scene_params)
 
+# The built content the fuzz build reads: its font and its music are seeds too (too large to keep here).
+content=$(sed -n 's/^THWACKERY_PREBUILT_CONTENT:[A-Z]*=//p' "$build/CMakeCache.txt" 2>/dev/null)
 found_any=0
 summary=()
 for t in "${targets[@]}"; do
@@ -24,6 +27,10 @@ for t in "${targets[@]}"; do
     if [ "$t" = nrbf ]; then
         seeds=("$here/../tests/data/nrbf")
         extra=(-dict="$here/nrbf.dict")
+    fi
+    if [ -n "$content" ]; then
+        [ "$t" = font ] && seeds+=("$content/fonts")
+        [ "$t" = stream ] && seeds+=("$content/audio/music")
     fi
     before=$(find "$findings" -type f | wc -l)
     log="$build/fuzz-$t.log"

@@ -1,6 +1,7 @@
 // SceneManagerWithParameters: scene changes with text parameters in one process-wide table, and the one
 // place that names every scene and parameter key of the game.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -18,6 +19,9 @@ public:
     static constexpr const char* MainScreen = "Main_screen";
     static constexpr const char* LevelEndsScene = "LevelEndsScene";
     static constexpr const char* EndOfLastLevelScene = "EndOfLastLevelScene";
+    // Every scene the game loads by name after the start-up scene.
+    static constexpr std::array<const char*, 5> Scenes{Start, LevelSelectionScene, MainScreen, LevelEndsScene,
+                                                       EndOfLastLevelScene};
     // Parameter keys ("rewardKey" is RewardTypes::RewardKey).
     static constexpr const char* LevelKey = "level";
     static constexpr const char* TestLevelKey = "testLevel";

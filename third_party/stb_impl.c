@@ -7,4 +7,6 @@
 #include <stb_image_write.h>
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb_truetype.h>
-#include <stb_vorbis.h>
+/* stb_vorbis v1.22 as Debian's libstb-dev ships it (0.0~git20220908), kept here with two fixes of undefined
+   behaviour marked "thwackery:"; the game's sources include the system copy for its declarations only. */
+#include "stb_vorbis.h"

@@ -156,6 +156,7 @@ constexpr uint32_t kMaxCodebookEntries = 1u << 16;           // per codebook (en
 constexpr uint64_t kMaxCodebookValues = 1u << 20;            // entries x dimensions, per codebook
 constexpr uint64_t kMaxAllCodebookEntries = 1u << 20;        // all codebooks together
 constexpr uint64_t kMaxAllCodebookValues = 1u << 22;         // all codebooks together
+constexpr uint32_t kMaxCodeLength = 30;                      // bits of a Huffman code
 
 // The first three packets of the stream (identification, comments, setup), or an error text.
 std::string HeaderPackets(std::span<const uint8_t> bytes, std::vector<uint8_t> (&packets)[3]) {
@@ -299,7 +300,9 @@ std::string CheckSetup(const std::vector<uint8_t>& packet) {
         if (allEntries > kMaxAllCodebookEntries || allValues > kMaxAllCodebookValues)
             return "Vorbis codebooks up to " + std::to_string(book) + " hold more entries than the decoder accepts";
 
-        // Code lengths, and the share of the code space they take: 2^(32 - length) of 2^32 each.
+        // Code lengths, and the share of the code space they take: 2^(32 - length) of 2^32 each. stb_vorbis
+        // shifts a signed 1 by a code's length when it searches a small codebook, which for 31 bits or more
+        // is undefined; no encoder writes a code that long, so such a codebook is refused here.
         uint64_t space = 0;
         if (ordered) {
             uint32_t length = 0;
@@ -308,7 +311,7 @@ std::string CheckSetup(const std::vector<uint8_t>& packet) {
             for (uint32_t current = 0; current < entries; ++length) {
                 uint32_t n = 0;
                 if (!in.Read(BitsToHold(entries - current), n)) return cut + std::to_string(book);
-                if (length >= 32) return which + " has a code longer than 31 bits";
+                if (length >= kMaxCodeLength + 1) return which + " has a code longer than " + std::to_string(kMaxCodeLength) + " bits";
                 if (n > entries - current) return which + " assigns more lengths than it has entries";
                 space += uint64_t{n} << (32 - length);
                 current += n;
@@ -321,7 +324,7 @@ std::string CheckSetup(const std::vector<uint8_t>& packet) {
                 if (sparse && !in.Read(1, present)) return cut + std::to_string(book);
                 if (!present) continue;
                 if (!in.Read(5, length)) return cut + std::to_string(book);
-                if (++length == 32) return which + " has a code longer than 31 bits";
+                if (++length > kMaxCodeLength) return which + " has a code longer than " + std::to_string(kMaxCodeLength) + " bits";
                 space += uint64_t{1} << (32 - length);
             }
         }

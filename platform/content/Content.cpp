@@ -9,6 +9,7 @@
 #include "platform/core/Context.h"
 #include "platform/core/GameObject.h"
 #include "platform/content/Registry.h"
+#include "platform/core/ContentPath.h"
 #include "platform/core/World.h"
 
 namespace platform {
@@ -30,18 +31,6 @@ std::string Describe(const json& j) {
         case json::value_t::string: return "the string " + j.dump();
         default: return j.dump();
     }
-}
-
-bool Content::IsContentPath(const std::string& name) {
-    if (name.empty() || name[0] == '/' || name.find('\\') != std::string::npos) return false;
-    for (std::size_t start = 0; start <= name.size();) {
-        std::size_t slash = name.find('/', start);
-        std::string part = name.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-        if (part.empty() || part == "." || part == "..") return false;
-        if (slash == std::string::npos) break;
-        start = slash + 1;
-    }
-    return true;
 }
 
 // --- BindContext ---------------------------------------------------------------------------
@@ -158,6 +147,13 @@ void Content::Open() {
 }
 
 json Content::ReadJson(const fs::path& file, const std::string& refFile, const std::string& refPath, const std::string& what) {
+    // A folder (or a FIFO, a device) where a JSON file belongs: the stream would open it and then fail or
+    // block on the first read.
+    std::error_code ec;
+    const fs::file_status status = fs::status(file, ec);
+    if (fs::exists(status) && !fs::is_regular_file(status))
+        throw ContentError(Display(file), "", what + ": " + (fs::is_directory(status) ? "a folder" : "a special file") +
+                                                  " where a JSON file belongs");
     std::ifstream in(file);
     if (!in) {
         if (refFile.empty()) throw ContentError(Display(file), "", "cannot open " + what);
@@ -167,6 +163,8 @@ json Content::ReadJson(const fs::path& file, const std::string& refFile, const s
         return json::parse(in);
     } catch (const json::exception& e) {  // a syntax error, or a number no double holds (out_of_range)
         throw ContentError(Display(file), "", std::string("not valid JSON: ") + e.what());
+    } catch (const std::ios_base::failure& e) {  // a read that failed part way
+        throw ContentError(Display(file), "", "cannot read " + what + ": " + e.what());
     }
 }
 

@@ -15,6 +15,7 @@
 #include "platform/render/Atlas.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/content/Binder.h"
+#include "platform/core/ContentPath.h"
 #include "platform/render/Font.h"
 
 namespace platform {
@@ -67,8 +68,8 @@ public:
     std::vector<std::string> Names(const std::string& folder) const;
     // Names content may use to reach a file: relative paths of plain segments (no "", ".", ".." or
     // backslash), and, for the flat folders (settings, scenes, animators), a single such segment.
-    static bool IsContentPath(const std::string& name);
-    static bool IsFileName(const std::string& name) { return IsContentPath(name) && name.find('/') == std::string::npos; }
+    static bool IsContentPath(const std::string& name) { return platform::IsContentPath(name); }
+    static bool IsFileName(const std::string& name) { return IsPlainFileName(name); }
     // Builds every scene and template into a scratch world and loads every animator, so that every
     // reference is resolved once. Throws the first ContentError.
     void CheckAll();

@@ -2,6 +2,8 @@
 #include "platform/render/Atlas.h"
 
 #include <nlohmann/json.hpp>
+
+#include "platform/core/ContentPath.h"
 #if defined(THWACKERY_LIBPNG)
 #include <png.h>
 #else
@@ -62,7 +64,9 @@ float UnitField(const json& array, std::size_t i, const std::string& where) {
 AtlasPage ReadPage(const json& entry, const std::filesystem::path& atlasDir, const std::string& where) {
     if (!entry.is_object()) throw ManifestError(where + ": expected {file, width, height}, got " + entry.dump());
     const json& name = Field(entry, "file", where);
-    if (!name.is_string()) throw ManifestError(where + ".file: expected a file name, got " + name.dump());
+    // A page is a file beside the manifest: a path that leaves the atlas folder is no page of ours.
+    if (!name.is_string() || !IsPlainFileName(name.get<std::string>()))
+        throw ManifestError(where + ".file: expected a file name in the atlas folder, got " + name.dump());
     AtlasPage page;
     page.file = atlasDir / name.get<std::string>();
     page.width = IntField(entry, "width", where);
@@ -147,6 +151,10 @@ bool Atlas::Load(const std::filesystem::path& atlasDir, std::string* error) {
     const std::filesystem::path manifestFile = atlasDir / "atlas.json";
     const std::string file = manifestFile.string();
     try {
+        std::error_code ec;
+        const std::filesystem::file_status status = std::filesystem::status(manifestFile, ec);
+        if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+            throw ManifestError(file + ": not a regular file");
         std::ifstream in(manifestFile);
         if (!in) throw ManifestError(file + ": cannot open");
         json doc;

@@ -142,72 +142,71 @@ unsigned NextPowerOfTwo(unsigned v) {
 
 }  // namespace
 
-bool Font::Load(const std::filesystem::path& ttf, std::string* error) {
-    auto fail = [&](const std::string& why) {
-        if (error) *error = why;
-        return false;
-    };
-    std::string readError;
-    auto data = Storage::ReadFile(ttf, kMaxFontBytes, &readError);
-    if (!data) return fail("font " + ttf.string() + ": " + readError);
-
-    stbtt_fontinfo info;
-    const int offset = data->size() >= 12 ? stbtt_GetFontOffsetForIndex(data->data(), 0) : -1;
-    if (!TableDirectoryFits(*data, offset) || !stbtt_InitFont(&info, data->data(), offset))
-        return fail("font " + ttf.string() + ": not a TrueType or OpenType font");
-
-    const float scale = stbtt_ScaleForMappingEmToPixels(&info, kBaseSize);
-    int asc = 0, desc = 0, gap = 0;
-    stbtt_GetFontVMetrics(&info, &asc, &desc, &gap);
-
-    std::vector<Glyph> glyphs;
-    std::vector<int> fontGlyphIds;
+// Baking a TrueType font: render every baked codepoint's distance field, pack the bitmaps onto pages, look
+// up the kerning of every pair.
+struct Font::Baker {
     struct Bitmap {
         std::unique_ptr<unsigned char, void (*)(unsigned char*)> pixels{nullptr, [](unsigned char*) {}};
         int w = 0, h = 0;
     };
-    std::vector<Bitmap> bitmaps;
-    for (char32_t cp : BakedCodepoints()) {
-        const int id = stbtt_FindGlyphIndex(&info, static_cast<int>(cp));
-        if (id == 0 && cp != ' ') continue;  // the font lacks it; layout falls back to '?'
-        Glyph g;
-        g.codepoint = cp;
-        int advance = 0, lsb = 0;
-        stbtt_GetGlyphHMetrics(&info, id, &advance, &lsb);
-        g.advance = static_cast<float>(advance) * scale;
-        Bitmap bm;
-        int xoff = 0, yoff = 0;
-        unsigned char* sdf = stbtt_GetGlyphSDF(&info, scale, id, kPadding, static_cast<unsigned char>(kOnEdge),
-                                               static_cast<float>(kOnEdge) / kPadding, &bm.w, &bm.h, &xoff, &yoff);
-        if (sdf) {
-            bm.pixels = {sdf, [](unsigned char* p) { stbtt_FreeSDF(p, nullptr); }};
-            g.w = bm.w;
-            g.h = bm.h;
-            g.xoff = static_cast<float>(xoff);
-            g.yoff = static_cast<float>(yoff);
-        }
-        glyphs.push_back(g);
-        fontGlyphIds.push_back(id);
-        bitmaps.push_back(std::move(bm));
-    }
-    if (glyphs.empty()) return fail("font " + ttf.string() + ": has none of the glyphs for ASCII text");
+    // Glyph i is the font's glyph fontIds[i], drawn as bitmaps[i] (no pixels for a space).
+    struct Glyphs {
+        std::vector<Glyph> glyphs;
+        std::vector<int> fontIds;
+        std::vector<Bitmap> bitmaps;
+    };
 
-    // Pack the glyph bitmaps into pages, one texel apart so filtering never reads a neighbour.
-    std::vector<Page> pages;
-    std::vector<std::size_t> pending;
-    for (std::size_t i = 0; i < glyphs.size(); ++i)
-        if (bitmaps[i].pixels) {
-            if (bitmaps[i].w + 1 > kPageSize || bitmaps[i].h + 1 > kPageSize)
-                return fail("font " + ttf.string() + ": a glyph does not fit a glyph page");
-            pending.push_back(i);
+    // The baked codepoints the font has (and the space), with their metrics and distance fields.
+    static Glyphs Render(const stbtt_fontinfo& info, float scale) {
+        Glyphs out;
+        for (char32_t cp : BakedCodepoints()) {
+            const int id = stbtt_FindGlyphIndex(&info, static_cast<int>(cp));
+            if (id == 0 && cp != ' ') continue;  // the font lacks it; layout falls back to '?'
+            Glyph g;
+            g.codepoint = cp;
+            int advance = 0, lsb = 0;
+            stbtt_GetGlyphHMetrics(&info, id, &advance, &lsb);
+            g.advance = static_cast<float>(advance) * scale;
+            Bitmap bm;
+            int xoff = 0, yoff = 0;
+            unsigned char* sdf = stbtt_GetGlyphSDF(&info, scale, id, kPadding, static_cast<unsigned char>(kOnEdge),
+                                                   static_cast<float>(kOnEdge) / kPadding, &bm.w, &bm.h, &xoff, &yoff);
+            if (sdf) {
+                bm.pixels = {sdf, [](unsigned char* p) { stbtt_FreeSDF(p, nullptr); }};
+                g.w = bm.w;
+                g.h = bm.h;
+                g.xoff = static_cast<float>(xoff);
+                g.yoff = static_cast<float>(yoff);
+            }
+            out.glyphs.push_back(g);
+            out.fontIds.push_back(id);
+            out.bitmaps.push_back(std::move(bm));
         }
-    std::vector<stbrp_node> nodes(kPageSize);
-    while (!pending.empty()) {
+        return out;
+    }
+
+    // Packs the glyph bitmaps into pages, one texel apart so filtering never reads a neighbour, filling each
+    // glyph's page and place. False when a bitmap is larger than a page.
+    static bool Pack(Glyphs& baked, std::vector<Page>& pages) {
+        std::vector<std::size_t> pending;
+        for (std::size_t i = 0; i < baked.glyphs.size(); ++i)
+            if (baked.bitmaps[i].pixels) {
+                if (baked.bitmaps[i].w + 1 > kPageSize || baked.bitmaps[i].h + 1 > kPageSize) return false;
+                pending.push_back(i);
+            }
+        std::vector<stbrp_node> nodes(kPageSize);
+        while (!pending.empty()) pages.push_back(PackPage(baked, static_cast<int>(pages.size()), pending, nodes));
+        return true;
+    }
+
+    // One page, as tall as the glyphs it takes need, holding as many of the pending glyphs as fit; those that
+    // do not are left pending.
+    static Page PackPage(Glyphs& baked, int pageIndex, std::vector<std::size_t>& pending, std::vector<stbrp_node>& nodes) {
         std::vector<stbrp_rect> rects(pending.size());
         for (std::size_t k = 0; k < pending.size(); ++k) {
             rects[k].id = static_cast<int>(pending[k]);
-            rects[k].w = bitmaps[pending[k]].w + 1;
-            rects[k].h = bitmaps[pending[k]].h + 1;
+            rects[k].w = baked.bitmaps[pending[k]].w + 1;
+            rects[k].h = baked.bitmaps[pending[k]].h + 1;
         }
         stbrp_context ctx;
         stbrp_init_target(&ctx, kPageSize, kPageSize, nodes.data(), static_cast<int>(nodes.size()));
@@ -219,45 +218,74 @@ bool Font::Load(const std::filesystem::path& ttf, std::string* error) {
             if (r.was_packed) usedHeight = std::max(usedHeight, r.y + r.h);
         page.height = static_cast<int>(NextPowerOfTwo(static_cast<unsigned>(usedHeight)));
         page.alpha.assign(static_cast<std::size_t>(page.width) * static_cast<std::size_t>(page.height), 0);
-        std::vector<std::size_t> left;
+        pending.clear();
         for (const auto& r : rects) {
             const auto gi = static_cast<std::size_t>(r.id);
             if (!r.was_packed) {
-                left.push_back(gi);
+                pending.push_back(gi);
                 continue;
             }
-            Glyph& g = glyphs[gi];
-            g.page = static_cast<int>(pages.size());
+            Glyph& g = baked.glyphs[gi];
+            g.page = pageIndex;
             g.x = r.x;
             g.y = r.y;
-            for (int row = 0; row < g.h; ++row)
-                std::memcpy(&page.alpha[static_cast<std::size_t>(g.y + row) * static_cast<std::size_t>(page.width) +
-                                        static_cast<std::size_t>(g.x)],
-                            bitmaps[gi].pixels.get() + static_cast<std::size_t>(row) * static_cast<std::size_t>(g.w),
-                            static_cast<std::size_t>(g.w));
+            Copy(baked.bitmaps[gi], g, page);
         }
-        pages.push_back(std::move(page));
-        pending = std::move(left);
+        return page;
     }
 
-    std::unordered_map<char32_t, int> byCodepoint;
-    for (std::size_t i = 0; i < glyphs.size(); ++i) byCodepoint[glyphs[i].codepoint] = static_cast<int>(i);
-    auto question = byCodepoint.find(U'?');
-    if (question == byCodepoint.end()) return fail("font " + ttf.string() + ": has no '?' glyph");
-    const int fallback = question->second;
+    // The glyph's bitmap into its place on the page.
+    static void Copy(const Bitmap& bitmap, const Glyph& g, Page& page) {
+        for (int row = 0; row < g.h; ++row)
+            std::memcpy(&page.alpha[static_cast<std::size_t>(g.y + row) * static_cast<std::size_t>(page.width) +
+                                    static_cast<std::size_t>(g.x)],
+                        bitmap.pixels.get() + static_cast<std::size_t>(row) * static_cast<std::size_t>(g.w),
+                        static_cast<std::size_t>(g.w));
+    }
 
     // Kerning for every baked pair, looked up once so layout needs no font tables.
-    std::unordered_map<uint32_t, float> kerning;
-    for (std::size_t a = 0; a < glyphs.size(); ++a)
-        for (std::size_t b = 0; b < glyphs.size(); ++b) {
-            const int k = stbtt_GetGlyphKernAdvance(&info, fontGlyphIds[a], fontGlyphIds[b]);
-            if (k != 0) kerning[static_cast<uint32_t>(a << 16 | b)] = static_cast<float>(k) * scale;
-        }
+    static std::unordered_map<uint32_t, float> Kerning(const stbtt_fontinfo& info, const std::vector<int>& fontIds, float scale) {
+        std::unordered_map<uint32_t, float> kerning;
+        for (std::size_t a = 0; a < fontIds.size(); ++a)
+            for (std::size_t b = 0; b < fontIds.size(); ++b) {
+                const int k = stbtt_GetGlyphKernAdvance(&info, fontIds[a], fontIds[b]);
+                if (k != 0) kerning[static_cast<uint32_t>(a << 16 | b)] = static_cast<float>(k) * scale;
+            }
+        return kerning;
+    }
+};
 
+bool Font::Load(const std::filesystem::path& ttf, std::string* error) {
+    auto fail = [&](const std::string& why) {
+        if (error) *error = "font " + ttf.string() + ": " + why;
+        return false;
+    };
+    std::string readError;
+    auto data = Storage::ReadFile(ttf, kMaxFontBytes, &readError);
+    if (!data) return fail(readError);
+
+    stbtt_fontinfo info;
+    const int offset = data->size() >= 12 ? stbtt_GetFontOffsetForIndex(data->data(), 0) : -1;
+    if (!TableDirectoryFits(*data, offset) || !stbtt_InitFont(&info, data->data(), offset))
+        return fail("not a TrueType or OpenType font");
+    const float scale = stbtt_ScaleForMappingEmToPixels(&info, kBaseSize);
+
+    Baker::Glyphs baked = Baker::Render(info, scale);
+    if (baked.glyphs.empty()) return fail("has none of the glyphs for ASCII text");
+    std::vector<Page> pages;
+    if (!Baker::Pack(baked, pages)) return fail("a glyph does not fit a glyph page");
+    std::unordered_map<char32_t, int> byCodepoint;
+    for (std::size_t i = 0; i < baked.glyphs.size(); ++i) byCodepoint[baked.glyphs[i].codepoint] = static_cast<int>(i);
+    auto question = byCodepoint.find(U'?');
+    if (question == byCodepoint.end()) return fail("has no '?' glyph");
+    const int fallback = question->second;
+
+    int asc = 0, desc = 0, gap = 0;
+    stbtt_GetFontVMetrics(&info, &asc, &desc, &gap);
+    kerning_ = Baker::Kerning(info, baked.fontIds, scale);
     pages_ = std::move(pages);
-    glyphs_ = std::move(glyphs);
+    glyphs_ = std::move(baked.glyphs);
     byCodepoint_ = std::move(byCodepoint);
-    kerning_ = std::move(kerning);
     fallback_ = fallback;
     ascent_ = static_cast<float>(asc) * scale;
     descent_ = static_cast<float>(-desc) * scale;
@@ -376,9 +404,11 @@ bool Font::LoadBaked(const std::filesystem::path& file, std::string* error) {
     std::unordered_map<char32_t, int> byCodepoint;
     for (std::size_t i = 0; i < glyphs.size(); ++i) {
         const Glyph& g = glyphs[i];
+        // In 64 bits: x + w of two numbers near 2^31 would overflow an int.
         if (g.page >= static_cast<int>(pages.size()) ||
-            (g.page >= 0 && (g.x < 0 || g.y < 0 || g.w < 0 || g.h < 0 || g.x + g.w > pages[static_cast<std::size_t>(g.page)].width ||
-                             g.y + g.h > pages[static_cast<std::size_t>(g.page)].height)))
+            (g.page >= 0 && (g.x < 0 || g.y < 0 || g.w < 0 || g.h < 0 ||
+                             int64_t{g.x} + g.w > pages[static_cast<std::size_t>(g.page)].width ||
+                             int64_t{g.y} + g.h > pages[static_cast<std::size_t>(g.page)].height)))
             return fail("glyph " + std::to_string(i) + " lies outside its page");
         byCodepoint[g.codepoint] = static_cast<int>(i);
     }

@@ -84,6 +84,7 @@ private:
         std::size_t begin = 0, end = 0;  // range in the glyph sequence
         float width = 0;                 // base pixels
     };
+    struct Baker;  // the steps of Load, in Font.cpp
 
     // Both fill the caller's list (reused: layout runs whenever a label changes).
     void ToGlyphs(std::string_view text, std::vector<int>& out) const;

@@ -1,5 +1,6 @@
 // The thwackery binary end to end: the content check, its one-line errors, and deterministic headless runs.
 #include <algorithm>
+#include <functional>
 
 #include "tests/app/BinaryFixture.h"
 
@@ -52,6 +53,59 @@ TEST_F(RunnerTest, ContentErrorsAreOneLineWithFileAndPathAndExitTwo) {
         RunResult r = Thwackery("--check-content --content " + content.string());
         EXPECT_EQ(r.code, 2);
         EXPECT_NE(r.err.find(c.expected), std::string::npos) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
+}
+
+// Content the check used to pass: each spoiled copy fails with one line naming the file and JSON path, and
+// exit code 2.
+TEST_F(RunnerTest, MissingScenesFoldersForFilesAndPagesOutsideTheAtlasFailTheCheck) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> spoil;  // on the content copy
+        std::string start;                            // how the one line starts
+        std::string mention;                          // and what else it says
+    };
+    const std::string atlasPage = "\"file\": \"atlas0.png\"";
+    const auto movePage = [atlasPage](const std::string& to) {
+        return [atlasPage, to](const fs::path& content) {
+            std::string manifest = ReadAll(content / "atlas/atlas.json");
+            manifest.replace(manifest.find(atlasPage), atlasPage.size(), "\"file\": \"" + to + "\"");
+            std::ofstream(content / "atlas/atlas.json", std::ios::trunc) << manifest;
+        };
+    };
+    const auto folderFor = [](const char* file) {
+        return [file](const fs::path& content) {
+            fs::remove(content / file);
+            fs::create_directory(content / file);
+        };
+    };
+    const auto removed = [](const char* file) { return [file](const fs::path& content) { fs::remove(content / file); }; };
+    // The atlas names its manifest in full, and the JSON path in its own words.
+    const std::string manifest = (dir_ / "content/atlas/atlas.json").string() + " at /: atlas ";
+    const std::string outside = "pages[0].file: expected a file name in the atlas folder";
+    const Case cases[] = {
+        {"a scene the game loads is gone", removed("scenes/LevelEndsScene.json"), "scenes/LevelEndsScene.json at /: ",
+         "scene LevelEndsScene is missing"},
+        {"the start-up scene is gone", removed("scenes/Intro.json"), "scenes/Intro.json at /: ", "scene Intro is missing"},
+        {"a folder for a scene", folderFor("scenes/Start.json"), "scenes/Start.json at /: ", "a folder where a JSON file belongs"},
+        {"a folder for a template", folderFor("templates/Grass1.json"), "templates/Grass1.json at /: ",
+         "object template Grass1: a folder where a JSON file belongs"},
+        {"a folder for a settings asset", folderFor("settings/GameSettings.json"), "settings/GameSettings.json at /: ",
+         "settings asset GameSettings: a folder where a JSON file belongs"},
+        {"a folder for the atlas manifest", folderFor("atlas/atlas.json"), manifest, "atlas.json: not a regular file"},
+        {"a page above the atlas folder", movePage("../atlas/atlas0.png"), manifest, outside},
+        {"a page by an absolute path", movePage((dir_ / "content/atlas/atlas0.png").string()), manifest, outside},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_ / "content");
+        fs::copy(THWACKERY_CONTENT_DIR, dir_ / "content", fs::copy_options::recursive);
+        c.spoil(dir_ / "content");
+        RunResult r = Thwackery("--check-content --content " + (dir_ / "content").string());
+        EXPECT_EQ(r.code, 2) << r.out;
+        EXPECT_EQ(r.err.rfind(c.start, 0), 0u) << r.err;
+        EXPECT_NE(r.err.find(c.mention), std::string::npos) << r.err;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     }
 }

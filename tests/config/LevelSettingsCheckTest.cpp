@@ -53,6 +53,7 @@ TEST(LevelSettingsCheck, ReportsWhatNoShippedLevelMayBeWithFileAndPath) {
         {"no chance", [](LevelDefinition& l) { l.molesDefinitions = {{MoleType::Dumb, 0}, {MoleType::Dumb, -3}}; },
          "F at /levels/1/molesDefinitions: level 2: no moles (no mole has a chance above 0)"},
         {"no difficulty", [](LevelDefinition& l) { l.difficulty = nullptr; }, "F at /levels/1/difficulty: level 2: no difficulty"},
+        {"number taken", [](LevelDefinition& l) { l.level = 1; }, "F at /levels/1/level: level 1: the number of /levels/0 too"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -86,6 +87,7 @@ TEST(LevelSettingsCheck, CheckContentFailsOnAnImpossibleLevel) {
         {"/levels/0/stayOutsideTime", 0, "settings/LevelSettings.json at /levels/0/stayOutsideTime: level 1: stay time 0"},
         {"/levels/4/molesDefinitions", nlohmann::json::array(), "settings/LevelSettings.json at /levels/4/molesDefinitions: level 5: no moles"},
         {"/levels", nlohmann::json::array(), "settings/LevelSettings.json at /levels: the level list is empty"},
+        {"/levels/3/level", 2, "settings/LevelSettings.json at /levels/3/level: level 2: the number of /levels/1 too"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pointer);

@@ -550,6 +550,15 @@ TEST_F(AtlasLoadTest, BrokenAtlasFailsNamingFileAndPathAndLeavesItEmpty) {
         {"page without a size", R"({"pages": [{"file": "page.png", "width": 16}], "sprites": {}})",
          {"atlas.json", "pages[0]", "\"height\""}},
         {"page as a bare name", R"({"pages": ["page.png"], "sprites": {}})", {"atlas.json", "pages[0]"}},
+        // Page names that reach a real file by leaving the atlas folder.
+        {"page above the atlas folder",
+         R"({"pages": [{"file": "../)" + dir_.filename().string() + R"(/page.png", "width": 16, "height": 16}], "sprites": {}})",
+         {"atlas.json", "pages[0].file"}},
+        {"page by an absolute path",
+         R"({"pages": [{"file": ")" + (dir_ / "page.png").string() + R"(", "width": 16, "height": 16}], "sprites": {}})",
+         {"atlas.json", "pages[0].file"}},
+        {"page in a sub-folder", R"({"pages": [{"file": "./page.png", "width": 16, "height": 16}], "sprites": {}})",
+         {"atlas.json", "pages[0].file"}},
         {"no sprites", R"({"pages": [)" + page + "]}", {"atlas.json", "sprites"}},
         {"page out of range",
          R"({"pages": [)" + page + R"(], "sprites": {"ui/pause": {"page": 1, "x": 0, "y": 0, "w": 4, "h": 4, "ppu": 100, "pivot": [0, 0]}}})",
@@ -613,6 +622,15 @@ TEST_F(AtlasLoadTest, BrokenAtlasFailsNamingFileAndPathAndLeavesItEmpty) {
         EXPECT_EQ(atlas.Find("fx/pow"), nullptr);
         EXPECT_FALSE(atlas.Load(dir_, nullptr)) << "no error text asked for";
     }
+}
+
+// A folder where the manifest belongs fails naming the manifest, not with the stream's own words.
+TEST_F(AtlasLoadTest, AFolderInPlaceOfTheManifestFailsNamingIt) {
+    fs::create_directories(dir_ / "atlas.json");
+    platform::Atlas atlas;
+    std::string error;
+    EXPECT_FALSE(atlas.Load(dir_, &error));
+    EXPECT_NE(error.find((dir_ / "atlas.json").string() + ": not a regular file"), std::string::npos) << error;
 }
 
 TEST(AtlasTest, AddedSpritesAreFoundAndKeepTheirAddress) {

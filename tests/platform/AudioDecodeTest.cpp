@@ -507,13 +507,22 @@ TEST(AudioDecodeTest, VorbisHeadersItCannotBoundAreRefusedBeforeDecoding) {
          "Vorbis codebook 0 claims 65535 entries of 65535 dimensions, more than the limit of 1048576 values"},
         {"too many codes", id, oversubscribed, 1, "Vorbis codebook 0 has more codes than its lengths allow"},
         {"32-bit code", id, [](Bits& b) { Book(b, 1, 2, false).Put(0, 1).Put(31, 5).Put(31, 5).Put(0, 4); }, 1,
-         "Vorbis codebook 0 has a code longer than 31 bits"},
+         "Vorbis codebook 0 has a code longer than 30 bits"},
+        // stb_vorbis would shift a signed 1 by 31 places looking up such a code.
+        {"31-bit code", id, [](Bits& b) { Book(b, 1, 2, false).Put(0, 1).Put(30, 5).Put(30, 5).Put(0, 4); }, 1,
+         "Vorbis codebook 0 has a code longer than 30 bits"},
         {"ordered lengths past 31 bits", id,
          [](Bits& b) {
              Book(b, 1, 4, true).Put(30, 5);  // lengths start at 31
              b.Put(1, 3).Put(1, 2).Put(2, 2);
          },
-         1, "Vorbis codebook 0 has a code longer than 31 bits"},
+         1, "Vorbis codebook 0 has a code longer than 30 bits"},
+        {"ordered lengths reaching 31 bits", id,
+         [](Bits& b) {
+             Book(b, 1, 4, true).Put(29, 5);  // one code of 30 bits, then 31
+             b.Put(1, 3).Put(3, 2);
+         },
+         1, "Vorbis codebook 0 has a code longer than 30 bits"},
         {"ordered lengths past the entries", id, [](Bits& b) { Book(b, 1, 4, true).Put(1, 5).Put(7, 3); }, 1,
          "Vorbis codebook 0 assigns more lengths than it has entries"},
         {"a second codebook cut off", id, [](Bits& b) { Book(b, 1, 2, false).Put(0, 1).Put(0, 5).Put(0, 5).Put(0, 4).Put(0x4342, 16); },

@@ -219,6 +219,11 @@ TEST_F(FontTest, DamagedBakedFilesFailNamingTheFile) {
     for (int i = 0; i < 4; ++i) width |= uint32_t{static_cast<uint8_t>(good[pageRecord + static_cast<std::size_t>(i)])} << (8 * i);
     for (int i = 0; i < 4; ++i)  // one texel narrower than its PNG
         otherSizedPage[pageRecord + static_cast<std::size_t>(i)] = static_cast<char>((width - 1) >> (8 * i) & 0xFF);
+    // The first glyph's record follows the count: codepoint, page, x, y, w, h. On page 0 at x = 2147483000,
+    // 1000 wide: its right edge is past 2^31.
+    std::string glyphPastTheIntLimit = good;
+    glyphPastTheIntLimit.replace(36, 8, std::string("\x00\x00\x00\x00\x78\xfd\xff\x7f", 8));
+    glyphPastTheIntLimit.replace(48, 4, std::string("\xe8\x03\x00\x00", 4));
     const std::vector<Case> cases = {
         {"a TrueType file", "\x00\x01\x00\x00 not baked"},
         {"empty", ""},
@@ -229,6 +234,7 @@ TEST_F(FontTest, DamagedBakedFilesFailNamingTheFile) {
         {"a page that does not decode", brokenPage},
         {"a page past the largest size", hugePage},
         {"a page whose PNG has another size", otherSizedPage},
+        {"a glyph reaching past 2^31", glyphPastTheIntLimit},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
