@@ -20,6 +20,7 @@
 #include "app/GameSession.h"
 #include "config/LevelSettings.h"
 #include "platform/Frame.h"
+#include "platform/core/Constants.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/App.h"
@@ -96,7 +97,7 @@ int main(int argc, char** argv) {
 
     soak::Route route(lastLevel);
     thwackery::Bot bot(skill, seed);
-    platform::HeadlessBackend backend(1.0 / 60.0);
+    platform::HeadlessBackend backend(platform::kFrameStep);
     std::string failure;
     std::string scene;
     uint64_t frame = 0;

@@ -22,6 +22,7 @@
 #include "app/Bot.h"
 #include "app/GameSession.h"
 #include "platform/Frame.h"
+#include "platform/core/Constants.h"
 #include "platform/core/Debug.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/core/Random.h"
@@ -99,10 +100,11 @@ int Run(const Options& o) {
             continue;
         }
         thwackery::Bot bot(0.9f, 11);
-        platform::HeadlessBackend backend(1.0 / 60.0);
+        platform::HeadlessBackend backend(platform::kFrameStep);
         for (int f = 0; f < o.frames; ++f) {
             // Now and then a tap somewhere, to open menus, dialogs and pages.
-            if (next() % 40 == 0) backend.Touch(static_cast<float>(next() % 1920), static_cast<float>(next() % 1080));
+            if (next() % 40 == 0)
+                backend.Touch(static_cast<float>(next() % platform::kScreenWidth), static_cast<float>(next() % platform::kScreenHeight));
             platform::RawInput raw;
             double dt = 0;
             backend.NextFrame(raw, dt);
