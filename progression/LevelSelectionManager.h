@@ -58,8 +58,6 @@ public:
     void BackHome();
     void SetPanelState(PanelState state);
 
-    // The progress record read when the screen started.
-    const PlayerProgressionData& progressionData() const { return progressionData_; }
     // The highest level whose stored score reaches its one-star target; 0 when there is none.
     static int32_t MaxLevel(const PlayerProgressionData& data, const LevelSettings& levels);
 

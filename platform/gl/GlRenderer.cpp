@@ -321,7 +321,6 @@ void GlRenderer::UpdateAtlasPages(const DrawList& list, const Atlas& atlas) {
 
 void GlRenderer::Render(const DrawList& list, const Atlas& atlas, const Font& font) {
     lastDrawCalls_ = 0;
-    lastQuads_ = 0;
     if (!textProgram_.id) return;
 
     UpdateAtlasPages(list, atlas);
@@ -433,7 +432,6 @@ void GlRenderer::Render(const DrawList& list, const Atlas& atlas, const Font& fo
             }
         }
         glActiveTexture(kAtlasUnit);
-        lastQuads_ = static_cast<int>(vertices_.size() / 4);
     }
     glDisable(GL_SCISSOR_TEST);
 }

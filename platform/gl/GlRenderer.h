@@ -46,7 +46,6 @@ public:
     void Render(const DrawList& list, const Atlas& atlas, const Font& font);
 
     int lastDrawCalls() const { return lastDrawCalls_; }  // draw calls of the last Render
-    int lastQuads() const { return lastQuads_; }          // quads drawn by the last Render
 
     // What the last Render gave GL, for the benchmarks' frame capture (platform/sdl/FrameCapture): the vertex
     // buffer's bytes, the batches over it (quad ranges, page indices), the uniforms, the clear colour and the
@@ -100,7 +99,7 @@ private:
     int drawableW_ = 0, drawableH_ = 0;
     Viewport area_;
     int maxTextureSize_ = 0;
-    int lastDrawCalls_ = 0, lastQuads_ = 0;
+    int lastDrawCalls_ = 0;
     float lastScreen_[2] = {0, 0}, lastEdge_ = 0, lastClear_[4] = {0, 0, 0, 0};
     Viewport lastArea_;
 };
