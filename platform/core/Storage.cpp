@@ -52,13 +52,14 @@ const char* Kind(mode_t mode) {
 }
 std::string NotRegular(const fs::path& p, mode_t mode) { return p.string() + " is " + Kind(mode) + ", not a regular file"; }
 
-bool& diskFull() {
-    static bool full = [] {
+// The full-disk test switch, one a context: it ends with the test (or run) that set it.
+struct DiskFull {
+    bool on = [] {
         const char* v = std::getenv("THWACKERY_TEST_DISK_FULL");
         return v != nullptr && *v != '\0';
     }();
-    return full;
-}
+};
+bool& diskFull() { return Context::Current().Get<DiskFull>().on; }
 
 bool WriteAll(int fd, std::span<const uint8_t> bytes, const fs::path& p, std::string* error) {
     std::size_t done = 0;

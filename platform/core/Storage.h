@@ -51,8 +51,9 @@ public:
     // when it cannot.
     static bool KeepAside(const std::filesystem::path& file, std::filesystem::path& keptAs, std::string& error);
 
-    // Test hook: every write fails as on a full disk while set; set at start when $THWACKERY_TEST_DISK_FULL
-    // is non-empty (for checks through the real binary where no small file system can be mounted).
+    // Test hook: every write fails as on a full disk while set, until the current context ends; a context
+    // starts with it set when $THWACKERY_TEST_DISK_FULL is non-empty (for checks through the real binary
+    // where no small file system can be mounted).
     static void SetDiskFullForTests(bool full);
 };
 

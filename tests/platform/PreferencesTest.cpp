@@ -109,7 +109,6 @@ TEST_F(PreferencesTest, FailedSaveKeepsTheOldFileAndSaysWhy) {
 
     Preferences::SetInt("stars", 0);
     EXPECT_FALSE(Preferences::Save());
-    Storage::SetDiskFullForTests(false);
     EXPECT_EQ(Read(Preferences::File()), before);
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_NE(log.lines()[0].find("preferences"), std::string::npos) << log.lines()[0];

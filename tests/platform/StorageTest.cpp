@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Context.h"
 #include "tests/TempFolder.h"
 
 namespace {
@@ -23,7 +24,6 @@ using platform::Storage;
 
 class StorageTest : public ::testing::Test {
 protected:
-    void TearDown() override { Storage::SetDiskFullForTests(false); }
     static std::string Read(const fs::path& file) {
         std::ifstream in(file, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), {}};
@@ -243,6 +243,19 @@ TEST_F(StorageTest, AppendingRefusesLinksAndWhatIsNoRegularFile) {
     fs::create_directory(dir_ / "folder");
     EXPECT_FALSE(append(dir_ / "folder", &error));
     EXPECT_NE(error.find("folder"), std::string::npos) << error;
+}
+
+// The switch belongs to the context that set it: the next test, or the run after a nested one, writes again.
+TEST_F(StorageTest, TheFullDiskSwitchEndsWithItsContext) {
+    const fs::path file = dir_ / "device-id";
+    std::string error;
+    {
+        platform::Context nested;
+        Storage::SetDiskFullForTests(true);
+        ASSERT_FALSE(Save(file, "lost", &error));
+    }
+    EXPECT_TRUE(Save(file, "kept", &error)) << error;
+    EXPECT_EQ(Read(file), "kept");
 }
 
 TEST_F(StorageTest, AFullDiskFailsTheWriteAndKeepsTheOldFile) {
