@@ -21,6 +21,7 @@
 #include "config/LevelSettings.h"
 #include "platform/Frame.h"
 #include "platform/core/Constants.h"
+#include "platform/core/Context.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/App.h"
@@ -44,6 +45,7 @@ int Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    platform::Context context;  // everything process-wide lives in it until the program ends
     uint64_t frames = 2000000, seed = 1;
     float skill = 0.9f;
     std::string contentDir, dataDir;

@@ -23,6 +23,7 @@
 #include "app/GameSession.h"
 #include "platform/Frame.h"
 #include "platform/core/Constants.h"
+#include "platform/core/Context.h"
 #include "platform/core/Debug.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/core/Random.h"
@@ -158,6 +159,7 @@ int Run(const Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    platform::Context context;  // everything process-wide lives in it until the program ends
     Options o;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string flag = argv[i], value = argv[i + 1];
