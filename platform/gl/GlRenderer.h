@@ -6,6 +6,7 @@
 
 #include "platform/core/DrawList.h"
 #include "platform/gl/QuadBatches.h"
+#include "platform/gl/QuadVertices.h"
 #include "platform/gl/TextureResidency.h"
 
 namespace platform {
@@ -67,12 +68,7 @@ private:
         const void* source = nullptr;  // what was uploaded: the atlas page's entry or the font page's pixels
         int width = 0, height = 0;
     };
-    struct Vertex {
-        float x, y, u, v;
-        uint8_t r, g, b, a;  // premultiplied colour
-        float smoothing;     // text: half the distance-field range one screen pixel covers; 0 sprite; < 0 flat
-        float widen;         // text: how far below the outline value the edge is drawn (an outline pass)
-    };
+    using Vertex = QuadVertex;
 
     // How a texture stores its texels: RGBA, 16-bit RGB for opaque atlas pages, or alpha alone (font pages).
     enum class Texels { Rgba, Rgb565, Alpha };
