@@ -19,8 +19,10 @@ void TextEdge(const DrawQuad& q, const DistanceField& field, float unitsPerPixel
     const float texelsH = std::fabs(q.v[3].v - q.v[0].v) * static_cast<float>(page.height);
     const float texelsPerPixel = (texelsW + texelsH) / std::max(quadW + quadH, 1e-3f) * unitsPerPixel;
     smoothing = std::clamp(kSmoothingPixels * field.spread * texelsPerPixel, 1.0f / 255.0f, field.edge);
-    // Widened by the outline, short of the field's outer end.
-    widen = std::clamp(q.outline * field.spread * texelsPerPixel / unitsPerPixel, 0.0f, field.edge - 2 * smoothing);
+    // Widened by the outline, short of the field's outer end; a glyph so small that its ramp spans the whole
+    // field is not widened at all (a bound below zero would raise its edge past the field and hide it).
+    const float room = std::max(field.edge - 2 * smoothing, 0.0f);
+    widen = std::clamp(q.outline * field.spread * texelsPerPixel / unitsPerPixel, 0.0f, room);
 }
 
 }  // namespace

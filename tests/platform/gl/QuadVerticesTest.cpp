@@ -80,7 +80,8 @@ TEST(QuadVerticesTest, VerticesFollowTheOrderAndTheKindSetsTheSmoothing) {
 // A glyph of 32 page texels a side (spread 0.05 a texel, outline value 0.5): drawn at its texel size on a game
 // area of one unit a pixel, the edge ramps over 0.6 pixels' worth of field, 0.6 x 0.05; twice as large or on a
 // window of half the pixels, half or twice that; turned, the same; never below one step of a byte nor above the
-// outline value. An outline widens it by its pixels' worth of field, short of the field's outer end.
+// outline value. An outline widens it by its pixels' worth of field, short of the field's outer end, and a glyph
+// whose ramp spans the whole field not at all.
 TEST(QuadVerticesTest, TextEdgesFollowTheSizeAGlyphIsDrawnAt) {
     const std::vector<Font::Page> pages(2, Font::Page{100, 100, {}});
     const DistanceField field{&pages, 0.05f, 0.5f};
@@ -94,6 +95,8 @@ TEST(QuadVerticesTest, TextEdgesFollowTheSizeAGlyphIsDrawnAt) {
         {"twice as large", 64, 0, 1, 0, 0.015f, 0},
         {"on a window of half the pixels", 32, 0, 2, 0, 0.06f, 0},
         {"turned", 32, 45, 1, 0, 0.03f, 0},
+        {"tiny: no softer than the outline value", 1, 0, 1, 0, 0.5f, 0},
+        {"tiny and outlined: not widened", 1, 0, 1, 2, 0.5f, 0},
         {"huge: no sharper than a byte's step", 10000, 0, 1, 0, 1.0f / 255.0f, 0},
         {"outlined", 32, 0, 1, 2, 0.03f, 0.1f},
         {"outlined on a window of half the pixels", 32, 0, 2, 2, 0.06f, 0.1f},
