@@ -8,6 +8,7 @@ WERROR_FLAG = $(if $(filter undefined,$(origin WERROR)),,-DTHWACKERY_WERROR=$(WE
 # The reliability checks (docs/reliability.md): their build folders and their lengths.
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
+CLANG_BUILD ?= build-clang
 FUZZ_SECONDS ?= 60
 SOAK_FRAMES ?= 2000000
 KILLS ?= 500
@@ -22,7 +23,7 @@ SANITIZER_ENV = ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:strict_string_checks
 BUILT_CONTENT = $(abspath $(BUILD))/content
 
 .PHONY: play test deps configure build headless bench bench-build bench-process clean web serve test-web content sanitize-build \
-	test-sanitize explore explore-ci fuzz soak killtest
+	test-sanitize test-clang explore explore-ci fuzz soak killtest
 
 deps:
 	@tools/install-deps.sh
@@ -95,6 +96,14 @@ sanitize-build: content
 test-sanitize: sanitize-build
 	cd $(ASAN_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS)
 
+# Every target again with clang and warnings as errors, on the normal build's content, and the tests on it but
+# the two window tests (they read the content beside the program, which this build does not make).
+test-clang: content
+	cmake -S . -B $(CLANG_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang-14 \
+		-DCMAKE_CXX_COMPILER=clang++-14 -DTHWACKERY_WERROR=ON -DTHWACKERY_PREBUILT_CONTENT=$(BUILT_CONTENT)
+	cmake --build $(CLANG_BUILD) -j $(JOBS)
+	cd $(CLANG_BUILD) && ctest --output-on-failure -j $(JOBS) -E '^window_'
+
 # The player-path explorer on the sanitizer build: the search EXPLORE_DEPTH actions deep, every level played
 # by the bot, then random walks for EXPLORE_SECONDS. explore-ci is CI's shorter share.
 explore: sanitize-build
@@ -120,4 +129,4 @@ killtest: build
 	$(BUILD)/thwackery_killtest --kills $(KILLS)
 
 clean:
-	rm -rf $(BUILD) $(WEB) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(WEB) $(ASAN_BUILD) $(FUZZ_BUILD) $(CLANG_BUILD)

@@ -6,13 +6,14 @@
 #include "frontend/QuitAppHandler.h"
 #include "app/GameTypes.h"
 #include "platform/content/ContentError.h"
+#include "platform/core/Constants.h"
 #include "platform/services/App.h"
 #include "progression/SceneManagerWithParameters.h"
 
 namespace thwackery {
 namespace fs = std::filesystem;
 
-GameSession::GameSession(const fs::path& contentDir) : content(contentDir), mixer(44100) {}
+GameSession::GameSession(const fs::path& contentDir) : content(contentDir), mixer(platform::kSampleRate) {}
 
 void GameSession::Open() {
     RegisterGameTypes();

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/Constants.h"
+
 namespace thwackery {
 
 struct Options {
@@ -19,7 +21,7 @@ struct Options {
     std::vector<std::pair<std::string, std::string>> params;  // --param KEY=VALUE
     std::string inputFile;            // --input FILE
     std::optional<uint64_t> frames;   // --frames N
-    double dt = 1.0 / 60.0;           // --dt SECONDS
+    double dt = platform::kFrameStep; // --dt SECONDS
     std::string dataDir;              // --data-dir DIR
     std::string logFile;              // --log FILE
     std::string dumpFile;             // --dump FILE

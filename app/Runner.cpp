@@ -11,6 +11,7 @@
 #include "config/LevelSettingsCheck.h"
 #include "config/MolesSettings.h"
 #include "level/PlayAreaCheck.h"
+#include "platform/core/Context.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/App.h"
 #include "platform/content/ContentError.h"
@@ -167,6 +168,7 @@ int Run(const Options& o, const char* argv0, const WindowedRun& windowed) {
 }  // namespace
 
 int RunApp(int argc, char** argv, const WindowedRun& windowed) {
+    platform::Context context;  // everything process-wide lives in it until the program ends
     std::string error;
     auto parsed = Options::Parse(argc, argv, &error);
     if (!parsed) {

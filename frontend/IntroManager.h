@@ -44,7 +44,6 @@ public:
     void SkipTutorial();
 
     const std::string& CurrentStep() const { return currentStep; }
-    const std::string& NextStepName() const { return nextStep; }
 
     static constexpr int defaultTransitionSeconds = 5;     // wait at the end of steps 1 to 4
     static constexpr int lastSceneTransitionSeconds = 10;  // wait at the end of step 5

@@ -12,14 +12,12 @@ public:
     template <class V>
     void Reflect(V&) {}
 
-    // The canvas's rendering camera, the main camera when the component was created. Our canvases draw
-    // over the world in screen space, so the camera is kept for the screen-to-world conversions of its UI.
-    platform::Camera* renderCamera() const { return renderCamera_; }
-
 protected:
     void Awake() override;
 
 private:
+    // The canvas's rendering camera, the main camera when the component was created. Our canvases draw
+    // over the world in screen space, so the camera is kept for the screen-to-world conversions of its UI.
     platform::Camera* renderCamera_ = nullptr;
 };
 

@@ -14,8 +14,6 @@ public:
     template <class V>
     void Reflect(V&) {}
 
-    platform::Rect LastSafeArea() const { return lastSafeArea; }
-
 protected:
     void Awake() override;
     void Update() override { Refresh(); }

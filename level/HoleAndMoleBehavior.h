@@ -58,11 +58,8 @@ public:
     }
 
     // Catalogues and level, handed over by the level controller before the hole's first frame.
-    const std::vector<MoleTypeSprites>& MoleSprites() const { return moleSprites_; }
     void SetMoleSprites(const std::vector<MoleTypeSprites>& sprites) { moleSprites_ = sprites; }
-    const std::vector<LootDefinition>& LootDefinitions() const { return lootDefinition_; }
     void SetLootDefinition(const std::vector<LootDefinition>& definitions) { lootDefinition_ = definitions; }
-    const LevelDefinition* CurrentLevel() const { return currentLevel_; }
     void SetCurrentLevel(const LevelDefinition* level);
     bool IsPaused() const;
 

@@ -242,6 +242,7 @@ private:
     // click comes before the Updates, the back key within them), so the pause button stays hidden through it.
     uint64_t resumedFrame_ = UINT64_MAX;
     std::vector<HoleAndMoleBehavior*> holeAndMoles;
+    mutable std::vector<platform::Graphic*> pointerHits_;  // IsPointerOverPauseButton's scratch, reused every frame
     platform::GameObject* levelContainer = nullptr;
     PanelAnimator* panelAnimator = nullptr;
     ConfirmDialog* areYouSureDialog = nullptr;  // the dialog on areYouSure, taken on first use

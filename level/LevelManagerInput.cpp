@@ -69,9 +69,8 @@ void LevelManager::HandleTouches() {
 bool LevelManager::IsPointerOverPauseButton() const {
     platform::GameObject* button = pauseButton.get();
     if (!button) return false;
-    static std::vector<platform::Graphic*> hits;  // reused every frame
-    platform::Ui::RaycastAll(Input::pointerPosition(), hits);
-    for (platform::Graphic* g : hits)
+    platform::Ui::RaycastAll(Input::pointerPosition(), pointerHits_);
+    for (platform::Graphic* g : pointerHits_)
         if (g->gameObject().name == button->name) return true;
     return false;
 }

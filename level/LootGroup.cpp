@@ -37,9 +37,8 @@ void LootGroup::Collect() {
 void LootGroup::ResetLoot() {
     lootDefinition = LootDefinition{};
     if (auto* a = GetComponent<platform::Animator>()) a->SetEnabled(false);
-    static std::vector<platform::SpriteRenderer*> renderers;  // scratch, reused: loot resets in play
-    gameObject().GetComponentsInChildren(renderers, true);
-    for (auto* sr : renderers) sr->sprite = nullptr;
+    gameObject().GetComponentsInChildren(renderers_, true);
+    for (auto* sr : renderers_) sr->sprite = nullptr;
 }
 
 platform::Routine LootGroup::HideRoutine() {

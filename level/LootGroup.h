@@ -1,8 +1,14 @@
 // LootGroup: the pickup a punched Revezaz drops: shows it, applies its effect at once through the level
 // controller, and clears it again.
 #pragma once
+#include <vector>
+
 #include "config/LootDefinition.h"
 #include "platform/core/Component.h"
+
+namespace platform {
+class SpriteRenderer;
+}
 
 namespace thwackery {
 
@@ -29,6 +35,8 @@ protected:
 
 private:
     platform::Routine HideRoutine();
+
+    std::vector<platform::SpriteRenderer*> renderers_;  // ResetLoot's scratch, reused: loot resets in play
 };
 
 }  // namespace thwackery

@@ -95,8 +95,6 @@ public:
     // Read-only state.
     int32_t currentLevel() const { return currentLevel_; }
     int32_t levelScore() const { return levelScore_; }
-    bool showPunchesReward() const { return showPunchesReward_; }
-    bool showTimeReward() const { return showTimeReward_; }
     const LevelDefinition* levelDefinition() const { return levelDefinition_; }
     bool LevelWon() const;
     bool NoMoreLevels() const;

@@ -62,8 +62,7 @@ public:
     void BackHome();
     void SetPanelState(PanelState state);
 
-    // The progress record read when the screen started, and the highest level it shows won (see MaxLevel).
-    const PlayerProgressionData& progressionData() const { return progressionData_; }
+    // The highest level the screen shows won (see MaxLevel).
     int32_t maxLevel() const { return maxLevel_; }
     // Blocks a page holds: gridColumns x gridRows, or every level when the grid has no pages.
     int32_t BlocksPerPage() const;

@@ -33,6 +33,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Context.h"
 #include "platform/render/Atlas.h"
 #include "platform/sdl/GlEsAttributes.h"
 
@@ -349,6 +350,7 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    platform::Context context;  // everything process-wide lives in it until the program ends
     try {
         return Run(argc, argv);
     } catch (const std::exception& e) {

@@ -50,6 +50,12 @@ if(THWACKERY_FUZZ)
     add_dependencies(${target} content)
   endforeach()
 
+  # Every target on the engine runs in a context of its own (libFuzzer has the program's main).
+  foreach(target preferences_fuzz input_script_fuzz control_fuzz audio_fuzz atlas_fuzz settings_fuzz scene_fuzz
+                 template_fuzz animator_fuzz)
+    target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tools/ProgramContext.cpp)
+  endforeach()
+
   # stb_vorbis converts an out-of-range float to int on some malformed headers (fuzz/known/README.md);
   # while that is open, the audio fuzzer passes over it to look for anything else.
   target_compile_options(stb_impl PRIVATE -fno-sanitize=float-cast-overflow)

@@ -5,11 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Constants.h"
+
 namespace platform {
 
 struct AudioClipData {
     std::string name;     // path under content/audio without extension, e.g. "punch/punch01"
-    int sampleRate = 44100;
+    int sampleRate = kSampleRate;
     int channels = 1;     // 1 or 2
     // Interleaved; empty for a streamed clip.
     std::vector<float> samples;

@@ -272,74 +272,111 @@ uint64_t Lookup1Values(uint32_t entries, uint32_t dimensions) {
     return lo;
 }
 
+// One codebook of the setup header, read field by field in the decoder's order. Each step returns what is
+// wrong, or nothing when the codebook holds so far.
+class CodebookCheck {
+public:
+    CodebookCheck(BitReader& in, uint32_t book) : in_(in), book_(book) {}
+
+    // The sync pattern, dimensions and entries, bounded each and added to the totals of every codebook.
+    std::string Shape(uint64_t& allEntries, uint64_t& allValues) {
+        uint32_t sync = 0;
+        if (!in_.Read(24, sync)) return Cut();
+        if (sync != 0x564342) return Which() + " has no sync pattern";
+        if (!in_.Read(16, dimensions_) || !in_.Read(24, entries_) || !in_.Read(1, ordered_)) return Cut();
+        if (dimensions_ == 0 && entries_ != 0) return Which() + " has entries but no dimensions";
+        if (entries_ > kMaxCodebookEntries)
+            return Which() + " claims " + std::to_string(entries_) + " entries, more than the limit of " +
+                   std::to_string(kMaxCodebookEntries);
+        values_ = uint64_t{entries_} * dimensions_;
+        if (values_ > kMaxCodebookValues)
+            return Which() + " claims " + std::to_string(entries_) + " entries of " + std::to_string(dimensions_) +
+                   " dimensions, more than the limit of " + std::to_string(kMaxCodebookValues) + " values";
+        allEntries += entries_;
+        allValues += values_;
+        if (allEntries > kMaxAllCodebookEntries || allValues > kMaxAllCodebookValues)
+            return "Vorbis codebooks up to " + std::to_string(book_) + " hold more entries than the decoder accepts";
+        return {};
+    }
+
+    // The code lengths, which together may take no more than the whole code space: 2^(32 - length) of 2^32
+    // each. stb_vorbis shifts a signed 1 by a code's length when it searches a small codebook, which for 31
+    // bits or more is undefined; no encoder writes a code that long, so such a codebook is refused here.
+    std::string CodeLengths() {
+        uint64_t space = 0;
+        if (std::string bad = ordered_ ? OrderedLengths(space) : ListedLengths(space); !bad.empty()) return bad;
+        if (space > (uint64_t{1} << 32)) return Which() + " has more codes than its lengths allow";
+        return {};
+    }
+
+    // The lookup type and, for types 1 and 2, its values, skipped over.
+    std::string Lookup() {
+        uint32_t lookup = 0;
+        if (!in_.Read(4, lookup)) return Cut();
+        if (lookup > 2) return Which() + " has lookup type " + std::to_string(lookup);
+        if (lookup == 0) return {};
+        uint32_t valueBits = 0, ignored = 0;
+        if (!in_.Read(32, ignored) || !in_.Read(32, ignored) || !in_.Read(4, valueBits) || !in_.Read(1, ignored))
+            return Cut();
+        const uint64_t lookupValues = lookup == 1 ? Lookup1Values(entries_, dimensions_) : values_;
+        if (lookupValues == 0) return Which() + " has no lookup values";
+        if (!in_.Skip(lookupValues * (valueBits + 1))) return Cut();
+        return {};
+    }
+
+private:
+    std::string Cut() const { return "Vorbis setup header ends inside codebook " + std::to_string(book_); }
+    std::string Which() const { return "Vorbis codebook " + std::to_string(book_); }
+
+    // Ordered: runs of entries of one length after another, each a length longer than the last.
+    std::string OrderedLengths(uint64_t& space) {
+        uint32_t length = 0;
+        if (!in_.Read(5, length)) return Cut();
+        ++length;
+        for (uint32_t current = 0; current < entries_; ++length) {
+            uint32_t n = 0;
+            if (!in_.Read(BitsToHold(entries_ - current), n)) return Cut();
+            if (length > kMaxCodeLength) return Which() + " has a code longer than " + std::to_string(kMaxCodeLength) + " bits";
+            if (n > entries_ - current) return Which() + " assigns more lengths than it has entries";
+            space += uint64_t{n} << (32 - length);
+            current += n;
+        }
+        return {};
+    }
+    // Listed: a length for every entry, or, sparse, for the entries marked present.
+    std::string ListedLengths(uint64_t& space) {
+        uint32_t sparse = 0;
+        if (!in_.Read(1, sparse)) return Cut();
+        for (uint32_t e = 0; e < entries_; ++e) {
+            uint32_t present = 1, length = 0;
+            if (sparse && !in_.Read(1, present)) return Cut();
+            if (!present) continue;
+            if (!in_.Read(5, length)) return Cut();
+            if (++length > kMaxCodeLength) return Which() + " has a code longer than " + std::to_string(kMaxCodeLength) + " bits";
+            space += uint64_t{1} << (32 - length);
+        }
+        return {};
+    }
+
+    BitReader& in_;
+    const uint32_t book_;
+    uint32_t dimensions_ = 0, entries_ = 0, ordered_ = 0;
+    uint64_t values_ = 0;
+};
+
 // Walks the codebooks of the setup header as the decoder will, bounding their sizes, refusing code lengths
 // it cannot hold and Huffman trees with more codes than fit (both end in stb_vorbis leaking).
 std::string CheckSetup(const std::vector<uint8_t>& packet) {
     if (!IsHeader(packet, 5)) return "OGG stream has no Vorbis setup header in third place";
     BitReader in(packet, 7);
-    const std::string cut = "Vorbis setup header ends inside codebook ";
     uint32_t count = 0;
     if (!in.Read(8, count)) return "Vorbis setup header is empty";
     uint64_t allEntries = 0, allValues = 0;
     for (uint32_t book = 0; book <= count; ++book) {
-        const std::string which = "Vorbis codebook " + std::to_string(book);
-        uint32_t sync = 0, dimensions = 0, entries = 0, ordered = 0;
-        if (!in.Read(24, sync)) return cut + std::to_string(book);
-        if (sync != 0x564342) return which + " has no sync pattern";
-        if (!in.Read(16, dimensions) || !in.Read(24, entries) || !in.Read(1, ordered)) return cut + std::to_string(book);
-        if (dimensions == 0 && entries != 0) return which + " has entries but no dimensions";
-        if (entries > kMaxCodebookEntries)
-            return which + " claims " + std::to_string(entries) + " entries, more than the limit of " +
-                   std::to_string(kMaxCodebookEntries);
-        const uint64_t values = uint64_t{entries} * dimensions;
-        if (values > kMaxCodebookValues)
-            return which + " claims " + std::to_string(entries) + " entries of " + std::to_string(dimensions) +
-                   " dimensions, more than the limit of " + std::to_string(kMaxCodebookValues) + " values";
-        allEntries += entries;
-        allValues += values;
-        if (allEntries > kMaxAllCodebookEntries || allValues > kMaxAllCodebookValues)
-            return "Vorbis codebooks up to " + std::to_string(book) + " hold more entries than the decoder accepts";
-
-        // Code lengths, and the share of the code space they take: 2^(32 - length) of 2^32 each. stb_vorbis
-        // shifts a signed 1 by a code's length when it searches a small codebook, which for 31 bits or more
-        // is undefined; no encoder writes a code that long, so such a codebook is refused here.
-        uint64_t space = 0;
-        if (ordered) {
-            uint32_t length = 0;
-            if (!in.Read(5, length)) return cut + std::to_string(book);
-            ++length;
-            for (uint32_t current = 0; current < entries; ++length) {
-                uint32_t n = 0;
-                if (!in.Read(BitsToHold(entries - current), n)) return cut + std::to_string(book);
-                if (length >= kMaxCodeLength + 1) return which + " has a code longer than " + std::to_string(kMaxCodeLength) + " bits";
-                if (n > entries - current) return which + " assigns more lengths than it has entries";
-                space += uint64_t{n} << (32 - length);
-                current += n;
-            }
-        } else {
-            uint32_t sparse = 0;
-            if (!in.Read(1, sparse)) return cut + std::to_string(book);
-            for (uint32_t e = 0; e < entries; ++e) {
-                uint32_t present = 1, length = 0;
-                if (sparse && !in.Read(1, present)) return cut + std::to_string(book);
-                if (!present) continue;
-                if (!in.Read(5, length)) return cut + std::to_string(book);
-                if (++length > kMaxCodeLength) return which + " has a code longer than " + std::to_string(kMaxCodeLength) + " bits";
-                space += uint64_t{1} << (32 - length);
-            }
-        }
-        if (space > (uint64_t{1} << 32)) return which + " has more codes than its lengths allow";
-
-        uint32_t lookup = 0;
-        if (!in.Read(4, lookup)) return cut + std::to_string(book);
-        if (lookup > 2) return which + " has lookup type " + std::to_string(lookup);
-        if (lookup == 0) continue;
-        uint32_t valueBits = 0, ignored = 0;
-        if (!in.Read(32, ignored) || !in.Read(32, ignored) || !in.Read(4, valueBits) || !in.Read(1, ignored))
-            return cut + std::to_string(book);
-        const uint64_t lookupValues = lookup == 1 ? Lookup1Values(entries, dimensions) : values;
-        if (lookupValues == 0) return which + " has no lookup values";
-        if (!in.Skip(lookupValues * (valueBits + 1))) return cut + std::to_string(book);
+        CodebookCheck codebook(in, book);
+        if (std::string bad = codebook.Shape(allEntries, allValues); !bad.empty()) return bad;
+        if (std::string bad = codebook.CodeLengths(); !bad.empty()) return bad;
+        if (std::string bad = codebook.Lookup(); !bad.empty()) return bad;
     }
     return {};
 }

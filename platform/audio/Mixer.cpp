@@ -77,7 +77,7 @@ bool Accumulate(const AudioClipData& clip, Frames at, float volume, bool loop, C
 }  // namespace
 
 Mixer::Mixer(int sampleRate)
-    : sampleRate_(sampleRate > 0 ? sampleRate : 44100),
+    : sampleRate_(sampleRate > 0 ? sampleRate : kSampleRate),
       releaseKeep_(std::exp(-1.0f / (kReleaseSeconds * static_cast<float>(sampleRate_)))) {
     voices_.reserve(64);
     playLog_.reserve(64);

@@ -30,7 +30,7 @@ public:
     // The play log keeps at most this many records between two TakePlayLog calls; older ones are dropped.
     static constexpr std::size_t kPlayLogLimit = 4096;
 
-    explicit Mixer(int sampleRate = 44100);
+    explicit Mixer(int sampleRate = kSampleRate);
 
     int sampleRate() const { return sampleRate_; }
 

@@ -123,7 +123,8 @@ Content::Content(fs::path dir) : dir_(std::move(dir)) {
     if (!currentContent()) currentContent() = this;
 }
 Content::~Content() {
-    if (currentContent() == this) currentContent() = nullptr;
+    // A content kept past the last context (a test binary's shared one) was current in none that is left.
+    if (Context::CurrentOrNull() && currentContent() == this) currentContent() = nullptr;
 }
 Content& Content::Current() {
     Content* c = currentContent();

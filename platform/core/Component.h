@@ -30,8 +30,6 @@ public:
     // The engine kinds this component is (see ComponentKind.h), and its place in creation order.
     ComponentKinds kinds() const { return kinds_; }
     std::uint32_t serial() const { return serial_; }
-    // Its index among its object's components.
-    std::uint32_t indexInObject() const { return indexInObject_; }
 
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);

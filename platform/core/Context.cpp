@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 
 namespace platform {
 namespace {
@@ -29,10 +31,18 @@ Context::~Context() {
 }
 
 Context& Context::Current() {
-    if (!live().empty()) return *live().back();
-    static Context* fallback = new Context();  // lives to the end of the process, never destroyed
-    return *fallback;
+    if (live().empty()) {
+        // Code that runs before its program made a context, or after it ended, would quietly keep state
+        // no one owns: stop there instead.
+        std::fputs("thwackery: no platform::Context is live: the program must make one before it uses the engine, "
+                   "and end it last\n",
+                   stderr);
+        std::abort();
+    }
+    return *live().back();
 }
+
+Context* Context::CurrentOrNull() { return live().empty() ? nullptr : live().back(); }
 
 std::size_t Context::NextSlotId() { return slotCount++; }
 

@@ -16,8 +16,12 @@ public:
     Context(const Context&) = delete;
     Context& operator=(const Context&) = delete;
 
-    // The innermost live context; a process default when none was made (small tools, static set-up).
+    // The innermost live context. With none live the program stops with a message: every program makes
+    // one before it uses the engine (GameSession, RunApp, each tool's main, the test binary's main).
     static Context& Current();
+    // The innermost live context, or null: for a destructor that only takes back what it registered, which
+    // has nothing to take back once the last context has ended.
+    static Context* CurrentOrNull();
 
     // The context's T, default-constructed on first use; slots are destroyed in reverse order of creation.
     template <class T>

@@ -86,8 +86,6 @@ public:
 
     // Components.
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
-    // The engine kinds among its components (components leave only with their object).
-    ComponentKinds componentKinds() const { return componentKinds_; }
     template <class T, class... A>
     T* AddComponent(A&&... args);
     Component* AddComponentPtr(std::unique_ptr<Component> c);

@@ -53,15 +53,16 @@ const char* Kind(mode_t mode) {
 }
 std::string NotRegular(const fs::path& p, mode_t mode) { return p.string() + " is " + Kind(mode) + ", not a regular file"; }
 
-// The bytes the test hook lets writes have before they fail as on a full disk; none while it is off.
-std::optional<std::size_t>& diskSpace() {
-    static std::optional<std::size_t> space = [] {
+// The bytes the test hook lets writes have before they fail as on a full disk; none while it is off. A slot
+// of the context, so it ends with the test (or run) that set it.
+struct DiskSpace {
+    std::optional<std::size_t> bytes = [] {
         // Exactly "1": a test switch the shipped game reads must not turn on by chance ("0", "false").
         const char* v = std::getenv("THWACKERY_TEST_DISK_FULL");
         return v != nullptr && std::strcmp(v, "1") == 0 ? std::optional<std::size_t>(0) : std::nullopt;
     }();
-    return space;
-}
+};
+std::optional<std::size_t>& diskSpace() { return Context::Current().Get<DiskSpace>().bytes; }
 
 // One write(2), or as much of it as the test hook's space allows: a short write, then ENOSPC, as a disk
 // filling up gives.
@@ -99,11 +100,12 @@ bool WriteAll(int fd, std::span<const uint8_t> bytes, const fs::path& p, std::st
     return true;
 }
 
-// The user whose files a save may replace: this process's, or the one a test sets.
-std::optional<uid_t>& userForTests() {
-    static std::optional<uid_t> user;
-    return user;
-}
+// The user whose files a save may replace: this process's, or the one a test sets (a slot of the context,
+// so it ends with that test).
+struct UserForTests {
+    std::optional<uid_t> user;
+};
+std::optional<uid_t>& userForTests() { return Context::Current().Get<UserForTests>().user; }
 uid_t User() { return userForTests() ? *userForTests() : ::geteuid(); }
 
 // A file of another user that it keeps from the rest (no write for its group or others) is not ours to

@@ -65,14 +65,15 @@ public:
     // is removed and the others move down a number, freeing the last.
     static bool KeepAside(const std::filesystem::path& file, std::filesystem::path& keptAs, std::string& error, int keep);
 
-    // Test hook: every write fails as on a full disk while set; set at start when $THWACKERY_TEST_DISK_FULL
-    // is exactly 1 (for checks through the real binary where no small file system can be mounted).
+    // Test hook: every write fails as on a full disk while set, until the current context ends; a context
+    // starts with it set when $THWACKERY_TEST_DISK_FULL is exactly 1 (for checks through the real binary
+    // where no small file system can be mounted).
     static void SetDiskFullForTests(bool full);
     // Test hook: writes succeed for that many more bytes in all, then fail as on a full disk (the last one
-    // short); nullopt turns the hook off.
+    // short), until the current context ends; nullopt turns the hook off.
     static void SetDiskSpaceForTests(std::optional<std::size_t> bytes);
-    // Test hook: the user whose files count as this process's own (nullopt: the effective user), so that a
-    // file of "another user" can be made without a second account or root.
+    // Test hook: the user whose files count as this process's own (nullopt: the effective user) until the
+    // current context ends, so that a file of "another user" can be made without a second account or root.
     static void SetUserForTests(std::optional<uid_t> user);
 };
 

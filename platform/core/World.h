@@ -35,6 +35,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Constants.h"
 #include "platform/core/DrawList.h"
 #include "platform/core/Event.h"
 #include "platform/core/GameObject.h"
@@ -229,7 +230,7 @@ private:
 
     TimeState time_;
     InputState input_;
-    int screenW_ = 1920, screenH_ = 1080;
+    int screenW_ = kScreenWidth, screenH_ = kScreenHeight;
     DrawList drawList_;
 
     SceneBuilder sceneBuilder_;

@@ -24,8 +24,6 @@ static_assert(std::is_same_v<GLuint, unsigned>, "texture and buffer names are ke
 
 constexpr GLuint kPosition = 0, kUv = 1, kColor = 2, kSmoothing = 3;  // attribute locations of the program
 constexpr std::size_t kMaxQuadsPerDraw = 65536 / 4;                   // 16-bit indices
-constexpr float kSmoothingPixels = 0.6f;  // text edges ramp over this many screen pixels either side of the outline
-constexpr float kFlat = -1.0f;            // the smoothing value that marks a flat-colour quad
 constexpr GLenum kAtlasUnit = GL_TEXTURE0, kFontUnit = GL_TEXTURE1;
 // Rows of an atlas page decoded and uploaded at once: about half a megabyte of a 2048-texel-wide page.
 constexpr int kBandRows = 64;
@@ -162,8 +160,6 @@ uint16_t ToRgb565(const uint8_t* rgba) {
     const auto level = [](uint8_t v, unsigned levels) { return (v * levels + 127u) / 255u; };
     return static_cast<uint16_t>(level(rgba[0], 31) << 11 | level(rgba[1], 63) << 5 | level(rgba[2], 31));
 }
-
-uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
 }  // namespace
 
@@ -321,7 +317,6 @@ void GlRenderer::UpdateAtlasPages(const DrawList& list, const Atlas& atlas) {
 
 void GlRenderer::Render(const DrawList& list, const Atlas& atlas, const Font& font) {
     lastDrawCalls_ = 0;
-    lastQuads_ = 0;
     if (!textProgram_.id) return;
 
     UpdateAtlasPages(list, atlas);
@@ -335,35 +330,12 @@ void GlRenderer::Render(const DrawList& list, const Atlas& atlas, const Font& fo
     }
 
     const Viewport area = area_.w > 0 && area_.h > 0 ? area_ : Viewport{0, 0, drawableW_, drawableH_};
-    const float screenW = list.screenW > 0 ? static_cast<float>(list.screenW) : static_cast<float>(area.w);
-    const float screenH = list.screenH > 0 ? static_cast<float>(list.screenH) : static_cast<float>(area.h);
-    // Draw-list units per window pixel, for the width of text edges.
-    const float unitsPerPixel = area.w > 0 ? screenW / static_cast<float>(area.w) : 1.0f;
+    const FrameScale scale = FrameScaleFor(list, area.w, area.h);
+    const float screenW = scale.screenW, screenH = scale.screenH;
 
     // The frame's vertices, batch after batch.
     batches_.Build(list, atlasTextures_.size(), fontTextures_.size());
-    vertices_.clear();
-    for (const uint32_t index : batches_.order()) {
-        const DrawQuad& q = list.quads[index];
-        float smoothing = 0, widen = 0;
-        if (q.texture == TextureKind::None) {
-            smoothing = kFlat;
-        } else if (q.texture == TextureKind::Font) {
-            const auto page = static_cast<std::size_t>(q.index);
-            const float quadW = std::hypot(q.v[1].x - q.v[0].x, q.v[1].y - q.v[0].y);
-            const float quadH = std::hypot(q.v[3].x - q.v[0].x, q.v[3].y - q.v[0].y);
-            const float texelsW = std::fabs(q.v[1].u - q.v[0].u) * static_cast<float>(fontPages[page].width);
-            const float texelsH = std::fabs(q.v[3].v - q.v[0].v) * static_cast<float>(fontPages[page].height);
-            const float texelsPerPixel = (texelsW + texelsH) / std::max(quadW + quadH, 1e-3f) * unitsPerPixel;
-            smoothing = std::clamp(kSmoothingPixels * font.sdfSpread() * texelsPerPixel, 1.0f / 255.0f, font.sdfEdge());
-            // Widened by the outline, short of the field's outer end.
-            widen = std::clamp(q.outline * font.sdfSpread() * texelsPerPixel / unitsPerPixel, 0.0f, font.sdfEdge() - 2 * smoothing);
-        }
-        const float alpha = std::clamp(q.color.a, 0.0f, 1.0f);
-        const uint8_t r = ToByte(q.color.r * alpha), g = ToByte(q.color.g * alpha), b = ToByte(q.color.b * alpha),
-                      a = ToByte(alpha);
-        for (const DrawVertex& v : q.v) vertices_.push_back({v.x, v.y, v.u, v.v, r, g, b, a, smoothing, widen});
-    }
+    BuildQuadVertices(list, batches_.order(), DistanceField::Of(font), scale.unitsPerPixel, vertices_);
 
     // The whole window black, then the game area in the list's clear colour.
     glDisable(GL_SCISSOR_TEST);
@@ -433,7 +405,6 @@ void GlRenderer::Render(const DrawList& list, const Atlas& atlas, const Font& fo
             }
         }
         glActiveTexture(kAtlasUnit);
-        lastQuads_ = static_cast<int>(vertices_.size() / 4);
     }
     glDisable(GL_SCISSOR_TEST);
 }

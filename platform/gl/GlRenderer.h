@@ -6,6 +6,7 @@
 
 #include "platform/core/DrawList.h"
 #include "platform/gl/QuadBatches.h"
+#include "platform/gl/QuadVertices.h"
 #include "platform/gl/TextureResidency.h"
 
 namespace platform {
@@ -46,7 +47,6 @@ public:
     void Render(const DrawList& list, const Atlas& atlas, const Font& font);
 
     int lastDrawCalls() const { return lastDrawCalls_; }  // draw calls of the last Render
-    int lastQuads() const { return lastQuads_; }          // quads drawn by the last Render
 
     // What the last Render gave GL, for the benchmarks' frame capture (platform/sdl/FrameCapture): the vertex
     // buffer's bytes, the batches over it (quad ranges, page indices), the uniforms, the clear colour and the
@@ -68,12 +68,7 @@ private:
         const void* source = nullptr;  // what was uploaded: the atlas page's entry or the font page's pixels
         int width = 0, height = 0;
     };
-    struct Vertex {
-        float x, y, u, v;
-        uint8_t r, g, b, a;  // premultiplied colour
-        float smoothing;     // text: half the distance-field range one screen pixel covers; 0 sprite; < 0 flat
-        float widen;         // text: how far below the outline value the edge is drawn (an outline pass)
-    };
+    using Vertex = QuadVertex;
 
     // How a texture stores its texels: RGBA, 16-bit RGB for opaque atlas pages, or alpha alone (font pages).
     enum class Texels { Rgba, Rgb565, Alpha };
@@ -100,7 +95,7 @@ private:
     int drawableW_ = 0, drawableH_ = 0;
     Viewport area_;
     int maxTextureSize_ = 0;
-    int lastDrawCalls_ = 0, lastQuads_ = 0;
+    int lastDrawCalls_ = 0;
     float lastScreen_[2] = {0, 0}, lastEdge_ = 0, lastClear_[4] = {0, 0, 0, 0};
     Viewport lastArea_;
 };

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/Backend.h"
+#include "platform/core/Constants.h"
 #include "platform/headless/InputScript.h"
 
 namespace platform {
@@ -17,8 +18,8 @@ class World;
 
 class HeadlessBackend final : public Backend {
 public:
-    static constexpr int kScreenW = 1920, kScreenH = 1080;
-    static constexpr double kDefaultStep = 1.0 / 60.0;
+    static constexpr int kScreenW = kScreenWidth, kScreenH = kScreenHeight;
+    static constexpr double kDefaultStep = kFrameStep;
 
     explicit HeadlessBackend(double step = kDefaultStep) : step_(step) {}
 

@@ -35,7 +35,6 @@ bool SdlAudioDevice::Open(Mixer& mixer, std::string* error) {
         return false;
     }
     mixer_ = &mixer;
-    deviceRate_ = have.freq;
     buffer_.assign(static_cast<std::size_t>(mixer.sampleRate()) * kTargetMs / 1000 * 2, 0.0f);
     SDL_PauseAudioDevice(device_, 0);
     return true;
@@ -77,7 +76,6 @@ void SdlAudioDevice::Close() {
         ownsSubsystem_ = false;
     }
     mixer_ = nullptr;
-    deviceRate_ = 0;
 }
 
 }  // namespace platform

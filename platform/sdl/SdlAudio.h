@@ -30,8 +30,7 @@ public:
     void Close();
 
     bool isOpen() const { return device_ != 0; }
-    // The device's actual rate and the frames queued but not yet played.
-    int deviceRate() const { return deviceRate_; }
+    // The frames queued but not yet played.
     std::uint32_t queuedFrames() const;
     // The name of the SDL audio driver in use, empty when closed.
     std::string driverName() const;
@@ -39,7 +38,6 @@ public:
 private:
     Mixer* mixer_ = nullptr;
     std::uint32_t device_ = 0;  // SDL_AudioDeviceID
-    int deviceRate_ = 0;
     bool ownsSubsystem_ = false;
     std::vector<float> buffer_;  // one mixing block, sized at Open
 };

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Constants.h"
 #include "platform/core/DrawList.h"
 #include "platform/core/Event.h"
 #include "platform/core/HierarchyMemo.h"
@@ -23,7 +24,7 @@ public:
     static constexpr ComponentKinds kKind = kind::Canvas;
     using KindOf = Canvas;
     Canvas() { AddKinds(kKind); }
-    Vec2 referenceResolution{1920, 1080};
+    Vec2 referenceResolution{kScreenWidth, kScreenHeight};
     int sortingOrder = 0;  // canvases draw in this order, lowest first
     template <class V>
     void Reflect(V& v) {

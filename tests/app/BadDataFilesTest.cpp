@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/TempFolder.h"
+
 namespace {
 namespace fs = std::filesystem;
 
@@ -43,14 +45,8 @@ const char* const kProgress = "--progress";
 
 class BadDataFilesTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        root_ = fs::temp_directory_path() / ("thwackery-baddata-" + std::to_string(::getpid()));
-        fs::remove_all(root_);
-        fs::create_directories(root_);
-    }
     void TearDown() override {
         if (mounted_) ::umount(Data().c_str());
-        fs::remove_all(root_);
     }
     fs::path Data() const { return root_ / "data"; }
     fs::path Elsewhere() const { return root_ / "elsewhere"; }
@@ -87,7 +83,8 @@ protected:
         return r;
     }
 
-    fs::path root_;
+    testsupport::TempFolder folder_{"thwackery-baddata"};
+    const fs::path root_ = folder_.path();
     bool mounted_ = false;
 };
 

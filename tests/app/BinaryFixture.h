@@ -11,6 +11,8 @@
 #include <sstream>
 #include <string>
 
+#include "tests/TempFolder.h"
+
 namespace thwackery::testing {
 
 struct RunResult {
@@ -27,14 +29,6 @@ inline std::string ReadAll(const std::filesystem::path& p) {
 
 class BinaryFixture : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() / ("thwackery-binary-" + std::to_string(::getpid()) + "-" +
-                                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-
     // Runs the binary with args (shell words) and the text as its standard input; env goes before the
     // command (e.g. "env -u DISPLAY"). A run is stopped after a minute, so that a hang fails instead of waiting.
     RunResult Thwackery(const std::string& args, const std::string& input = "", const std::string& env = "") {
@@ -55,7 +49,8 @@ protected:
     }
     std::string Path(const std::string& name) const { return (dir_ / name).string(); }
 
-    std::filesystem::path dir_;
+    testsupport::TempFolder folder_{"thwackery-binary"};
+    const std::filesystem::path dir_ = folder_.path();
 };
 
 }  // namespace thwackery::testing

@@ -16,6 +16,7 @@
 #include "platform/services/App.h"
 #include "platform/core/Storage.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "tests/TempFolder.h"
 
 namespace thwackery {
 namespace {
@@ -24,7 +25,6 @@ using platform::TouchPhase;
 class FrameLoopTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() / ("thwackery-loop-" + std::to_string(::getpid()));
         Listen();
         loop.onEnd = [this](bool quit) { notes.push_back(quit ? "end after quit" : "end"); };
     }
@@ -40,7 +40,6 @@ protected:
     }
     void TearDown() override {
         caseContext_.reset();
-        std::filesystem::remove_all(dir_);
     }
     uint64_t GameFrames() const { return world.time().frameCount; }
 
@@ -48,7 +47,8 @@ protected:
     platform::HeadlessBackend backend{1.0 / 64.0};  // a binary fraction: game time adds up exactly
     FrameLoop loop{world, backend};
     std::vector<std::string> notes;
-    std::filesystem::path dir_;
+    testsupport::TempFolder folder_{"thwackery-loop"};
+    const std::filesystem::path dir_ = folder_.path();
     std::unique_ptr<platform::Context> caseContext_;
 };
 

@@ -21,6 +21,7 @@
 #include "platform/core/Storage.h"
 #include "platform/core/World.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "tests/TempFolder.h"
 
 namespace thwackery::audiotest {
 
@@ -49,11 +50,6 @@ protected:
     static constexpr double kDt = 1.0 / 64.0;
 
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("thwackery-audio-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
         platform::Storage::SetDataDir(dir_);
         auto recorder = std::make_unique<Recorder>();
         analytics = recorder.get();
@@ -77,8 +73,6 @@ protected:
 
     void TearDown() override {
         world.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
     }
 
     // Frames of the headless back end, mixed silently.
@@ -113,7 +107,8 @@ protected:
     platform::MemoryLog log;
 
 private:
-    std::filesystem::path dir_;
+    testsupport::TempFolder folder_{"thwackery-audio"};
+    const std::filesystem::path dir_ = folder_.path();
 };
 
 }  // namespace thwackery::audiotest

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +13,8 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "tests/TempFolder.h"
 
 namespace thwackery {
 namespace {
@@ -76,7 +77,7 @@ std::string ReadAll(const std::filesystem::path& p) {
 // Through the binary: a copy of the built content with one level spoiled fails the check with exit 2.
 TEST(LevelSettingsCheck, CheckContentFailsOnAnImpossibleLevel) {
     namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("thwackery-levelcheck-" + std::to_string(::getpid()));
+    const testsupport::TempFolder dir("thwackery-levelcheck");
     struct Case {
         const char* pointer;
         nlohmann::json value;
@@ -91,8 +92,7 @@ TEST(LevelSettingsCheck, CheckContentFailsOnAnImpossibleLevel) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pointer);
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir.Clear();
         fs::copy(THWACKERY_CONTENT_DIR, dir / "content", fs::copy_options::recursive);
         const fs::path settings = dir / "content/settings/LevelSettings.json";
         nlohmann::json doc = nlohmann::json::parse(ReadAll(settings));
@@ -105,7 +105,6 @@ TEST(LevelSettingsCheck, CheckContentFailsOnAnImpossibleLevel) {
         EXPECT_EQ(WEXITSTATUS(status), 2);
         EXPECT_NE(ReadAll(dir / "err").find(c.expected), std::string::npos) << ReadAll(dir / "err") << ReadAll(dir / "out");
     }
-    fs::remove_all(dir);
 }
 
 }  // namespace

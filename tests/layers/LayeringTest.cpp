@@ -17,6 +17,8 @@
 #include <utility>
 #include <vector>
 
+#include "tests/TempFolder.h"
+
 namespace {
 namespace fs = std::filesystem;
 
@@ -194,14 +196,14 @@ TEST(Layering, ReachFollowsTheLinks) {
 
 // The check itself, on the build's own layers: a file placed in the core that includes the UI is reported.
 TEST(Layering, ReportsAnUpwardInclude) {
-    const fs::path root = fs::temp_directory_path() / ("thw-layering-" + std::to_string(::getpid()));
+    const testsupport::TempFolder folder("thw-layering");
+    const fs::path& root = folder.path();
     fs::create_directories(root / "platform/core");
     fs::create_directories(root / "platform/ui");
     std::ofstream(root / "platform/core/Bad.h") << "#pragma once\n#include \"platform/core/GameObject.h\"\n"
                                                    "#include \"platform/ui/Ui.h\"\n";
     std::ofstream(root / "platform/ui/Fine.h") << "#pragma once\n#include \"platform/core/GameObject.h\"\n";
     const auto found = UpwardIncludes(root, BuildLayers());
-    fs::remove_all(root);
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0].rfind("platform/core/Bad.h:3 includes platform/ui/Ui.h", 0), 0u) << found[0];
 }

@@ -14,8 +14,9 @@ namespace {
 
 class GoldenGloveTest : public PlayFixture {
 protected:
-    LevelManager& StartLevelTwo() {
-        LevelManager& lm = StartLevel(2);
+    // A level of the test's own, a minute long: it outlasts every glove the tests switch on.
+    LevelManager& StartOwnLevel() {
+        LevelManager& lm = StartCustomLevel(Level(2, 60, 2, Only(MoleType::Dumb), HoleRows(3)));
         glove = lm.powerUpManager->GetPowerUp<GoldenGlove>(PowerUpType::GoldenGlove);
         return lm;
     }
@@ -25,7 +26,7 @@ protected:
 };
 
 TEST_F(GoldenGloveTest, HalfACountdownOf20FillsTheIndicatorDownInTenthsAndSwitchesOffAfterTenSeconds) {
-    StartLevelTwo();
+    StartOwnLevel();
     glove->countdownStart = 20;
     glove->EnablePowerUp();
     EXPECT_TRUE(glove->IsEnabled);
@@ -49,7 +50,7 @@ TEST_F(GoldenGloveTest, HalfACountdownOf20FillsTheIndicatorDownInTenthsAndSwitch
 }
 
 TEST_F(GoldenGloveTest, AnOddCountdownLastsTheWholeSecondsNotBelowItsHalfAndEndsOnAnEmptyIndicator) {
-    StartLevelTwo();
+    StartOwnLevel();
     glove->countdownStart = 15;
     glove->EnablePowerUp();
     Step(7 * kFramesPerSecond);
@@ -61,7 +62,7 @@ TEST_F(GoldenGloveTest, AnOddCountdownLastsTheWholeSecondsNotBelowItsHalfAndEnds
 }
 
 TEST_F(GoldenGloveTest, SwitchingItOnAgainRestartsTheTimerFromFullWithoutTheAnnouncement) {
-    StartLevelTwo();
+    StartOwnLevel();
     glove->countdownStart = 20;
     glove->EnablePowerUp();
     Step(3 * kFramesPerSecond);
@@ -77,7 +78,7 @@ TEST_F(GoldenGloveTest, SwitchingItOnAgainRestartsTheTimerFromFullWithoutTheAnno
 }
 
 TEST_F(GoldenGloveTest, ThePauseMenuStopsTheTimer) {
-    LevelManager& lm = StartLevelTwo();
+    LevelManager& lm = StartOwnLevel();
     glove->countdownStart = 20;
     glove->EnablePowerUp();
     Step(2 * kFramesPerSecond);
@@ -108,7 +109,7 @@ TEST_F(GoldenGloveTest, TheLevelStartSwitchesBothPowerUpsOffRaisingTheirDisableE
 }
 
 TEST_F(GoldenGloveTest, BothGlovesChangePictureWhetherShownOrHidden) {
-    StartLevelTwo();
+    StartOwnLevel();
     auto withdrawnLeft = [&] {
         Touch(kSky);  // the left glove jabs and is withdrawn a tenth later
         Step(8);
@@ -127,7 +128,7 @@ TEST_F(GoldenGloveTest, BothGlovesChangePictureWhetherShownOrHidden) {
 }
 
 TEST_F(GoldenGloveTest, TheLevelEndSwitchesItOff) {
-    LevelManager& lm = StartLevelTwo();
+    LevelManager& lm = StartOwnLevel();
     glove->countdownStart = 20;
     glove->EnablePowerUp();
     Step();

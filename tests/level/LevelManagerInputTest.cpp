@@ -27,13 +27,8 @@ protected:
         settings.dynamiteCombo = 1000;
         for (MoleTypeSprites& m : moles.moleSprites) m.canFeint = false;
     }
-    // Shipped level 2 (15 punches) with the fixture's settings.
-    LevelManager& StartLevelTwo() {
-        return StartLevel(2, "noReward", [&](LevelManager& lm) {
-            lm.gameSettings = &settings;
-            lm.molesSettings = &moles;
-        });
-    }
+    // A level of the test's own with the fixture's settings: 20 seconds, three holes.
+    LevelManager& StartOwnLevel() { return StartCustomLevel(Level(2, 20, 2, Only(MoleType::Dumb), HoleRows(3))); }
     // Two holes far apart, one on each half of the screen, whose moles stay up for 20 seconds.
     LevelManager& StartTwoHoles(MoleType kind = MoleType::Dumb) {
         return StartCustomLevel(Level(3, 60, 20, Only(kind), {At(-1.6f, -0.6f), At(1.6f, -0.6f)}));
@@ -48,7 +43,7 @@ protected:
 };
 
 TEST_F(LevelManagerInput, ATouchThatStaysOnTheScreenIsOnePunch) {
-    LevelManager& lm = StartLevelTwo();
+    LevelManager& lm = StartOwnLevel();
     const int punches = lm.PunchesLeft();
     Down(1, kSky.x, kSky.y);
     Step();
@@ -307,7 +302,7 @@ TEST_F(LevelManagerInput, ATapGoesToTheMoleDrawnThereAndNeverToAPartHiddenBelowA
 }
 
 TEST_F(LevelManagerInput, ThePauseButtonHiddenByResumeIsShownAgainOnTheNextFrameOfPlay) {
-    LevelManager& lm = StartLevelTwo();
+    LevelManager& lm = StartOwnLevel();
     platform::GameObject& button = Obj("Canvas/PauseButton");
     lm.OnPause();
     EXPECT_FALSE(button.activeSelf());
@@ -328,7 +323,7 @@ TEST_F(LevelManagerInput, GloveShowsOnTheTouchedSideHalfItsWidthOutwardAndIsWith
     for (const Case& c : cases) {
         SCOPED_TRACE("touch at " + std::to_string(c.screen.x));
         Reset();
-        StartLevelTwo();
+        StartOwnLevel();
         const Vec3 otherAt = Glove(!c.right).position();
         GameObject& glove = Glove(c.right);
         // Its width at rest, before the jab animation scales it.
@@ -351,7 +346,7 @@ TEST_F(LevelManagerInput, GloveShowsOnTheTouchedSideHalfItsWidthOutwardAndIsWith
 }
 
 TEST_F(LevelManagerInput, AGloveUsedTwiceWithinATenthIsWithdrawnATenthAfterTheFirstPunch) {
-    StartLevelTwo();
+    StartOwnLevel();
     Touch(kSky);
     Step(2);
     Touch(kSky);  // three frames after the first
@@ -363,7 +358,7 @@ TEST_F(LevelManagerInput, AGloveUsedTwiceWithinATenthIsWithdrawnATenthAfterTheFi
 }
 
 TEST_F(LevelManagerInput, AWithdrawalThatFindsTheGloveHiddenStillEndsItsJab) {
-    StartLevelTwo();
+    StartOwnLevel();
     Touch(kSky);
     ASSERT_TRUE(Jabbing(false));
     Glove(false).SetActive(false);  // hidden by someone else before its withdrawal
@@ -374,7 +369,7 @@ TEST_F(LevelManagerInput, AWithdrawalThatFindsTheGloveHiddenStillEndsItsJab) {
 
 TEST_F(LevelManagerInput, ForeverGoldenGloveSwitchesTheGloveOnInEveryFrameOfPlayInWhichItIsOff) {
     settings.foreverGoldenGlove = true;
-    LevelManager& lm = StartLevelTwo();
+    LevelManager& lm = StartOwnLevel();
     auto* glove = lm.powerUpManager->GetPowerUp<GoldenGlove>(PowerUpType::GoldenGlove);
     ASSERT_NE(glove, nullptr);
     EXPECT_TRUE(glove->IsEnabled);

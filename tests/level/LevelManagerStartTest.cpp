@@ -1,6 +1,7 @@
 // Tests of the level controller's start sequence, lawn, budgets, end of level and hand-over to the
-// results screen, on the shipped play scene.
+// results screen, on the shipped play scene, mostly in levels of the tests' own.
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -34,6 +35,11 @@ protected:
         difficulty.minSpawnRate = 1;
         difficulty.maxSpawnRate = 3;
         return Level(4, 30, 1.5f, {{MoleType::Dumb, 70}, {MoleType::Quaterback, 30}}, HoleRows(3));
+    }
+    // A level of the test's own, like the game's second: 20 seconds, three holes of Dumb moles on the easy
+    // difficulty: targets 7 / 10 / 15 and a budget of 15 punches.
+    LevelManager& StartLevelLikeTheSecond(const std::function<void(LevelManager&)>& configure = {}) {
+        return StartCustomLevel(Level(2, 20, 2, Only(MoleType::Dumb), HoleRows(3)), configure);
     }
     // No combo ever grants a power-up, so every punch on a Dumb mole scores exactly 1.
     void NoPowerUps() {
@@ -158,10 +164,7 @@ TEST_F(LevelManagerStart, CountdownFallsByOneEachSecondOfGameTimeAndEndsTheLevel
     for (int score : {0, 7}) {
         SCOPED_TRACE("score " + std::to_string(score));
         Reset();
-        LevelManager& lm = StartLevel(2, "noReward", [&](LevelManager& l) {
-            NoPowerUps();
-            l.gameSettings = &settings;
-        });
+        LevelManager& lm = StartLevelLikeTheSecond([&](LevelManager&) { NoPowerUps(); });
         ASSERT_EQ(lm.CurrentLevelDefinition()->GetTargetScore(), 7);
         const int start = lm.CurrentCountdown();
         ASSERT_EQ(start, 20);
@@ -197,7 +200,7 @@ TEST_F(LevelManagerStart, WhilePausedNeitherPickupNorClockChangesABudget) {
     for (bool menu : {true, false}) {
         SCOPED_TRACE(menu ? "pause menu" : "Pause(true)");
         Reset();
-        LevelManager& lm = StartLevel(2);
+        LevelManager& lm = StartLevelLikeTheSecond();
         StepSeconds(1.5);
         ASSERT_EQ(lm.CurrentCountdown(), 19);
         const int punches = lm.PunchesLeft();
@@ -230,7 +233,7 @@ TEST_F(LevelManagerStart, WhilePausedNeitherPickupNorClockChangesABudget) {
 }
 
 TEST_F(LevelManagerStart, RunningOutOfPunchesEndsTheLevel) {
-    LevelManager& lm = StartLevel(2);
+    LevelManager& lm = StartLevelLikeTheSecond();
     const int punches = lm.PunchesLeft();
     ASSERT_EQ(punches, 15);
     for (int i = 1; i < punches; ++i) Touch(kSky);
@@ -287,7 +290,7 @@ TEST_F(LevelManagerStart, ReachingThreeStarsEndsAsWonAndHandsPunchesAndSecondsTo
 }
 
 TEST_F(LevelManagerStart, TheLevelEndStoresTheScoreAndShowsTheOutcome) {
-    // Level 2: targets 7 / 10 / 15. A score below 7 loses, exactly 7 wins; both are stored.
+    // Targets 7 / 10 / 15. A score below 7 loses, exactly 7 wins; both are stored.
     struct Case {
         int score;
         bool won;
@@ -296,10 +299,7 @@ TEST_F(LevelManagerStart, TheLevelEndStoresTheScoreAndShowsTheOutcome) {
     for (const Case c : {Case{3, false, 0}, Case{7, true, 1}, Case{10, true, 2}}) {
         SCOPED_TRACE("score " + std::to_string(c.score));
         Reset();
-        LevelManager& lm = StartLevel(2, "noReward", [&](LevelManager& l) {
-            NoPowerUps();
-            l.gameSettings = &settings;
-        });
+        LevelManager& lm = StartLevelLikeTheSecond([&](LevelManager&) { NoPowerUps(); });
         ASSERT_TRUE(PunchUntilScore(lm, c.score, 15));
         ASSERT_EQ(lm.Score(), c.score);
         lm.ExtraPuches(-100);  // the punches run out; the punch given back is dropped

@@ -1,5 +1,5 @@
-// Tests of the loot group of a hole on the shipped play scene: what each pickup does to the budgets,
-// when Collect does nothing, and the reset.
+// Tests of the loot group of a hole on the shipped play scene, in a level of the test's own: what each pickup
+// does to the budgets, when Collect does nothing, and the reset.
 #include <string>
 
 #include "level/LootGroup.h"
@@ -12,9 +12,12 @@ namespace {
 
 class LootGroupTest : public PlayFixture {
 protected:
-    // Shipped level 2: 20 seconds, 15 punches, no tutorial.
-    LevelManager& StartLevelTwo() {
-        LevelManager& lm = StartLevel(2);
+    static constexpr int kSeconds = 20;
+    // A level of the test's own: kSeconds, three holes (a punch budget above the five a penalty takes), no
+    // tutorial; its punch budget is kept as it starts.
+    LevelManager& StartOwnLevel() {
+        LevelManager& lm = StartCustomLevel(Level(2, kSeconds, 2, Only(MoleType::Dumb), HoleRows(3)));
+        punchesAtStart = lm.PunchesLeft();
         group = lm.HoleAndMoles()[0]->loot->gameObject().GetComponentInParent<LootGroup>();
         return lm;
     }
@@ -25,6 +28,7 @@ protected:
     }
     platform::Animator& Anim() { return *group->gameObject().GetComponent<platform::Animator>(); }
     LootGroup* group = nullptr;
+    int punchesAtStart = 0;
 };
 
 TEST_F(LootGroupTest, EachPickupChangesTheBudgetsAndGivesAPunchBack) {
@@ -40,14 +44,14 @@ TEST_F(LootGroupTest, EachPickupChangesTheBudgetsAndGivesAPunchBack) {
     for (const Case& c : cases) {
         SCOPED_TRACE(platform::EnumName(c.type));
         Reset();
-        LevelManager& lm = StartLevelTwo();
+        LevelManager& lm = StartOwnLevel();
         EXPECT_FALSE(Anim().enabled()) << "the pickup animation is off until a pickup is attached";
         Attach(c.type);
         EXPECT_TRUE(group->activated);
         EXPECT_TRUE(Anim().enabled());
         group->Collect();
-        EXPECT_EQ(lm.CurrentCountdown(), 20 + c.seconds);
-        EXPECT_EQ(lm.PunchesLeft(), 15 + c.punches);
+        EXPECT_EQ(lm.CurrentCountdown(), kSeconds + c.seconds);
+        EXPECT_EQ(lm.PunchesLeft(), punchesAtStart + c.punches);
         EXPECT_TRUE(group->activated) << "Collect leaves the group activated";
     }
 }
@@ -63,9 +67,9 @@ TEST_F(LootGroupTest, APenaltyThatEmptiesABudgetEndsTheLevelAndDropsThePunchGive
         SCOPED_TRACE(std::string(platform::EnumName(c.type)) + " at " + std::to_string(c.secondsBefore) + " s, " +
                      std::to_string(c.punchesBefore) + " punches");
         Reset();
-        LevelManager& lm = StartLevelTwo();
-        lm.ExtraTime(c.secondsBefore - 20);    // and one punch back
-        lm.ExtraPuches(c.punchesBefore - 17);  // and one punch back
+        LevelManager& lm = StartOwnLevel();
+        lm.ExtraTime(c.secondsBefore - kSeconds);                 // and one punch back
+        lm.ExtraPuches(c.punchesBefore - (punchesAtStart + 2));  // and one punch back
         ASSERT_EQ(lm.CurrentCountdown(), c.secondsBefore);
         ASSERT_EQ(lm.PunchesLeft(), c.punchesBefore);
         Attach(c.type);
@@ -87,7 +91,7 @@ TEST_F(LootGroupTest, CollectDoesNothingUnlessAPickupIsActivated) {
     for (Way way : {Way::NeverActivated, Way::Deactivated, Way::ClearedByPause, Way::ClearedByLevelEnd}) {
         SCOPED_TRACE(static_cast<int>(way));
         Reset();
-        LevelManager& lm = StartLevelTwo();
+        LevelManager& lm = StartOwnLevel();
         if (way == Way::NeverActivated) {
             group->lootDefinition.lootType = LootType::ExtraPunches;
         } else {
@@ -112,7 +116,7 @@ TEST_F(LootGroupTest, CollectDoesNothingUnlessAPickupIsActivated) {
 }
 
 TEST_F(LootGroupTest, ResetLootClearsThePicturesTheAnimationAndTheType) {
-    LevelManager& lm = StartLevelTwo();
+    LevelManager& lm = StartOwnLevel();
     HoleAndMoleBehavior& hole = *lm.HoleAndMoles()[0];
     Attach(LootType::ExtraTime);
     hole.loot->sprite = content->atlas().Find("loot/extra_time");
@@ -131,7 +135,7 @@ TEST_F(LootGroupTest, ResetLootClearsThePicturesTheAnimationAndTheType) {
 }
 
 TEST_F(LootGroupTest, HideResetsThePickupTwoSecondsLater) {
-    LevelManager& lm = StartLevelTwo();
+    LevelManager& lm = StartOwnLevel();
     HoleAndMoleBehavior& hole = *lm.HoleAndMoles()[0];
     Attach(LootType::ExtraTime);
     hole.loot->sprite = content->atlas().Find("loot/extra_time");

@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -37,6 +38,7 @@
 #include "platform/core/World.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "progression/SceneManagerWithParameters.h"
+#include "tests/TempFolder.h"
 
 namespace thwackery::testing {
 
@@ -109,10 +111,8 @@ protected:
         missingScene.clear();
         requestedScene.clear();
         paramsAtRequest.clear();
-        dataDir_ = std::filesystem::temp_directory_path() /
-                   ("thwackery-play-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dataDir_);
-        platform::Storage::SetDataDir(dataDir_);
+        dataDir_.emplace("thwackery-play");
+        platform::Storage::SetDataDir(dataDir_->path());
         platform::App::SetPlatform(platform::RuntimePlatform::Headless);
         auto recorder = std::make_unique<RecordingAnalytics>();
         analytics = recorder.get();
@@ -152,7 +152,7 @@ protected:
         log.memory.reset();
         caseContext_ = std::make_unique<platform::Context>();
         log.memory = std::make_unique<platform::MemoryLog>();
-        platform::Storage::SetDataDir(dataDir_);
+        platform::Storage::SetDataDir(dataDir_->path());
         platform::App::SetPlatform(platform::RuntimePlatform::Headless);
         content = &SharedContent();
     }
@@ -167,8 +167,7 @@ protected:
         world.reset();
         log.memory.reset();
         caseContext_.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dataDir_, ec);
+        dataDir_.reset();
     }
 
     // Loads the play scene with the scene parameters set as given (an empty value leaves the key out);
@@ -385,7 +384,7 @@ protected:
 
 private:
     std::unique_ptr<platform::Context> caseContext_;
-    std::filesystem::path dataDir_;
+    std::optional<testsupport::TempFolder> dataDir_;
     bool keepScene_ = false;
 };
 

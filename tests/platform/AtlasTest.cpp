@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/TempFolder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -321,14 +323,6 @@ TEST(AtlasManifestTest, SettingsFallBackToDefaultAndRejectUnknownSprites) {
 // A fresh directory per test, removed afterwards.
 class AtlasLoadTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::temp_directory_path() / ("thwackery_atlas_" + std::string(info->name()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     void WriteFile(const std::string& name, const std::string& text) const {
         std::ofstream(dir_ / name, std::ios::binary) << text;
     }
@@ -337,7 +331,8 @@ protected:
                                    image.width * 4));
     }
 
-    fs::path dir_;
+    testsupport::TempFolder folder_{"thwackery-atlas"};
+    const fs::path dir_ = folder_.path();
 };
 
 atlas::Image Filled(int w, int h, std::array<uint8_t, 4> colour) {

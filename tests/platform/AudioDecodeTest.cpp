@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/TempFolder.h"
+
 namespace platform {
 namespace {
 
@@ -195,13 +197,8 @@ TEST(AudioDecodeTest, MalformedWavFilesAreRefusedWithTheReason) {
 
 class AudioFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("thwackery_audio_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-    std::filesystem::path dir_;
+    testsupport::TempFolder folder_{"thwackery-audio"};
+    const std::filesystem::path dir_ = folder_.path();
 };
 
 TEST_F(AudioFileTest, WriteWav16RoundTripsThroughTheDecoder) {

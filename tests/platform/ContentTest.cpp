@@ -3,7 +3,6 @@
 #include "platform/content/Content.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -15,6 +14,7 @@
 #include "platform/render/Camera.h"
 #include "platform/content/EngineTypes.h"
 #include "platform/ui/Ui.h"
+#include "tests/TempFolder.h"
 #include "tests/platform/EngineFixture.h"
 
 namespace {
@@ -108,7 +108,7 @@ struct Needer : Component {
 // and one sprite in its atlas (no atlas pages or font are needed, so Open is not called).
 class Folder {
 public:
-    Folder() : dir_(MakeDir()), content_(dir_) {
+    Folder() : content_(dir_.path()) {
         // The registry belongs to the test's context, which every test has fresh.
         if (!Registry::Get().Find("Linker")) {
             RegisterEngineTypes();
@@ -124,12 +124,6 @@ public:
         eyes.id = "eyes/open";
         content_.atlas().Add(eyes);
     }
-    ~Folder() {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-    Folder(const Folder&) = delete;
-    Folder& operator=(const Folder&) = delete;
 
     void Write(const std::string& relative, const std::string& text) {
         fs::create_directories((dir_ / relative).parent_path());
@@ -138,11 +132,7 @@ public:
     Content& content() { return content_; }
 
 private:
-    static fs::path MakeDir() {
-        std::string pattern = (fs::temp_directory_path() / "thwackery-content-XXXXXX").string();
-        return mkdtemp(pattern.data());
-    }
-    fs::path dir_;
+    testsupport::TempFolder dir_{"thwackery-content"};
     Content content_;
 };
 

@@ -2,6 +2,7 @@
 // through the current context.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +11,8 @@
 #include "platform/core/Debug.h"
 #include "platform/core/Random.h"
 #include "platform/core/Storage.h"
+#include "platform/content/Content.h"
+#include "tests/TempFolder.h"
 
 namespace platform {
 namespace {
@@ -65,22 +68,46 @@ TEST(ContextTest, SlotsAreDestroyedInReverseOrderOfCreation) {
 }
 
 TEST(ContextTest, FrontDoorsResolveThroughTheCurrentContext) {
-    Storage::SetDataDir("/tmp/thwackery-context-outer");
+    const testsupport::TempFolder folder("thwackery-context");
+    Storage::SetDataDir(folder / "outer");
     Random::Seed(42);
     const uint32_t outerDraw = Random::NextU32();
     std::vector<std::string> outerLines;
     Debug::AddSink([&](LogLevel, const std::string& line) { outerLines.push_back(line); });
     {
         Context inner;
-        Storage::SetDataDir("/tmp/thwackery-context-inner");
+        Storage::SetDataDir(folder / "inner");
         Random::Seed(42);
         EXPECT_EQ(Random::NextU32(), outerDraw) << "the same seed gives the same draws in any context";
         Debug::Log("inner line");
     }
-    EXPECT_EQ(Storage::DataDir(), std::filesystem::path("/tmp/thwackery-context-outer"));
+    EXPECT_EQ(Storage::DataDir(), folder / "outer");
     EXPECT_TRUE(outerLines.empty()) << "the outer context's sinks do not hear the inner one";
-    std::filesystem::remove_all("/tmp/thwackery-context-outer");
-    std::filesystem::remove_all("/tmp/thwackery-context-inner");
+}
+
+// A program that uses the engine with no context live (none made yet, or the last one ended) stops, saying
+// why, instead of keeping state no one owns. Each case ends the test's own context in the death test's child
+// process only.
+TEST(ContextDeathTest, NoLiveContextStopsTheProgramWithAMessage) {
+    EXPECT_DEATH(
+        {
+            Context::Current().~Context();
+            Random::Seed(1);
+        },
+        "no platform::Context is live");
+}
+
+// What only takes back its own registration has nothing to take back then: a content kept past the last
+// context (the test binary's shared one) goes quietly.
+TEST(ContextDeathTest, AContentKeptPastTheLastContextGoesQuietly) {
+    EXPECT_EXIT(
+        {
+            auto content = std::make_unique<Content>("no-such-folder");
+            Context::Current().~Context();
+            content.reset();
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

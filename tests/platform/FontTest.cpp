@@ -11,6 +11,7 @@
 #include <iterator>
 #include <limits>
 
+#include "tests/TempFolder.h"
 #include "tools/fontbake/GreyPng.h"
 
 namespace platform {
@@ -80,8 +81,7 @@ protected:
 Font* FontTest::font_ = nullptr;
 
 TEST(FontLoadTest, FailureNamesTheFile) {
-    const auto dir = std::filesystem::temp_directory_path() / "thwackery_font_test";
-    std::filesystem::create_directories(dir);
+    const testsupport::TempFolder dir("thwackery-font");
     const auto garbage = dir / "not_a_font.ttf";
     std::ofstream(garbage, std::ios::binary) << "this is plain text and no font at all";
     const auto empty = dir / "empty.ttf";
@@ -98,13 +98,13 @@ TEST(FontLoadTest, FailureNamesTheFile) {
         EXPECT_EQ(font.Layout("abc", 48, {0, 0, 100, 100}, HAlign::Left, VAlign::Top, {}, 0, quads, nullptr), Vec2{});
         EXPECT_TRUE(quads.empty());
     }
-    std::filesystem::remove_all(dir);
 }
 
 // The build bakes, the game loads: the baked file gives back the same pages, metrics and layout, kerning included,
 // whether its pages were written by stb_image_write or by the build's own encoder.
 TEST_F(FontTest, BakedFileLoadsBackTheSameFont) {
-    const auto file = std::filesystem::temp_directory_path() / "thwackery_font_baked_test.font";
+    const testsupport::TempFolder dir("thwackery-font");
+    const auto file = dir / "baked.font";
     const Font::PagePngEncoder zlibEncoder = [](const Font::Page& page, std::string& png) {
         return fontbake::EncodeGreyPng(page.alpha.data(), page.width, page.height, png);
     };
@@ -114,7 +114,6 @@ TEST_F(FontTest, BakedFileLoadsBackTheSameFont) {
         ASSERT_TRUE(font_->SaveBaked(file, &error, encoder)) << error;
         Font baked;
         ASSERT_TRUE(baked.LoadBaked(file, &error)) << error;
-        std::filesystem::remove(file);
 
         ASSERT_EQ(baked.pages().size(), font_->pages().size());
         for (std::size_t p = 0; p < baked.pages().size(); ++p) {
@@ -138,11 +137,11 @@ TEST_F(FontTest, BakedFileLoadsBackTheSameFont) {
 
 // A page that cannot be encoded fails the save, naming the file.
 TEST_F(FontTest, SavingFailsWhenAPageCannotBeEncoded) {
-    const auto file = std::filesystem::temp_directory_path() / "thwackery_font_unencodable_test.font";
+    const testsupport::TempFolder dir("thwackery-font");
+    const auto file = dir / "unencodable.font";
     std::string error;
     EXPECT_FALSE(font_->SaveBaked(file, &error, [](const Font::Page&, std::string&) { return false; }));
     EXPECT_NE(error.find(file.string()), std::string::npos) << error;
-    std::filesystem::remove(file);
 }
 
 // The baked pages' PNG writer: whatever the image, stb_image reads back the very bytes, and the smallest filter wins.
@@ -196,8 +195,7 @@ TEST(GreyPngTest, SmoothImagesAreStoredSmallerThanUnfiltered) {
 }
 
 TEST_F(FontTest, DamagedBakedFilesFailNamingTheFile) {
-    const auto dir = std::filesystem::temp_directory_path() / "thwackery_font_damaged_test";
-    std::filesystem::create_directories(dir);
+    const testsupport::TempFolder dir("thwackery-font");
     std::string error;
     ASSERT_TRUE(font_->SaveBaked(dir / "good.font", &error)) << error;
     std::ifstream in(dir / "good.font", std::ios::binary);
@@ -248,7 +246,6 @@ TEST_F(FontTest, DamagedBakedFilesFailNamingTheFile) {
     Font font;
     EXPECT_FALSE(font.LoadBaked(dir / "missing.font", &error));
     EXPECT_NE(error.find("missing.font"), std::string::npos) << error;
-    std::filesystem::remove_all(dir);
 }
 
 TEST_F(FontTest, BakesDistanceFieldPages) {

@@ -16,6 +16,7 @@
 
 #include "platform/core/Debug.h"
 #include "platform/core/Storage.h"
+#include "tests/TempFolder.h"
 
 namespace {
 
@@ -26,16 +27,12 @@ using platform::Storage;
 class PreferencesTest : public ::testing::Test {
 protected:
     PreferencesTest() {
-        std::string pattern = (fs::temp_directory_path() / "thwackery-prefs-XXXXXX").string();
-        dir = mkdtemp(pattern.data());
         Storage::SetDataDir(dir);
         Preferences::Reload();
     }
     ~PreferencesTest() override {
         Storage::ResetDataDir();
         Preferences::Reload();
-        std::error_code ec;
-        fs::remove_all(dir, ec);
     }
     static std::string Read(const fs::path& file) {
         std::ifstream in(file, std::ios::binary);
@@ -44,7 +41,8 @@ protected:
     static void Write(const fs::path& file, const std::string& text) {
         std::ofstream(file, std::ios::binary) << text;
     }
-    fs::path dir;
+    testsupport::TempFolder folder{"thwackery-prefs"};
+    const fs::path dir = folder.path();
     platform::MemoryLog log;
 };
 
@@ -111,7 +109,6 @@ TEST_F(PreferencesTest, FailedSaveKeepsTheOldFileAndSaysWhy) {
 
     Preferences::SetInt("stars", 0);
     EXPECT_FALSE(Preferences::Save());
-    Storage::SetDiskFullForTests(false);
     EXPECT_EQ(Read(Preferences::File()), before);
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_NE(log.lines()[0].find("preferences"), std::string::npos) << log.lines()[0];
@@ -162,8 +159,7 @@ TEST_F(PreferencesTest, OversizedOrForeignFileIsKeptAsideAndItsKeysKept) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        folder.Clear();
         Preferences::Reload();
         log.clear();
         Write(Preferences::File(), c.text);
@@ -218,8 +214,7 @@ TEST_F(PreferencesTest, CopiesKeptAsideAreBounded) {
 TEST_F(PreferencesTest, UnreadableFileIsLeftAloneAndNotWritten) {
     for (const char* kind : {"folder", "fifo"}) {
         SCOPED_TRACE(kind);
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        folder.Clear();
         Preferences::Reload();
         log.clear();
         if (std::string(kind) == "folder")

@@ -17,22 +17,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Context.h"
+#include "tests/TempFolder.h"
+
 namespace {
 namespace fs = std::filesystem;
 using platform::Storage;
 
 class StorageTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "thwackery-storage-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override {
-        Storage::SetDiskFullForTests(false);
-        Storage::SetUserForTests(std::nullopt);
-        fs::remove_all(dir_);
-    }
     static std::string Read(const fs::path& file) {
         std::ifstream in(file, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), {}};
@@ -47,7 +40,8 @@ protected:
         std::sort(names.begin(), names.end());
         return names;
     }
-    fs::path dir_;
+    testsupport::TempFolder folder_{"thwackery-storage"};
+    const fs::path dir_ = folder_.path();
 };
 
 // Whatever sits at the old fixed temporary name (a link to another file, a folder) neither receives the
@@ -64,8 +58,7 @@ TEST_F(StorageTest, APlantedTemporaryNameIsNeitherFollowedNorInTheWay) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        folder_.Clear();
         const fs::path file = dir_ / "progression.dat", victim = dir_ / "victim";
         Write(victim, "precious");
         c.plant(dir_ / "progression.dat.tmp", victim);
@@ -156,8 +149,7 @@ TEST_F(StorageTest, ALinkedFileIsWrittenThroughOrRefused) {
     };
     for (const Case& c : refused) {
         SCOPED_TRACE(c.name);
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        folder_.Clear();
         const fs::path target = dir_ / "preferences.txt";
         c.make(target, dir_);
         const auto before = fs::symlink_status(target).type();
@@ -185,7 +177,7 @@ TEST_F(StorageTest, ALinkIsWrittenThroughOnlyToAFileInsideItsFolder) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        fs::remove_all(dir_);
+        folder_.Clear();
         fs::create_directories(dir_ / "real" / "sub");
         fs::create_directory_symlink(dir_ / "real", dir_ / "data");
         fs::create_directory_symlink(dir_, dir_ / "real" / "out");
@@ -363,6 +355,19 @@ TEST_F(StorageTest, AnotherUsersReadOnlyFileIsNotReplaced) {
     }
 }
 
+// The switch belongs to the context that set it: the next test, or the run after a nested one, writes again.
+TEST_F(StorageTest, TheFullDiskSwitchEndsWithItsContext) {
+    const fs::path file = dir_ / "device-id";
+    std::string error;
+    {
+        platform::Context nested;
+        Storage::SetDiskFullForTests(true);
+        ASSERT_FALSE(Save(file, "lost", &error));
+    }
+    EXPECT_TRUE(Save(file, "kept", &error)) << error;
+    EXPECT_EQ(Read(file), "kept");
+}
+
 TEST_F(StorageTest, AFullDiskFailsTheWriteAndKeepsTheOldFile) {
     const fs::path file = dir_ / "device-id";
     Write(file, "old");
@@ -380,8 +385,6 @@ TEST_F(StorageTest, AFullDiskFailsTheWriteAndKeepsTheOldFile) {
 class StorageHookTest : public ::testing::Test {
 protected:
     StorageHookTest() {
-        std::string pattern = (fs::temp_directory_path() / "thwackery-storage-XXXXXX").string();
-        dir = mkdtemp(pattern.data());
         Storage::SetAfterWrite([this](const fs::path& file) {
             // The file is complete and in place when the hook runs: what a flush copies is the new content.
             std::string error;
@@ -389,16 +392,13 @@ protected:
             seen.push_back(file.filename().string() + "=" + (bytes ? std::string(bytes->begin(), bytes->end()) : error));
         });
     }
-    ~StorageHookTest() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
     bool Write(const fs::path& file, const std::string& text) {
         std::string error;
         return Storage::WriteFileAtomic(file, {reinterpret_cast<const uint8_t*>(text.data()), text.size()}, &error);
     }
 
-    fs::path dir;
+    testsupport::TempFolder folder{"thwackery-storage"};
+    const fs::path dir = folder.path();
     std::vector<std::string> seen;
 };
 

@@ -468,7 +468,7 @@ TEST_F(WorldTest, FrameRunsItsPhasesInOrder) {
     world.DontDestroyOnLoad(&p->gameObject());
     world.SetSceneBuilder([](World&, const std::string& name) { enginetest::Note("load:" + name); });
     world.activeSceneChanged.AddListener([](const std::string& name) { enginetest::Note("changed:" + name); });
-    world.afterInput.AddListener([this] {
+    world.afterInput.AddListener([] {
         const bool ended = Input::touchCount() == 1 && Input::GetTouch(0).phase == TouchPhase::Ended;
         enginetest::Note(std::string("input") + (ended ? " ended" : "") + (Time::deltaTime() == kFrame ? " timed" : ""));
     });

@@ -9,6 +9,7 @@
 
 #include "progression/NrbfReader.h"
 #include "progression/NrbfWriter.h"
+#include "tests/TempFolder.h"
 #include "tests/progression/NrbfTestData.h"
 
 namespace {
@@ -24,9 +25,7 @@ TEST(NrbfMonoInterop, RoundTripsThroughBinaryFormatter) {
     if (!mono || !program)
         GTEST_SKIP() << "needs mono: install mono-runtime and mono-mcs, reconfigure, and run ctest -R nrbf_mono_interop";
 
-    std::string pattern = (fs::temp_directory_path() / "thwackery-mono-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    const fs::path dir = pattern;
+    const testsupport::TempFolder dir("thwackery-mono");
 
     std::vector<ScoreEntry> many;
     for (int32_t i = 0; i < 120; ++i) many.push_back({(i * 37) % 120 + 1, i % 2 ? -i * 1000 : i * 1000});
@@ -64,7 +63,6 @@ TEST(NrbfMonoInterop, RoundTripsThroughBinaryFormatter) {
         EXPECT_EQ(back.graph, grown);
         EXPECT_EQ(nrbf::WriteProgress(grown, "Thwackery"), bytes);
     }
-    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "platform/core/Debug.h"
 #include "platform/core/Storage.h"
 #include "progression/NrbfWriter.h"
+#include "tests/TempFolder.h"
 #include "tests/progression/NrbfTestData.h"
 
 namespace {
@@ -26,15 +27,7 @@ using Entries = std::optional<std::vector<LevelScore>>;
 // A fresh data folder per test, restored afterwards.
 class PersistenceTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "thwackery-progress-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        platform::Storage::SetDataDir(dir_);
-    }
-    void TearDown() override {
-        fs::remove_all(dir_);
-    }
+    void SetUp() override { platform::Storage::SetDataDir(dir_); }
 
     fs::path File() const { return dir_ / "progression.dat"; }
     fs::path Kept(int n) const { return dir_ / ("progression.dat.damaged-" + std::to_string(n)); }
@@ -65,7 +58,8 @@ protected:
         return false;
     }
 
-    fs::path dir_;
+    testsupport::TempFolder folder_{"thwackery-progress"};
+    const fs::path dir_ = folder_.path();
     platform::MemoryLog log_;
 };
 

@@ -13,6 +13,7 @@
 
 #include "platform/core/Debug.h"
 #include "platform/core/Storage.h"
+#include "tests/TempFolder.h"
 #include "tests/progression/NrbfTestData.h"
 
 namespace {
@@ -20,15 +21,7 @@ namespace fs = std::filesystem;
 
 class ProgressReportTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "thwackery-report-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        platform::Storage::SetDataDir(dir_);
-    }
-    void TearDown() override {
-        fs::remove_all(dir_);
-    }
+    void SetUp() override { platform::Storage::SetDataDir(dir_); }
     fs::path File() const { return dir_ / "progression.dat"; }
 
     // Runs the report; the exit code goes to `code`.
@@ -38,7 +31,8 @@ protected:
         return out.str();
     }
 
-    fs::path dir_;
+    testsupport::TempFolder folder_{"thwackery-report"};
+    const fs::path dir_ = folder_.path();
     platform::MemoryLog log_;  // keeps the store's warnings out of other sinks
 };
 

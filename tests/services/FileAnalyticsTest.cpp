@@ -1,7 +1,6 @@
 // Tests of the file analytics service: one JSON line per event with its kind, name or argument, typed
 // parameters in order and a timestamp, held back until a flush.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -15,6 +14,7 @@
 #include "platform/services/Analytics.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Storage.h"
+#include "tests/TempFolder.h"
 
 namespace {
 
@@ -24,24 +24,14 @@ using platform::StandardEvent;
 
 class FileAnalyticsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        file = std::filesystem::temp_directory_path() / ("thwackery-analytics-" + std::to_string(::getpid()) + ".jsonl");
-        std::filesystem::remove(file);
-    }
-    void TearDown() override {
-        platform::Storage::SetDiskSpaceForTests(std::nullopt);
-        std::error_code ec;
-        std::filesystem::remove_all(file, ec);
-        std::filesystem::remove(file.string() + ".1", ec);
-        std::filesystem::remove(file.string() + ".victim", ec);
-    }
     std::vector<nlohmann::ordered_json> Lines() const {
         std::vector<nlohmann::ordered_json> out;
         std::ifstream in(file);
         for (std::string line; std::getline(in, line);) out.push_back(nlohmann::ordered_json::parse(line));
         return out;
     }
-    std::filesystem::path file;
+    testsupport::TempFolder folder{"thwackery-analytics"};
+    const std::filesystem::path file = folder / "analytics.jsonl";
 };
 
 TEST_F(FileAnalyticsTest, WritesOneTypedLinePerEventAtFlush) {
@@ -166,7 +156,7 @@ TEST_F(FileAnalyticsTest, AppendFailuresAreOneWarningAndLinksAreRefused) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TearDown();
+        folder.Clear();
         c.make(file);
         platform::MemoryLog log;
         FileAnalytics service(file.string());

@@ -30,7 +30,8 @@ TEST_F(GameAnalyticsTest, AFailingSendNeverStopsTheLevelEndFromSavingAndShowingT
     analytics = nullptr;
     settings.goldenGloveCombo = 1000;
     settings.dynamiteCombo = 1000;
-    LevelManager& lm = StartLevel(2, "noReward", [&](LevelManager& l) { l.gameSettings = &settings; });
+    // A level of the test's own: 20 seconds, three holes of Dumb moles, the one-star target 7.
+    LevelManager& lm = StartCustomLevel(Level(2, 20, 2, Only(MoleType::Dumb), HoleRows(3)));
     EXPECT_TRUE(log.contains("LevelStart: InvalidData"));
     ASSERT_TRUE(PunchUntilScore(lm, 7, 15));
     lm.ExtraPuches(-100);

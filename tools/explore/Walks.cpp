@@ -5,6 +5,7 @@
 
 #include "config/LevelSettings.h"
 #include "level/LevelManager.h"
+#include "platform/core/Constants.h"
 #include "platform/core/Random.h"
 #include "platform/core/Storage.h"
 #include "platform/services/App.h"
@@ -15,7 +16,7 @@
 
 namespace explore {
 namespace {
-constexpr float kScreenW = 1920, kScreenH = 1080;  // the headless back end's screen
+constexpr float kScreenW = platform::kScreenWidth, kScreenH = platform::kScreenHeight;  // the headless back end's screen
 constexpr long kLevelFrames = 60 * 240;           // longer than any level with its balloons and pauses
 
 int Finish(Player& player, std::ostream& out) {

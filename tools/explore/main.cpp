@@ -30,6 +30,7 @@
 #include "platform/content/ContentError.h"
 #include "tools/explore/Children.h"
 #include "tools/explore/Plan.h"
+#include "platform/core/Context.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -175,6 +176,7 @@ std::vector<RunResult> RunAll(const std::vector<Plan>& plans, explore::Children&
 }  // namespace
 
 int main(int argc, char** argv) {
+    platform::Context context;  // everything process-wide lives in it until the program ends
     Options o;
     if (!ReadOptions(argc, argv, o)) return Usage();
     thwackery::GameSession session(thwackery::FindContentDir(o.content, argv[0]));

@@ -4,10 +4,12 @@
 #include <iostream>
 #include <string>
 
+#include "platform/core/Context.h"
 #include "platform/render/Font.h"
 #include "tools/fontbake/GreyPng.h"
 
 int main(int argc, char** argv) {
+    platform::Context context;  // everything process-wide lives in it until the program ends
     if (argc != 3) {
         std::cerr << "usage: thwackery_font_bake FONT.ttf OUT.font\n";
         return 2;

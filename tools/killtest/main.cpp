@@ -24,6 +24,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/core/Context.h"
 #include "platform/services/Preferences.h"
 #include "platform/core/Storage.h"
 #include "progression/Persistence.h"
@@ -86,6 +87,7 @@ int Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    platform::Context context;  // everything process-wide lives in it until the program ends
     long kills = 500, maxDelayUs = 50000;
     uint64_t seed = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     std::string dir;

@@ -24,6 +24,7 @@
 #include "config/LevelSettings.h"
 #include "config/MolesSettings.h"
 #include "config/TutorialsObject.h"
+#include "platform/core/Context.h"
 #include "tools/levels/LevelEstimate.h"
 #include "tools/levels/SettingsJson.h"
 
@@ -334,6 +335,7 @@ void WriteFile(const std::filesystem::path& path, const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    platform::Context context;  // everything process-wide lives in it until the program ends
     try {
         const std::filesystem::path root = argc > 1 ? argv[1] : ".";
         thwackery::settings_json::AssetFolder folder(root / "content" / "settings");

@@ -1,6 +1,7 @@
 #include "tools/soak/Route.h"
 
 #include "level/LevelManager.h"
+#include "platform/core/Constants.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Ui.h"
 #include "platform/core/World.h"
@@ -10,8 +11,8 @@
 
 namespace soak {
 namespace {
-constexpr float kScreenW = 1920, kScreenH = 1080;  // the headless back end's screen
-constexpr double kSettle = 1.0;                    // seconds a screen is left alone before a tap
+constexpr float kScreenW = platform::kScreenWidth, kScreenH = platform::kScreenHeight;  // the headless back end's screen
+constexpr double kSettle = 1.0;  // seconds a screen is left alone before a tap
 }  // namespace
 
 std::vector<platform::PointerEvent> Route::Next(platform::World& world, double dt) {

@@ -20,6 +20,8 @@
 #include "app/GameSession.h"
 #include "config/LevelSettings.h"
 #include "platform/Frame.h"
+#include "platform/core/Constants.h"
+#include "platform/core/Context.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/App.h"
@@ -43,6 +45,7 @@ int Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    platform::Context context;  // everything process-wide lives in it until the program ends
     uint64_t frames = 2000000, seed = 1;
     float skill = 0.9f;
     std::string contentDir, dataDir;
@@ -96,7 +99,7 @@ int main(int argc, char** argv) {
 
     soak::Route route(lastLevel);
     thwackery::Bot bot(skill, seed);
-    platform::HeadlessBackend backend(1.0 / 60.0);
+    platform::HeadlessBackend backend(platform::kFrameStep);
     std::string failure;
     std::string scene;
     uint64_t frame = 0;

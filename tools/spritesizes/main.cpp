@@ -22,6 +22,8 @@
 #include "app/Bot.h"
 #include "app/GameSession.h"
 #include "platform/Frame.h"
+#include "platform/core/Constants.h"
+#include "platform/core/Context.h"
 #include "platform/core/Debug.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/core/Random.h"
@@ -99,10 +101,11 @@ int Run(const Options& o) {
             continue;
         }
         thwackery::Bot bot(0.9f, 11);
-        platform::HeadlessBackend backend(1.0 / 60.0);
+        platform::HeadlessBackend backend(platform::kFrameStep);
         for (int f = 0; f < o.frames; ++f) {
             // Now and then a tap somewhere, to open menus, dialogs and pages.
-            if (next() % 40 == 0) backend.Touch(static_cast<float>(next() % 1920), static_cast<float>(next() % 1080));
+            if (next() % 40 == 0)
+                backend.Touch(static_cast<float>(next() % platform::kScreenWidth), static_cast<float>(next() % platform::kScreenHeight));
             platform::RawInput raw;
             double dt = 0;
             backend.NextFrame(raw, dt);
@@ -156,6 +159,7 @@ int Run(const Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    platform::Context context;  // everything process-wide lives in it until the program ends
     Options o;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string flag = argv[i], value = argv[i + 1];

@@ -1,6 +1,7 @@
 // thwackery_synth: renders every sound clip of the game and writes them as 16-bit WAV files.
 // Usage: thwackery_synth OUTPUT_DIR [CLIP_NAME...]   (names limit the run to those clips)
 #include "platform/audio/AudioDecode.h"
+#include "platform/core/Context.h"
 #include "tools/synth/Clips.h"
 
 #include <algorithm>
@@ -29,6 +30,7 @@ double SeamRatio(const std::vector<float>& s) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    platform::Context context;  // everything process-wide lives in it until the program ends
     if (argc < 2) {
         std::fprintf(stderr, "usage: %s OUTPUT_DIR [CLIP_NAME...]\n", argv[0]);
         return 2;

@@ -14,6 +14,8 @@
 #include <string>
 #include <thread>
 
+#include "tests/TempFolder.h"
+
 namespace {
 namespace fs = std::filesystem;
 
@@ -35,9 +37,8 @@ int OpenThriceAndLookForChildren(const fs::path& dir) {
 }
 
 TEST(SystemOpenerTest, OpenerGetsTheAddressAsOneArgumentAndLeavesNoChildToReap) {
-    const fs::path dir = fs::temp_directory_path() / ("thwackery-opener-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const testsupport::TempFolder folder("thwackery-opener");
+    const fs::path& dir = folder.path();
     {
         std::ofstream script(dir / "xdg-open");
         script << "#!/bin/sh\n"
@@ -58,7 +59,6 @@ TEST(SystemOpenerTest, OpenerGetsTheAddressAsOneArgumentAndLeavesNoChildToReap) 
     std::string line;
     std::getline(first, line);
     EXPECT_EQ(line, "1|https://example.org/rate?x=0&y='a b'");
-    fs::remove_all(dir);
 }
 
 TEST(SystemOpenerTest, NoOpenerOnThePathIsAFailure) {
