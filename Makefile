@@ -47,7 +47,7 @@ test: build
 BENCH_BUILD ?= build-bench
 bench: deps
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release $(WERROR_FLAG)
-	cmake --build $(BENCH_BUILD) -j $(JOBS) --target thwackery_bench thwackery thwackery_empty_window thwackery_bare_loop thwackery_alloc_count content
+	cmake --build $(BENCH_BUILD) -j $(JOBS) --target thwackery_bench thwackery_frame_instructions thwackery thwackery_empty_window thwackery_bare_loop thwackery_alloc_count content
 	bench/table.sh $(BENCH_BUILD)
 
 # Whole-process figures: peak memory, start-up to the first frame, content size, draw calls per scene.
