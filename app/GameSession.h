@@ -37,9 +37,6 @@ public:
     platform::Content content;
     platform::World world;
     platform::Mixer mixer;
-
-private:
-    bool firstFrameDrawn_ = false;  // from then on, a scene load first decodes the clips put off
 };
 
 // The content folder: --content, else $THWACKERY_CONTENT_DIR, else "content" beside the program.

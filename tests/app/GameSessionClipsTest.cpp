@@ -1,5 +1,5 @@
-// When the session decodes the shipped short clips: none before the first frame, a clip the first frame plays
-// as it plays, and every one left before the next scene loads, so that a level never decodes at a punch.
+// When the session decodes the shipped short clips: none before the intro's first frame, a clip the intro plays
+// as it plays, and every one left before any other scene is built, so that a level never decodes at a punch.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -36,7 +36,7 @@ protected:
     const SoundManager* sounds = nullptr;
 };
 
-TEST_F(GameSessionClipsTest, ShortClipsDecodeWhenPlayedOrBeforeTheNextSceneNotBeforeTheFirstFrame) {
+TEST_F(GameSessionClipsTest, TheIntroDecodesWhatItPlaysAndTheNextSceneTheRest) {
     const std::size_t putOff = session.content.deferredClips();
     EXPECT_GT(putOff, 10u) << "the check read every clip and decoded none of the short ones";
     EXPECT_EQ(sounds->hehehe->frames(), 0u);
@@ -49,9 +49,16 @@ TEST_F(GameSessionClipsTest, ShortClipsDecodeWhenPlayedOrBeforeTheNextSceneNotBe
 
     session.world.RequestSceneLoad("Main_screen");
     Frame();
-    EXPECT_EQ(session.content.deferredClips(), 0u) << "a scene loaded after the first frame finds every clip decoded";
+    EXPECT_EQ(session.content.deferredClips(), 0u) << "a scene loaded after the intro finds every clip decoded";
     for (platform::AudioClip clip : sounds->punchAudioClips) EXPECT_GT(clip->frames(), 0u) << clip->name;
     EXPECT_GT(sounds->hehehe->frames(), 0u);
+}
+
+TEST_F(GameSessionClipsTest, ALevelLoadedFirstHasEveryClipDecodedBeforeItsFirstFrame) {
+    ASSERT_GT(session.content.deferredClips(), 0u);
+    session.LoadFirstScene("Main_screen");
+    EXPECT_EQ(session.content.deferredClips(), 0u);
+    for (platform::AudioClip clip : sounds->punchAudioClips) EXPECT_GT(clip->frames(), 0u) << clip->name;
 }
 
 }  // namespace
