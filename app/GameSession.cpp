@@ -19,14 +19,21 @@ void GameSession::Open() {
     RegisterGameTypes();
     content.MakeCurrent();
     content.Open();
+    // The check builds every scene, and the sound settings name every clip: none of the short ones is decoded
+    // before the intro's first frame. The intro decodes the few it plays as it plays them; any other scene
+    // has all that are left decoded before it is built, so that no frame of play decodes one (a level's clips
+    // are decoded as it loads, not at its first punch).
+    content.SetDeferClipDecoding(true);
     content.CheckAll();
     CheckScenesExist();
+    mixer.beforePlay = [this](platform::AudioClip clip) { content.DecodeDeferred(clip); };
     world.MakeCurrent();
     world.atlas = &content.atlas();
     world.font = &content.font();
     world.mixer = &mixer;
     world.SetSceneBuilder([this](platform::World& w, const std::string& name) {
         if (!fs::exists(content.dir() / "scenes" / (name + ".json"))) throw SceneNotBuilt(name);
+        if (name != kStartupScene) content.DecodeAllDeferred();
         content.BuildScene(w, name);
     });
 }

@@ -261,6 +261,7 @@ def main():
     rows.append((f"Process start to first presented frame (Xvfb, median of {o.startup_runs})", f"{startup_ms:.0f} ms",
                  "<= 150 ms"))
     rows.append(("  floor: an empty SDL + GL ES window's first frame", f"{floor_startup_ms:.0f} ms", "-"))
+    rows.append(("  start-up against the floor's", f"{startup_ms / floor_startup_ms:.2f}x", "<= 1.15x"))
     rows.append(("Content on disk", f"{raw / MB:.2f} MB", "<= 4 MB"))
     rows.append(("Content with brotli (each file, -q 11)", f"{packed / MB:.2f} MB", "<= 1.5 MB"))
     if allocs is None:

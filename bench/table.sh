@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Prints the footprint table (figure, value, goal): the in-process figures from the benchmark binary,
-# then the whole-process ones from bench/process_figures.py (peak memory, start-up, content size, draw calls
-# per scene, the window's allocations a frame by origin, the frame time against a bare SDL + GL loop), which
-# prints its rows as "figure<TAB>value<TAB>goal" lines.
-# Usage: bench/table.sh BUILD_DIR   (a Release build holding thwackery_bench and thwackery)
+# Prints the footprint table (figure, value, goal): the in-process figures from the benchmark binary, the
+# instruction counts from bench/instructions.sh (callgrind), then the whole-process ones from
+# bench/process_figures.py (peak memory, start-up, content size, draw calls per scene, the window's
+# allocations a frame by origin, the frame time against a bare SDL + GL loop). Both scripts print their rows
+# as "figure<TAB>value<TAB>goal" lines.
+# Usage: bench/table.sh BUILD_DIR   (a Release build holding thwackery_bench, thwackery_frame_instructions
+# and thwackery)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=${1:?usage: bench/table.sh BUILD_DIR}
@@ -40,6 +42,9 @@ awk -F, -v OFS='\t' '
         printf "Heap allocations a steady frame, headless (frames without a touch)\t%.3f\t0\n", q[L]
         printf "  every frame, touches and scoring included (level %d / 200 holes)\t%.2f / %.2f\t0\n", lvl[L], a[L], a[S]
     }' "$csv" >"$rows"
+
+# Instructions a headless frame and per hole, each beside the plain loop's floor counted in the same run.
+"$here/instructions.sh" "$build" >>"$rows"
 
 "$here/process_figures.py" --build "$build" --tsv | awk -F'\t' 'NF == 3' >>"$rows"
 

@@ -8,56 +8,13 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/HierarchyMemo.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/SpriteOrder.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Ui.h"
 #include "platform/core/World.h"
 
 namespace platform {
 namespace {
-
-struct SortedSprite {
-    SpriteRenderer* renderer;   // or, when null, the particle system below
-    ParticleSystem* particles;
-    DrawOrder order;
-};
-
-// What sorts an object's renderers: the nearest enabled sorting group on it or above it (the first one an
-// object has counts), or null; and whether it or an object above it is being destroyed.
-struct Grouping {
-    SortingGroup* group = nullptr;
-    bool destroying = false;
-};
-Grouping GroupingFrom(const GameObject& o, const Grouping* parent) {
-    Grouping g;
-    g.destroying = o.destroying() || (parent && parent->destroying);
-    if (auto* own = o.GetComponent<SortingGroup>(); own && own->enabled()) g.group = own;
-    else if (parent) g.group = parent->group;
-    return g;
-}
-
-// Queues an enabled renderer or particle system with its sort keys.
-void AddSprite(HierarchyMemo<Grouping>& groupings, SpriteRenderer* sr, ParticleSystem* ps, int ownOrder,
-               std::vector<SortedSprite>& out) {
-    Component& c = sr ? static_cast<Component&>(*sr) : static_cast<Component&>(*ps);
-    const Grouping& g = groupings.Get(c.gameObject(), GroupingFrom);
-    if (g.destroying) return;
-    out.push_back({sr, ps, DrawOrderIn(c, g.group, ownOrder, sr && sr->overUi)});
-}
-
-// Queues the drawn renderers and particle systems; true when one of them is drawn over the UI.
-bool CollectSprites(const World& world, std::vector<SortedSprite>& out) {
-    static HierarchyMemo<Grouping> groupings{"sprite groupings"};  // reused from frame to frame
-    groupings.Begin(world);
-    bool overUi = false;
-    for (Component* c : world.Enabled(kind::SpriteRenderer))
-        if (auto* sr = static_cast<SpriteRenderer*>(c); sr->sprite) {
-            AddSprite(groupings, sr, nullptr, sr->sortingOrder, out);
-            overUi = overUi || sr->overUi;
-        }
-    for (Component* c : world.Enabled(kind::ParticleSystem))
-        if (auto* ps = static_cast<ParticleSystem*>(c); ps->sprite && ps->isPlaying()) AddSprite(groupings, nullptr, ps, ps->sortingOrder, out);
-    return overUi;
-}
 
 // The sprite drawn into r (its whole own rectangle); only the part with stored pixels gets a quad.
 DrawQuad SpriteQuad(Sprite s, Rect r, Color color, const void* source, bool flipX) {
@@ -66,10 +23,8 @@ DrawQuad SpriteQuad(Sprite s, Rect r, Color color, const void* source, bool flip
     q.index = s->page;
     q.color = color;
     q.source = source;
-    const float pageW = static_cast<float>(s->pageW), pageH = static_cast<float>(s->pageH);
-    const int texW = s->texW > 0 ? s->texW : s->w, texH = s->texH > 0 ? s->texH : s->h;  // hand-made: stored whole
-    float u0 = static_cast<float>(s->x) / pageW, u1 = static_cast<float>(s->x + texW) / pageW;
-    const float v0 = static_cast<float>(s->y) / pageH, v1 = static_cast<float>(s->y + texH) / pageH;
+    float u0 = s->u0, u1 = s->u1;
+    const float v0 = s->v0, v1 = s->v1;
     float left = s->left, right = s->right;
     if (flipX) {
         std::swap(u0, u1);
@@ -133,12 +88,11 @@ void DrawParticles(const ParticleSystem& ps, const Camera* cam, const ScreenProj
     }
 }
 
-// The frame's world sprites in drawing order, and the world rectangles of the masks that clip them (shared
-// by a mole's parts: each worked out once, kept by the mask's object); reused from frame to frame, so no
-// allocation once warm.
+// The world sprites in drawing order (kept from frame to frame), and the world rectangles of the masks that
+// clip them (shared by a mole's parts: each worked out once a frame, kept by the mask's object); reused from
+// frame to frame, so no allocation once warm.
 struct FrameSprites {
-    std::vector<SortedSprite> sprites;
-    bool anyOverUi = false;
+    SpriteOrder order;
     struct MaskArea {
         const SpriteMask* mask = nullptr;  // the first mask of its object asked about
         Rect rect;
@@ -157,7 +111,8 @@ FrameSprites& Frame() {
 // Draws the sorted sprites below the UI, or (overUi) those over it.
 void DrawSprites(const Camera* cam, const ScreenProjection& project, DrawList& out, bool overUi) {
     FrameSprites& frame = Frame();
-    for (const auto& s : frame.sprites) {
+    for (const SpriteOrder::Entry& s : frame.order.entries()) {
+        if (!s.drawn) continue;
         if (!s.renderer) {
             if (!overUi) DrawParticles(*s.particles, cam, project, out);
             continue;
@@ -182,15 +137,11 @@ void DrawSprites(const Camera* cam, const ScreenProjection& project, DrawList& o
     }
 }
 
-// Collects and sorts the world's sprites, then draws those below the UI.
+// Brings the world's sprites' order up to date, then draws those below the UI.
 void DrawWorld(World& world, const Camera* cam, const ScreenProjection& project, DrawList& out) {
     FrameSprites& frame = Frame();
-    frame.sprites.clear();
     frame.masks.Begin(world);
-    frame.anyOverUi = CollectSprites(world, frame.sprites);
-    // The hierarchy sequence breaks every tie, so a plain sort is stable and needs no buffer.
-    std::sort(frame.sprites.begin(), frame.sprites.end(),
-              [](const SortedSprite& a, const SortedSprite& b) { return a.order < b.order; });
+    frame.order.Update(world);
     DrawSprites(cam, project, out, false);
 }
 
@@ -348,7 +299,7 @@ void SceneRenderer::Build(World& world, DrawList& out) {
         DrawWorld(world, cam, project, out);
     }
     DrawCanvases(world, out);
-    if (cam && Frame().anyOverUi) DrawSprites(cam, project, out, true);
+    if (cam && Frame().order.anyOverUi()) DrawSprites(cam, project, out, true);
 }
 
 }  // namespace platform

@@ -518,7 +518,8 @@ std::optional<AudioClipData> DecodeAudioFile(const std::filesystem::path& path, 
     return DecodeAudioBytes(*bytes, path.string(), error);
 }
 
-std::optional<AudioClipData> LoadAudioFile(const std::filesystem::path& path, std::string* error) {
+std::optional<AudioClipData> LoadAudioFile(const std::filesystem::path& path, std::string* error,
+                                           std::vector<uint8_t>* deferred) {
     auto bytes = ReadAudioBytes(path, error);
     if (!bytes) return std::nullopt;
     const std::string source = path.string();
@@ -535,8 +536,14 @@ std::optional<AudioClipData> LoadAudioFile(const std::filesystem::path& path, st
         return std::nullopt;
     }
     vorbis.reset();
-    // A short clip is decoded now, so that playing it never decodes or allocates; a long one streams.
-    if (static_cast<double>(clip.statedFrames) < kStreamedSeconds * clip.sampleRate) return DecodeOgg(*bytes, source, error);
+    // A short clip is decoded now (or when its caller needs it), so that playing it never decodes or
+    // allocates; a long one streams.
+    if (static_cast<double>(clip.statedFrames) < kStreamedSeconds * clip.sampleRate) {
+        if (!deferred) return DecodeOgg(*bytes, source, error);
+        clip.statedFrames = 0;  // no samples yet
+        *deferred = std::move(*bytes);
+        return clip;
+    }
     clip.encoded = std::move(*bytes);
     return clip;
 }

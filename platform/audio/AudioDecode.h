@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -24,7 +25,10 @@ std::optional<AudioClipData> DecodeAudioFile(const std::filesystem::path& path, 
 // a longer OGG file is checked, its header read and its bytes kept, to be streamed as it plays (ClipStream).
 // Fails as DecodeAudioFile.
 inline constexpr double kStreamedSeconds = 8.0;
-std::optional<AudioClipData> LoadAudioFile(const std::filesystem::path& path, std::string* error);
+// With deferred given, a short OGG clip is not decoded: it comes back with its header read (rate, channels, the
+// frame count stated, no samples yet) and its file bytes go to *deferred, for DecodeAudioBytes when it is needed.
+std::optional<AudioClipData> LoadAudioFile(const std::filesystem::path& path, std::string* error,
+                                           std::vector<std::uint8_t>* deferred = nullptr);
 
 // The same for bytes already in memory; `source` names them in error messages.
 std::optional<AudioClipData> DecodeAudioBytes(std::span<const std::uint8_t> bytes, const std::string& source,

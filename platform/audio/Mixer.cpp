@@ -115,6 +115,7 @@ void Mixer::Play(VoiceId voice, AudioClip clip, float volume, bool loop) {
     v->frame = 0;
     v->remainder = 0;
     v->stream.reset();
+    if (clip && beforePlay) beforePlay(clip);
     bool playable = clip && clip->channels > 0 && clip->frames() > 0;
     if (playable && clip->streamed()) {
         std::string error;

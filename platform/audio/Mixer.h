@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,6 +48,9 @@ public:
     static constexpr float kCeiling = 0.8912509f;     // -1 dBFS
     static constexpr float kReleaseSeconds = 0.15f;   // time constant of the way back to unity
 
+    // Called with each clip Play is given before it looks at its samples: the owner of clips whose decoding
+    // was put off decodes one here on its first play.
+    std::function<void(AudioClip)> beforePlay;
     // Plays the clip from its beginning, replacing whatever the voice was playing.
     // Volume may exceed 1 (the master bus keeps the sum under full scale). A null or empty clip only stops the voice.
     // The clip must outlive its playing.

@@ -7,6 +7,7 @@
 #include "platform/audio/AudioDecode.h"
 #include "platform/audio/ClipStream.h"
 #include "platform/core/Context.h"
+#include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
 #include "platform/content/Registry.h"
 #include "platform/core/ContentPath.h"
@@ -177,13 +178,38 @@ AudioClip Content::Clip(const std::string& name, const std::string& refFile, con
         if (fs::exists(dir_ / "audio" / (name + ext))) file = dir_ / "audio" / (name + ext);
     if (file.empty()) throw ContentError(refFile, refPath, "no audio clip \"" + name + "\" in " + Display(dir_ / "audio"));
     std::string error;
-    auto clip = LoadAudioFile(file, &error);
+    std::vector<uint8_t> deferredBytes;
+    auto clip = LoadAudioFile(file, &error, deferClipDecoding_ ? &deferredBytes : nullptr);
     if (!clip) throw ContentError(Display(file), "", error);
     clip->name = name;
     auto owned = std::make_unique<AudioClipData>(std::move(*clip));
     AudioClip raw = owned.get();
+    if (!deferredBytes.empty()) deferred_.push_back({owned.get(), file.string(), Display(file), std::move(deferredBytes)});
     clips_[name] = std::move(owned);
     return raw;
+}
+
+bool Content::DecodeDeferredAt(std::size_t i, std::string* error) {
+    DeferredClip d = std::move(deferred_[i]);
+    deferred_.erase(deferred_.begin() + static_cast<std::ptrdiff_t>(i));
+    auto decoded = DecodeAudioBytes(d.bytes, d.source, error);
+    if (!decoded) return false;
+    decoded->name = std::move(d.clip->name);
+    *d.clip = std::move(*decoded);
+    return true;
+}
+
+void Content::DecodeDeferred(AudioClip clip) {
+    for (std::size_t i = 0; i < deferred_.size(); ++i)
+        if (deferred_[i].clip == clip) {
+            const std::string file = deferred_[i].file;
+            if (std::string error; !DecodeDeferredAt(i, &error)) Debug::LogWarning(file + ": " + error);
+            return;
+        }
+}
+
+void Content::DecodeAllDeferred() {
+    while (!deferred_.empty()) DecodeDeferred(deferred_.front().clip);
 }
 
 const ObjectTemplate* Content::Template(const std::string& name, const std::string& refFile, const std::string& refPath) {
@@ -423,6 +449,10 @@ void Content::CheckClips() {
         AudioClip clip = Clip(name, Display(file), "");
         std::string error;
         if (clip->streamed() && !ClipStream::DecodeToEnd(*clip, &error)) throw ContentError(Display(file), "", error);
+    }
+    while (!deferred_.empty()) {
+        const std::string file = deferred_.front().file;
+        if (std::string error; !DecodeDeferredAt(0, &error)) throw ContentError(file, "", error);
     }
 }
 

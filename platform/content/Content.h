@@ -73,9 +73,19 @@ public:
     // Builds every scene and template into a scratch world and loads every animator, so that every
     // reference is resolved once. Throws the first ContentError.
     void CheckAll();
-    // Loads every clip under audio/ and decodes each streamed one to its end, so that a stream damaged past
-    // its headers fails here rather than when it plays. Throws the first ContentError, naming the clip's file.
+    // Loads every clip under audio/, decodes each streamed one to its end and each put off (below), so that a
+    // clip damaged past its headers fails here rather than when it plays. Throws the first ContentError,
+    // naming the clip's file.
     void CheckClips();
+
+    // While on, a short OGG clip is loaded with its headers checked and its decoding put off: start-up reads
+    // every clip the content names but decodes none of them before the first frame. DecodeDeferred decodes
+    // one (on its first play), DecodeAllDeferred the rest (before a scene loads).
+    void SetDeferClipDecoding(bool defer) { deferClipDecoding_ = defer; }
+    // Decodes the clip now when its decoding was put off. One that does not decode is logged and stays silent.
+    void DecodeDeferred(AudioClip clip);
+    void DecodeAllDeferred();
+    std::size_t deferredClips() const { return deferred_.size(); }
 
 private:
     friend class BindContext;
@@ -97,6 +107,16 @@ private:
     std::map<std::string, AssetEntry> assets_;
     std::set<std::string> loadingAssets_;
     std::map<std::string, std::unique_ptr<AudioClipData>> clips_;
+    struct DeferredClip {
+        AudioClipData* clip;        // in clips_, without samples until decoded
+        std::string source;         // the file, as the decoder names it in errors
+        std::string file;           // the file, as messages show it
+        std::vector<uint8_t> bytes;
+    };
+    std::vector<DeferredClip> deferred_;  // in the order they were loaded
+    bool deferClipDecoding_ = false;
+    // Decodes deferred_[i] into its clip and drops it from the list; false with the error when it fails.
+    bool DecodeDeferredAt(std::size_t i, std::string* error);
     std::map<std::string, std::unique_ptr<ObjectTemplate>> templates_;
     std::map<std::string, std::unique_ptr<AnimatorController>> animators_;
     std::vector<const ObjectTemplate*> instantiating_;  // the templates being built, outermost first

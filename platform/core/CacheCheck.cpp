@@ -15,4 +15,11 @@ void CacheSlotOutOfRange(const char* cache, const GameObject& object, std::uint3
     std::abort();
 }
 
+void CacheStale(const char* cache, const GameObject& object, const char* what) {
+    if constexpr (!kCheckedBuild) return;
+    std::fprintf(stderr, "thwackery: cache %s: object %s: %s; the cache missed a change of the scene\n", cache,
+                 object.Path().c_str(), what);
+    std::abort();
+}
+
 }  // namespace platform

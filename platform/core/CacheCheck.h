@@ -20,4 +20,8 @@ inline constexpr bool kCheckedBuild = false;
 // and aborts, in checked builds; does nothing in release builds.
 void CacheSlotOutOfRange(const char* cache, const GameObject& object, std::uint32_t place, std::size_t slots);
 
+// For a cache that checked builds work out afresh beside the kept value: prints "cache <name>: object <path>:
+// <what>" on standard error and aborts, in checked builds; does nothing in release builds.
+void CacheStale(const char* cache, const GameObject& object, const char* what);
+
 }  // namespace platform

@@ -15,7 +15,14 @@ struct CurrentWorld {
 World*& currentWorld() { return Context::Current().Get<CurrentWorld>().world; }
 }  // namespace
 
-World::World() {
+namespace {
+std::uint64_t NextWorldId() {
+    static std::uint64_t next = 0;
+    return ++next;
+}
+}  // namespace
+
+World::World() : id_(NextWorldId()) {
     if (!currentWorld()) currentWorld() = this;
 }
 
@@ -79,7 +86,13 @@ namespace {
 constexpr ComponentKinds kListedMask = (1u << kind::kListed) - 1;
 }
 
+void World::KindChanged(const Component* c) {
+    for (ComponentKinds k = c->kinds_; k; k &= static_cast<ComponentKinds>(k - 1))
+        ++kindChanges_[static_cast<std::size_t>(std::countr_zero(k))];
+}
+
 void World::List(Component* c) {
+    KindChanged(c);
     if (ComponentKinds k = c->kinds_ & kListedMask) {
         auto& list = enabled_[static_cast<std::size_t>(std::countr_zero(k))];
         c->listSlot_ = static_cast<std::uint32_t>(list.size());
@@ -88,6 +101,7 @@ void World::List(Component* c) {
 }
 
 void World::Unlist(Component* c) {
+    KindChanged(c);
     if (ComponentKinds k = c->kinds_ & kListedMask) {
         auto& list = enabled_[static_cast<std::size_t>(std::countr_zero(k))];
         Component* last = list.back();
@@ -119,6 +133,7 @@ void World::OnComponentAdded(Component* c) {
     c->indexInObject_ = static_cast<std::uint32_t>(c->object_->components_.size() - 1);
     components_.push_back(c);
     updaters_.push_back(c);
+    KindChanged(c);
     // A component added to a live, active object wakes at once; one added while a tree is being
     // built stays asleep until Wake runs over the tree.
     if (c->object_->activeInHierarchy() && c->object_->awake_) Activate(c);
@@ -190,6 +205,7 @@ void World::OnActivationChanged(GameObject* root, bool nowActive) {
 }
 
 void World::OnEnabledChanged(Component* c) {
+    KindChanged(c);
     if (!c->object_->awake_ || c->dead_) return;
     if (c->enabled_) {
         if (c->object_->activeInHierarchy()) Activate(c);

@@ -20,10 +20,19 @@
 //                                           inactive parent), destroyed      still listed
 //   update list, pending Starts             destroyed                        dead components skipped, then
 //                                                                            dropped at the end of the frame
+//   sprites' drawing order (SpriteOrder,    made, destroyed, moved; a        numbering or KindChanges of
+//     the renderer's, kept over frames)     renderer, particle system or     sorting groups: made again;
+//                                           sorting group added, enabled     KindChanges of renderers or
+//                                           or disabled; a sorting order,    particle systems: followed;
+//                                           overUi, sprite or playing set    the rest read again each frame
+//   texture coordinates (SpriteInfo)        its rectangle or page size set   SetTexCoords, by whoever sets
+//                                                                            them (the atlas as it loads)
 //
 // Activation changes no place in the walk, so the numbering and the memos keep through it. Objects made
 // during a frame are numbered on the next ask and join the update list for the next frame. The memos kept
-// in statics (the renderer's, the ray cast's) hold the world only from Begin to the end of their pass.
+// in statics (the renderer's, the ray cast's) hold the world only from Begin to the end of their pass; the
+// sprites' drawing order keeps its world's id() and, while the numbering holds, nothing it lists is freed.
+// Checked builds work that order out afresh every frame beside the kept one and stop where they differ.
 #pragma once
 #include <array>
 #include <bit>
@@ -115,6 +124,14 @@ public:
         return numbering_;
     }
     std::size_t objectCount() const { return objects_.size(); }
+    // Counts the changes to the components of one kind (a kind:: bit): one added, its enabled flag set, or it
+    // enabled or disabled in the walk (by itself, by activation, by destruction). With the numbering, a cache
+    // of such components can tell that its list is stale.
+    std::uint64_t KindChanges(ComponentKinds oneKind) const {
+        return kindChanges_[static_cast<std::size_t>(std::countr_zero(oneKind))];
+    }
+    // Tells this world from every other one made in the process, one made at a freed one's address too.
+    std::uint64_t id() const { return id_; }
 
     // Lifecycle plumbing used by GameObject and Component.
     void OnComponentAdded(Component* c);
@@ -206,6 +223,7 @@ private:
     void Unlist(Component* c);
     void NumberHierarchy() const;
     void HierarchyChanged() { orderDirty_ = true; }  // an object came, went or moved in the tree
+    void KindChanged(const Component* c);             // see KindChanges
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> roots_;
@@ -219,6 +237,8 @@ private:
     std::uint32_t nextObjectSerial_ = 0;
     mutable bool orderDirty_ = true;
     mutable std::uint64_t numbering_ = 0;  // counts the numberings of the hierarchy
+    std::array<std::uint64_t, 16> kindChanges_{};  // by kind bit
+    const std::uint64_t id_;
     bool componentsDirty_ = false;
     bool building_ = false;
 

@@ -142,6 +142,7 @@ SpriteInfo ReadSprite(const std::string& id, const json& entry, const std::vecto
     sprite.pageW = page.width;
     sprite.pageH = page.height;
     sprite.texelsPerPixel = static_cast<float>(sprite.texW) / ((sprite.right - sprite.left) * static_cast<float>(sprite.w));
+    sprite.SetTexCoords();
     return sprite;
 }
 
@@ -332,6 +333,7 @@ void Atlas::Add(SpriteInfo sprite) {
         sprite.texW = sprite.w;
         sprite.texH = sprite.h;
     }
+    sprite.SetTexCoords();
     auto it = sprites_.find(sprite.id);
     if (it != sprites_.end())
         it->second = std::move(sprite);

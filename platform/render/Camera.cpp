@@ -55,20 +55,6 @@ ScreenProjection Camera::Projection() const {
     return p;
 }
 
-Vec3 ScreenProjection::operator()(Vec3 world) const {
-    Vec3 d = world - cam;
-    float depth = d.z;
-    float ox = d.x, oy = d.y;
-    if (!orthographic) {
-        if (depth == 0) return {0, 0, 0};
-        ox /= depth;
-        oy /= depth;
-    }
-    float nx = ox / halfW;
-    float ny = oy / halfH;
-    return {(nx + 1.0f) * 0.5f * screenW, (ny + 1.0f) * 0.5f * screenH, depth};
-}
-
 Vec3 Camera::WorldToScreenPoint(Vec3 world) const { return Projection()(world); }
 
 Ray Camera::ScreenPointToRay(Vec2 screen) const {

@@ -14,7 +14,20 @@ struct ScreenProjection {
     float halfH = 1, halfW = 1;  // half the view's height and width at distance 1 (or in units)
     float screenW = 1, screenH = 1;
     bool orthographic = false;
-    Vec3 operator()(Vec3 world) const;
+    // Inline: the renderer applies it to several points of every sprite.
+    Vec3 operator()(Vec3 world) const {
+        Vec3 d = world - cam;
+        float depth = d.z;
+        float ox = d.x, oy = d.y;
+        if (!orthographic) {
+            if (depth == 0) return {0, 0, 0};
+            ox /= depth;
+            oy /= depth;
+        }
+        float nx = ox / halfW;
+        float ny = oy / halfH;
+        return {(nx + 1.0f) * 0.5f * screenW, (ny + 1.0f) * 0.5f * screenH, depth};
+    }
 };
 
 struct Ray {

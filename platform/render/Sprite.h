@@ -21,6 +21,18 @@ struct SpriteInfo {
     // One colour all over (straight alpha, 0..1): drawn as a flat-colour quad that needs no page.
     bool flat = false;
     float flatColour[4] = {1, 1, 1, 1};
+    // The stored pixels' corners in page texture coordinates (origin top-left), worked out once from the
+    // rectangle and page size above by SetTexCoords (the atlas calls it as it loads or adds a sprite), so
+    // that drawing divides nothing; whoever changes those afterwards calls it again.
+    float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+    void SetTexCoords() {
+        const float pw = static_cast<float>(pageW), ph = static_cast<float>(pageH);
+        const int tw = texW > 0 ? texW : w, th = texH > 0 ? texH : h;  // hand-made: stored whole
+        u0 = static_cast<float>(x) / pw;
+        u1 = static_cast<float>(x + tw) / pw;
+        v0 = static_cast<float>(y) / ph;
+        v1 = static_cast<float>(y + th) / ph;
+    }
 
     float unitWidth() const { return static_cast<float>(w) / pixelsPerUnit; }
     float unitHeight() const { return static_cast<float>(h) / pixelsPerUnit; }

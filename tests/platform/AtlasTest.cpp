@@ -413,6 +413,12 @@ TEST_F(AtlasLoadTest, PackedAtlasRoundTripsThroughTheManifest) {
         ASSERT_TRUE(atlas.DecodePage(static_cast<size_t>(sprite->page), page, &error)) << error;
         EXPECT_EQ(sprite->pageW, entry.width);
         EXPECT_EQ(sprite->pageH, entry.height);
+        // Texture coordinates of the stored rectangle's corners, worked out as the sprite loads.
+        const float pw = static_cast<float>(entry.width), ph = static_cast<float>(entry.height);
+        EXPECT_FLOAT_EQ(sprite->u0, static_cast<float>(at.x) / pw);
+        EXPECT_FLOAT_EQ(sprite->v0, static_cast<float>(at.y) / ph);
+        EXPECT_FLOAT_EQ(sprite->u1, static_cast<float>(at.x + pictures[i].width) / pw);
+        EXPECT_FLOAT_EQ(sprite->v1, static_cast<float>(at.y + pictures[i].height) / ph);
         EXPECT_EQ(page.width, entry.width);
         EXPECT_EQ(page.height, entry.height);
         EXPECT_FLOAT_EQ(sprite->pixelsPerUnit, static_cast<float>(settings.at(ids[i]).ppu));
@@ -647,9 +653,15 @@ TEST(AtlasTest, AddedSpritesAreFoundAndKeepTheirAddress) {
     EXPECT_TRUE(atlas.pages().empty());
 
     glove.w = 110;
+    glove.x = 55;
+    glove.pageW = 1100;
+    glove.pageH = 440;
     atlas.Add(glove);
     EXPECT_EQ(atlas.Find("gloves/left"), found) << "re-adding an id keeps the sprite where components point";
     EXPECT_EQ(found->w, 110);
+    EXPECT_FLOAT_EQ(found->u0, 0.05f) << "its texture coordinates follow its rectangle, stored whole";
+    EXPECT_FLOAT_EQ(found->u1, 0.15f);
+    EXPECT_FLOAT_EQ(found->v1, 0.5f);
     EXPECT_EQ(atlas.Find("gloves/right"), nullptr);
 }
 

@@ -37,6 +37,7 @@ protected:
         sprite.h = 50;
         sprite.pageW = 200;
         sprite.pageH = 100;
+        sprite.SetTexCoords();
     }
     SpriteRenderer* Sprite(const char* name, int order, GameObject* parent = nullptr) {
         GameObject* o = world.CreateObject(name, parent);
@@ -130,6 +131,7 @@ TEST_F(SceneRendererTest, SpriteLandsWhereTheCameraSeesItWithItsAtlasCoordinates
 TEST_F(SceneRendererTest, TrimmedSpriteDrawsOnlyItsStoredPartInsideItsOwnBounds) {
     sprite.texW = 25;
     sprite.texH = 20;
+    sprite.SetTexCoords();
     sprite.left = 0.1f;
     sprite.right = 0.6f;
     sprite.top = 0.0f;
