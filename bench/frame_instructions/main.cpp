@@ -132,8 +132,8 @@ int Hash(const std::string& scene, int level, int frames) {
             std::filesystem::remove_all(dir, ec);
         }
     } remove{dir};
+    thwackery::GameSession session{THWACKERY_CONTENT_DIR};  // holds the context the data folder is set in
     platform::Storage::SetDataDir(dir);
-    thwackery::GameSession session{THWACKERY_CONTENT_DIR};
     session.Open();
     thwackery::Bot bot{0.7f, 5};
     platform::HeadlessBackend backend;
