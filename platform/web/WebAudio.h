@@ -5,7 +5,7 @@ namespace platform {
 class Mixer;
 
 // Browsers start sound only from a user gesture, so the audio context is made (or resumed) by the first touch,
-// click or key, and suspended while the page is hidden. A script processor pulls blocks of the mixer's output
+// click or key, and suspended while the page is away (hidden, or the phone upright). A script processor pulls blocks of the mixer's output
 // on the main thread, where the mixer lives. Until the context runs, WebBackend mixes silently so that sounds
 // started before the first touch end on time instead of playing late.
 class WebAudio {
@@ -15,6 +15,10 @@ public:
     void Open(Mixer& mixer);
     // Whether the context plays, so that the mixer is pulled by the browser.
     bool running() const;
+    // Suspends the context while the page is away and resumes it when it is back.
+    void SetAway(bool away);
+    // Ends the sound for good: the game has quit.
+    void Close();
 };
 
 }  // namespace platform

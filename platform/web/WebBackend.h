@@ -40,7 +40,11 @@ private:
     std::unique_ptr<State> state_;
 };
 
-// Tells the page that the game cannot run, with the reason; the page shows it in place of the canvas.
-void ShowPageError(const std::string& message);
+// What stopped the game, for the page's message: the browser cannot draw it, or the downloaded content is damaged
+// (the page offers to download it again).
+enum class PageError { Graphics, Content };
+// Tells the page that the game cannot run, with the details for the console; the page shows a plain message in
+// place of the canvas.
+void ShowPageError(PageError kind, const std::string& detail);
 
 }  // namespace platform
