@@ -21,7 +21,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE float* thw_web_audio_mix(int frames) {
 // Module.audio holds the context and what the back end asks of it: away (hidden or upright) and closed (the game
 // quit). A browser without Web Audio, or one that refuses a context, leaves the game silent with one warning.
 EM_JS(void, thw_web_audio_install, (int sampleRate, int blockFrames), {
-    const audio = Module.audio = {context: null, away: false, closed: false};
+    // late: blocks asked for after the time they should have started playing, each one a gap in the sound.
+    const audio = Module.audio = {context: null, away: false, closed: false, blocks: 0, late: 0};
+    // The block may be set by the page (the audio bench tries several sizes).
+    const blockSize = Module.audioBlockFrames || blockFrames;
     const gestures = ["touchend", "mousedown", "keydown"];
     const listen = (on) => gestures.forEach(type => on ? window.addEventListener(type, start, true)
                                                        : window.removeEventListener(type, start, true));
@@ -39,8 +42,10 @@ EM_JS(void, thw_web_audio_install, (int sampleRate, int blockFrames), {
         }
         if (context.sampleRate !== sampleRate)
             console.warn("audio: the browser plays at " + context.sampleRate + " Hz, not " + sampleRate);
-        const node = context.createScriptProcessor(blockFrames, 0, 2);
+        const node = context.createScriptProcessor(blockSize, 0, 2);
         node.onaudioprocess = (event) => {
+            ++audio.blocks;
+            if (event.playbackTime < context.currentTime) ++audio.late;
             const out = event.outputBuffer;
             const frames = out.length;
             const at = _thw_web_audio_mix(frames) >> 2;
