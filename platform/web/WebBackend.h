@@ -32,7 +32,8 @@ public:
     void OutputAudio(Mixer& mixer, double dt) override;
     // One frame per animation frame; gives control to the browser without returning (emscripten's simulated
     // endless loop). A hidden page gets no animation frames, so the frame that carries its pause runs at once
-    // when it is hidden. When frame() returns false the frames stop and the page says so.
+    // when it is hidden; while the phone is held upright the animation frames run no game frame either. When
+    // frame() returns false the frames, the sound and the page's back step stop, and the page says so.
     void Run(const std::function<bool()>& frame) override;
 
 private:

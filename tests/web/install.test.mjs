@@ -45,7 +45,10 @@ test("a new build on the server replaces the cached one and the page says a relo
     const game = await site.newGame();
     await game.page.goto(url);
     await game.waitForScene("Intro");
-    await game.page.evaluate(() => navigator.serviceWorker.ready);
+    await game.waitFor(() => game.page.evaluate(async () => {
+      const registration = await navigator.serviceWorker.getRegistration();
+      return !!(registration && registration.active);
+    }), "the service worker active");
     await game.page.reload();  // a load the worker serves
     await game.waitForScene("Intro");
     await controlled(game);

@@ -281,8 +281,17 @@ export class GamePage {
     }), count);
   }
 
-  // Resolves once every save so far has reached IndexedDB.
-  async storageSettled() {
-    return this.page.evaluate(() => Module.storage.settled());
+  // Whether every save so far has reached IndexedDB, once the page's copies are done; a copy that never ends
+  // fails the wait like any other.
+  async storageSettled(seconds = patience) {
+    let timer;
+    const late = new Promise((_, reject) => {
+      timer = setTimeout(() => reject(new Error(`the page's storage did not settle within ${seconds} s`)), seconds * 1000);
+    });
+    try {
+      return await Promise.race([this.page.evaluate(() => Module.storage.settled()), late]);
+    } finally {
+      clearTimeout(timer);
+    }
   }
 }
