@@ -57,11 +57,22 @@ test("a new build on the server replaces the cached one and the page says a relo
     writeFileSync(worker, readFileSync(worker, "utf8").replace(/const VERSION = "[^"]*"/, 'const VERSION = "next"'));
     rmSync(`${worker}.br`);
     rmSync(`${worker}.gz`);
-    // The browser looks for a new worker when the page is loaded again.
+    // The browser looks for a new worker when the page is loaded again, but may put the look off (Chrome did, by
+    // about a minute here), so the page asks for it too until the new build has taken over.
     await game.page.reload();
     await game.waitForScene("Intro");
     const notice = game.page.locator("#notice");
-    await notice.waitFor({ state: "visible" });
+    let asked = 0;
+    await game.waitFor(async () => {
+      if (await notice.isVisible()) return true;
+      if (Date.now() - asked > 2000) {
+        asked = Date.now();
+        await game.page.evaluate(() => {
+          navigator.serviceWorker.getRegistration().then((r) => r.update()).catch(() => {});
+        });
+      }
+      return false;
+    }, "the note of a new version");
     assert.match(await notice.textContent(), /^A new version of the game is ready\. Reload the page to play it\.$/);
     // The old build's cache goes.
     await game.waitFor(async () => (await game.page.evaluate(() => caches.keys())).join() === "thwackery-next",
