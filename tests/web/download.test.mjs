@@ -44,3 +44,22 @@ for (const { name, file, answer, message } of cases) {
     await game.page.context().close();
   });
 }
+
+test("the loading bar reaches 100 % with the site's compressed copies", async () => {
+  // The bar's every value, from before the page's own script runs.
+  const game = await site.newGame(() => {
+    window.barValues = [];
+    new MutationObserver((changes) => {
+      for (const change of changes) window.barValues.push(Number(change.target.getAttribute("aria-valuenow")));
+    }).observe(document, { subtree: true, attributes: true, attributeFilter: ["aria-valuenow"] });
+  });
+  const answers = [];
+  game.page.on("response", (response) => answers.push(response.headers()["content-encoding"]));
+  await game.page.goto(site.url);
+  await game.waitForScene("Intro");
+  assert.ok(answers.includes("br"), "the server sent its brotli copies");
+  const values = await game.page.evaluate(() => window.barValues);
+  assert.ok(values.length > 1, "the bar moved");
+  assert.equal(Math.max(...values), 100);
+  await game.page.context().close();
+});

@@ -1,12 +1,13 @@
-// site.mjs: the browser build's site folder: the page's files copied into one folder, each compressible one with
-// its gzip (.gz) and brotli (.br) copies beside it, and the service worker with the build's version and file list.
+// site.mjs: the browser build's site folder: the page's files copied into one folder (the page with its downloads'
+// sizes written in), each compressible one with its gzip (.gz) and brotli (.br) copies beside it, and the service
+// worker with the build's version and file list.
 //
 //   node tools/web/site.mjs SITE_DIR SERVICE_WORKER_TEMPLATE FILE...
 //
 // The version is a hash of every file's bytes, so a new build (and only a new build) replaces what the players'
 // browsers hold.
 import { createHash } from "node:crypto";
-import { copyFileSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
+import { mkdirSync, readFileSync, statSync, writeFileSync } from "node:fs";
 import { basename, extname, join } from "node:path";
 import { brotliCompressSync, constants, gzipSync } from "node:zlib";
 
@@ -26,12 +27,22 @@ if (!site || !workerTemplate || files.length === 0) {
   process.exit(2);
 }
 mkdirSync(site, { recursive: true });
+// The page's loading bar goes by the raw sizes of what it downloads, which a compressed answer does not announce.
+const sizes = JSON.stringify(Object.fromEntries(files.map((file) => [basename(file), statSync(file).size])));
 const version = createHash("sha256");
 for (const file of files) {
-  const bytes = readFileSync(file);
+  let bytes = readFileSync(file);
+  if (basename(file) === "index.html") {
+    const page = bytes.toString("utf8");
+    if (!page.includes(' data-sizes="{}"')) {
+      console.error(`site.mjs: ${file} has no data-sizes="{}" to fill`);
+      process.exit(1);
+    }
+    bytes = Buffer.from(page.replace(' data-sizes="{}"', ` data-sizes='${sizes}'`));
+  }
   version.update(basename(file)).update("\0").update(bytes);
   const out = join(site, basename(file));
-  copyFileSync(file, out);
+  writeFileSync(out, bytes);
   if (compressible.has(extname(file))) writeCompressed(out, bytes);
 }
 
