@@ -70,15 +70,16 @@ web: configure
 	@[ -f $(WEB)/CMakeCache.txt ] || $(EMCMAKE) cmake -S . -B $(WEB) -DTHWACKERY_CONTENT_FROM=$(abspath $(BUILD))/content
 	cmake --build $(WEB) -j $(JOBS)
 
+# Serves the site folder only (build-web/site: the page's files and their .br and .gz copies).
 serve: web
-	node tests/web/server.mjs $(WEB) $(PORT)
+	node tests/web/server.mjs $(WEB)/site $(PORT)
 
 # The browser test's packages, exactly as the lock file has them.
 tests/web/node_modules/.package-lock.json: tests/web/package.json tests/web/package-lock.json
 	cd tests/web && npm ci --no-audit --no-fund
 
 test-web: web tests/web/node_modules/.package-lock.json
-	cd tests/web && THWACKERY_WEB_ROOT=$(abspath $(WEB)) npm test
+	cd tests/web && THWACKERY_WEB_ROOT=$(abspath $(WEB))/site npm test
 
 
 # The built content alone; the sanitizer and fuzz builds read it from $(BUILD) instead of building their own.

@@ -28,7 +28,7 @@ target_link_options(thwackery_web PRIVATE
   -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1
   -sEXPORTED_FUNCTIONS=${WEB_EXPORTS} -sFORCE_FILESYSTEM=1
   -sEXPORTED_RUNTIME_METHODS=UTF8ToString,FS,FS_createPath,FS_createDataFile,addRunDependency,removeRunDependency
-  -lidbfs.js --pre-js ${CMAKE_SOURCE_DIR}/platform/web/pre.js)
+  --pre-js ${CMAKE_SOURCE_DIR}/platform/web/pre.js)
 set_property(TARGET thwackery_web APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/platform/web/pre.js)
 
 # The content as one download (content.data) with its loader (content.js), unpacked to /content before main.
@@ -70,3 +70,16 @@ foreach(icon ${WEB_ICONS})
 endforeach()
 add_custom_target(web_page ALL DEPENDS ${WEB_OUTPUTS})
 add_dependencies(thwackery_web web_page)
+
+# The site: only the page's files, in ${CMAKE_BINARY_DIR}/site, each with its .gz and .br beside it, and the
+# service worker naming them under the build's version (tools/web/site.mjs). make serve serves this folder.
+find_program(NODE node REQUIRED)
+set(WEB_SITE_DIR ${CMAKE_BINARY_DIR}/site)
+set(WEB_SITE_FILES ${WEB_OUTPUTS} ${CMAKE_BINARY_DIR}/thwackery.js ${CMAKE_BINARY_DIR}/thwackery.wasm)
+add_custom_command(OUTPUT ${WEB_SITE_DIR}/sw.js
+  COMMAND ${NODE} ${CMAKE_SOURCE_DIR}/tools/web/site.mjs ${WEB_SITE_DIR} ${CMAKE_SOURCE_DIR}/platform/web/sw.js
+          ${WEB_SITE_FILES}
+  DEPENDS thwackery_web ${WEB_OUTPUTS} ${CMAKE_SOURCE_DIR}/tools/web/site.mjs ${CMAKE_SOURCE_DIR}/platform/web/sw.js
+  COMMENT "Making the site folder"
+  VERBATIM)
+add_custom_target(web_site ALL DEPENDS ${WEB_SITE_DIR}/sw.js)

@@ -10,6 +10,7 @@
 #include "level/HoleAndMoleBehavior.h"
 #include "level/LevelManager.h"
 #include "platform/services/App.h"
+#include "platform/services/Preferences.h"
 #include "platform/services/Share.h"
 #include "platform/render/Camera.h"
 #include "platform/content/ContentError.h"
@@ -21,6 +22,7 @@
 #include "platform/web/WebBackend.h"
 #include "platform/web/WebServices.h"
 #include "platform/web/WebStorage.h"
+#include "progression/Persistence.h"
 #include "progression/SceneManagerWithParameters.h"
 
 namespace {
@@ -82,7 +84,8 @@ int main() {
     // The session comes first: everything process-wide lives in its context.
     session = new thwackery::GameSession(kContentDir);
     platform::Storage::SetDataDir(platform::WebStorage::kDataDir);
-    platform::WebStorage::FlushAfterEveryWrite();
+    // The progress and the preferences are small and must survive a reload right after they were written.
+    platform::WebStorage::KeepAfterEveryWrite({Persistence::Path(), platform::Preferences::File()});
     platform::Debug::AddSink([](platform::LogLevel level, const std::string& line) {
         platform::WebConsoleLine(level == platform::LogLevel::Warning, line);
     });
@@ -92,13 +95,13 @@ int main() {
     try {
         session->Open();
     } catch (const std::exception& e) {  // ContentError and the rest: the packed content is broken
-        platform::ShowPageError(std::string("the game's content does not load: ") + e.what());
+        platform::ShowPageError(platform::PageError::Content, std::string("the game's content does not load: ") + e.what());
         return 1;
     }
     auto* backend = new platform::WebBackend;
     std::string error;
     if (!backend->Open(&error)) {
-        platform::ShowPageError(error);
+        platform::ShowPageError(platform::PageError::Graphics, error);
         return 1;
     }
     backend->OpenAudio(session->mixer);

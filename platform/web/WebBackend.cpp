@@ -16,12 +16,19 @@
 #include "platform/web/WebInput.h"
 #include "platform/web/WebStorage.h"
 
-EM_JS(void, thw_web_show_error, (const char* message), {
-    if (Module.showError) Module.showError(UTF8ToString(message));
+EM_JS(void, thw_web_show_error, (int content, const char* detail), {
+    if (Module.showError) Module.showError(content ? "content" : "graphics", UTF8ToString(detail));
 });
 
 EM_JS(void, thw_web_ended, (), {
     if (Module.gameEnded) Module.gameEnded();
+});
+
+// A phone held upright: the page shows its "turn your phone" screen over the canvas (the same media query as the
+// page's style), and the game is away as if the page were hidden.
+EM_JS(int, thw_web_upright, (), {
+    const query = Module.uprightQuery || (Module.uprightQuery = matchMedia("(orientation: portrait) and (pointer: coarse)"));
+    return query.matches ? 1 : 0;
 });
 
 namespace platform {
@@ -36,6 +43,8 @@ struct WebBackend::State {
     std::vector<float> scratch;  // audio mixed before the first touch, dropped
     double previousMs = 0;
     bool running = false;
+    bool hidden = false;   // the page is hidden (another tab, the phone's home screen)
+    bool upright = false;  // the phone is held upright and the page asks for it to be turned
 
     // The canvas's backing store follows its CSS size times the pixel ratio; the letterbox follows both.
     void Fit() {
@@ -49,13 +58,40 @@ struct WebBackend::State {
         input.SetLetterbox(box);
     }
 
+    // One animation frame. While the page is away no frame runs, so no game time passes.
     void Step() {
+        SetAway(hidden, thw_web_upright() != 0);
+        if (!hidden && !upright) RunFrame();
+    }
+
+    void RunFrame() {
         if (running && !frame()) Stop();
     }
 
+    // Hidden or upright is the app going away: the frame carrying the pause runs at once (a hidden page gets no
+    // more animation frames), the data folder is flushed and the sound stops. The next frame after both are over
+    // carries the resume, and the time away is no frame's time.
+    void SetAway(bool nowHidden, bool nowUpright) {
+        const bool was = hidden || upright;
+        hidden = nowHidden;
+        upright = nowUpright;
+        const bool away = hidden || upright;
+        if (away == was) return;
+        input.Visibility(away);
+        audio.SetAway(away);
+        previousMs = 0;
+        if (!away) return;
+        RunFrame();
+        // The preferences were saved in that frame; the analytics file was appended to after them.
+        WebStorage::Flush();
+    }
+
+    // The game quit: no more frames or sound, and the next back step leaves the page, as a phone's back does.
     void Stop() {
         running = false;
         emscripten_cancel_main_loop();
+        audio.Close();
+        input.Ended();
         thw_web_ended();
     }
 
@@ -64,17 +100,10 @@ struct WebBackend::State {
     void ContextRestored() {
         renderer.Abandon();
         std::string error;
-        if (!renderer.Init(&error)) thw_web_show_error(error.c_str());
+        if (!renderer.Init(&error)) thw_web_show_error(0, error.c_str());
     }
 
-    void VisibilityChanged(bool hidden) {
-        input.Visibility(hidden);
-        if (!hidden) return;
-        Step();
-        // The preferences were saved in that frame; the analytics file was appended to after them.
-        WebStorage::Flush();
-        previousMs = 0;  // the time away is nobody's frame time
-    }
+    void VisibilityChanged(bool nowHidden) { SetAway(nowHidden, upright); }
 };
 
 WebBackend::WebBackend() : state_(std::make_unique<State>()) {}
@@ -160,6 +189,8 @@ void WebBackend::Run(const std::function<bool()>& frame) {
     emscripten_set_main_loop_arg([](void* state) { static_cast<State*>(state)->Step(); }, &s, 0, EM_TRUE);
 }
 
-void ShowPageError(const std::string& message) { thw_web_show_error(message.c_str()); }
+void ShowPageError(PageError kind, const std::string& detail) {
+    thw_web_show_error(kind == PageError::Content ? 1 : 0, detail.c_str());
+}
 
 }  // namespace platform

@@ -32,7 +32,8 @@ public:
     void OutputAudio(Mixer& mixer, double dt) override;
     // One frame per animation frame; gives control to the browser without returning (emscripten's simulated
     // endless loop). A hidden page gets no animation frames, so the frame that carries its pause runs at once
-    // when it is hidden. When frame() returns false the frames stop and the page says so.
+    // when it is hidden; while the phone is held upright the animation frames run no game frame either. When
+    // frame() returns false the frames, the sound and the page's back step stop, and the page says so.
     void Run(const std::function<bool()>& frame) override;
 
 private:
@@ -40,7 +41,11 @@ private:
     std::unique_ptr<State> state_;
 };
 
-// Tells the page that the game cannot run, with the reason; the page shows it in place of the canvas.
-void ShowPageError(const std::string& message);
+// What stopped the game, for the page's message: the browser cannot draw it, or the downloaded content is damaged
+// (the page offers to download it again).
+enum class PageError { Graphics, Content };
+// Tells the page that the game cannot run, with the details for the console; the page shows a plain message in
+// place of the canvas.
+void ShowPageError(PageError kind, const std::string& detail);
 
 }  // namespace platform

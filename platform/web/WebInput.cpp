@@ -51,10 +51,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE void thw_web_back() {
 // The page keeps one history entry of its own on top of the page's: the browser's back step pops it, which is the
 // back key, and it is put back at once. Browsers let the back button skip entries added before the user touched
 // the page, so the entry is first added at the first touch, click or key (after a reload the page is still on it).
+// Once the game has ended the entry is taken off, so that the next back step leaves the page.
 EM_JS(void, thw_web_install_history, (), {
     const ours = () => history.state && history.state.thwackery;
+    let ended = false;
     const arm = () => {
-        if (!ours()) history.pushState({thwackery: true}, "");
+        if (!ours() && !ended) history.pushState({thwackery: true}, "");
     };
     const gestures = ["pointerdown", "touchend", "keydown"];
     const first = () => {
@@ -63,10 +65,18 @@ EM_JS(void, thw_web_install_history, (), {
     };
     gestures.forEach(type => window.addEventListener(type, first, true));
     window.addEventListener("popstate", () => {
-        if (ours()) return;
+        if (ours() || ended) return;
         _thw_web_back();
         arm();
     });
+    Module.historyEnded = () => {
+        ended = true;
+        if (ours()) history.back();
+    };
+});
+
+EM_JS(void, thw_web_history_ended, (), {
+    if (Module.historyEnded) Module.historyEnded();
 });
 
 namespace platform {
@@ -83,6 +93,8 @@ void WebInput::Install(const char* canvas) {
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnKey);
     thw_web_install_history();
 }
+
+void WebInput::Ended() { thw_web_history_ended(); }
 
 void WebInput::SetLetterbox(const Letterbox& box) { box_ = box; }
 

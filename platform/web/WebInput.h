@@ -16,6 +16,8 @@ public:
     // Listens on the canvas (touch and mouse), the window (keys) and the history. Visibility comes from the host.
     void Install(const char* canvasSelector);
     void SetLetterbox(const Letterbox& box);
+    // The game has ended: the back step is the browser's again, and leaves the page.
+    void Ended();
 
     // Everything since the previous call, with the game area's size; clears it for the next frame.
     RawInput TakeFrame();

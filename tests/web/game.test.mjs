@@ -10,8 +10,8 @@ import { GamePage, launch, patience, phone } from "./page.mjs";
 import { serve } from "./server.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
-const root = resolve(process.env.THWACKERY_WEB_ROOT ?? join(here, "../../build-web"));
-const artifacts = resolve(process.env.THWACKERY_WEB_ARTIFACTS ?? join(root, "test-artifacts"));
+const root = resolve(process.env.THWACKERY_WEB_ROOT ?? join(here, "../../build-web/site"));
+const artifacts = resolve(process.env.THWACKERY_WEB_ARTIFACTS ?? join(root, "../test-artifacts"));
 const block1 = "Canvas/LevelsPanel/LevelsContainer/LevelBlock";
 const punchesLabel = "Canvas/Hud/PunchesPanel/PunchesLabel";
 

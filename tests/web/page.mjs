@@ -1,8 +1,17 @@
 // page.mjs: the game's page in Debian's chromium through playwright-core, seen as a phone held sideways, with
 // helpers that find objects in the running game and touch them.
-import { accessSync, constants } from "node:fs";
-import { delimiter, join } from "node:path";
+import { accessSync, constants, mkdirSync } from "node:fs";
+import { delimiter, dirname, join, resolve } from "node:path";
+import { after, before } from "node:test";
+import { fileURLToPath } from "node:url";
 import { chromium } from "playwright-core";
+
+import { serve } from "./server.mjs";
+
+// The site folder under test (make web's build-web/site), and where screenshots go: beside it, never in it.
+const here = dirname(fileURLToPath(import.meta.url));
+export const siteRoot = resolve(process.env.THWACKERY_WEB_ROOT ?? join(here, "../../build-web/site"));
+export const artifacts = resolve(process.env.THWACKERY_WEB_ARTIFACTS ?? join(siteRoot, "../test-artifacts"));
 
 // Debian's chromium, found on PATH.
 export function findChromium() {
@@ -19,7 +28,9 @@ export function findChromium() {
 }
 
 // Seconds any one wait may take before it fails: frames on a software GPU on a busy machine are slow.
-export const patience = 120;
+export const patience = Number(process.env.THWACKERY_WEB_PATIENCE) || 120;
+
+export const levelBlock1 = "Canvas/LevelsPanel/LevelsContainer/LevelBlock";
 
 export const phone = { viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
 
@@ -27,6 +38,29 @@ export async function launch() {
   const args = ["--use-gl=swiftshader", "--enable-unsafe-swiftshader"];
   if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");  // chromium's sandbox refuses root
   return chromium.launch({ executablePath: findChromium(), args });
+}
+
+// One test file's site server and browser, started before its tests and stopped after them. newGame(init) opens
+// the game's phone in a context of its own, with an optional script run before the page's own.
+export function suite() {
+  const it = {};
+  before(async () => {
+    mkdirSync(artifacts, { recursive: true });
+    it.server = await serve(siteRoot);
+    it.url = `http://127.0.0.1:${it.server.address().port}/`;
+    it.browser = await launch();
+  });
+  after(async () => {
+    await it.browser?.close();
+    it.server?.close();
+  });
+  it.newGame = async (init) => {
+    const context = await it.browser.newContext(phone);
+    context.setDefaultTimeout(patience * 1000);
+    if (init) await context.addInitScript(init);
+    return new GamePage(await context.newPage());
+  };
+  return it;
 }
 
 // One tab of the game with its console lines kept in order.
@@ -45,11 +79,17 @@ export class GamePage {
   }
 
   // The running scene tree (SceneDump's JSON), or null before the game runs.
+  // A page on its way to another load has no scene either.
   async dump() {
-    return this.page.evaluate(() => {
-      if (!window.Module || !Module.calledRun || !Module._thwackery_scene_dump) return null;
-      return JSON.parse(UTF8ToString(Module._thwackery_scene_dump()));
-    });
+    try {
+      return await this.page.evaluate(() => {
+        if (!window.Module || !Module.calledRun || !Module._thwackery_scene_dump) return null;
+        return JSON.parse(UTF8ToString(Module._thwackery_scene_dump()));
+      });
+    } catch (error) {
+      if (/Execution context was destroyed|navigat/.test(error.message)) return null;
+      throw error;
+    }
   }
 
   async scene() {
@@ -214,8 +254,44 @@ export class GamePage {
     }, hidden);
   }
 
-  // Resolves once every save so far has reached IndexedDB.
-  async storageSettled() {
-    return this.page.evaluate(() => Module.storage.settled());
+  // From navigation to the title, skipping the intro with a touch.
+  async reachTitle(url) {
+    await this.page.goto(url);
+    await this.waitForScene("Intro");
+    await this.touch("Canvas/SafeArea/SkipButton");
+    await this.waitForScene("Start");
+    await this.waitForObject("Canvas/SafeArea/PlayButton");
+  }
+
+  // From the title into level 1, its tutorial balloon closed: the countdown runs.
+  async playLevel1() {
+    await this.touch("Canvas/SafeArea/PlayButton");
+    await this.waitForScene("LevelSelectionScene");
+    await this.touch(levelBlock1);
+    await this.waitForScene("Main_screen");
+    await this.touch("Canvas/TutorialPanel/PlayButton");
+    await this.waitForHidden("Canvas/TutorialPanel");
+  }
+
+  // Waits until the browser has drawn `count` more animation frames (whether or not the game ran in them).
+  async browserFrames(count) {
+    await this.page.evaluate((n) => new Promise((resolve) => {
+      const next = () => (--n <= 0 ? resolve() : requestAnimationFrame(next));
+      requestAnimationFrame(next);
+    }), count);
+  }
+
+  // Whether every save so far has reached IndexedDB, once the page's copies are done; a copy that never ends
+  // fails the wait like any other.
+  async storageSettled(seconds = patience) {
+    let timer;
+    const late = new Promise((_, reject) => {
+      timer = setTimeout(() => reject(new Error(`the page's storage did not settle within ${seconds} s`)), seconds * 1000);
+    });
+    try {
+      return await Promise.race([this.page.evaluate(() => Module.storage.settled()), late]);
+    } finally {
+      clearTimeout(timer);
+    }
   }
 }

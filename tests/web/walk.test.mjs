@@ -11,7 +11,7 @@ import { GamePage, launch, patience, phone } from "./page.mjs";
 import { serve } from "./server.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
-const root = resolve(process.env.THWACKERY_WEB_ROOT ?? join(here, "../../build-web"));
+const root = resolve(process.env.THWACKERY_WEB_ROOT ?? join(here, "../../build-web/site"));
 const block1 = "Canvas/LevelsPanel/LevelsContainer/LevelBlock";
 const punchesLabel = "Canvas/Hud/PunchesPanel/PunchesLabel";
 
