@@ -13,9 +13,6 @@ public:
 
 protected:
     void Update() override;
-
-private:
-    bool decided_ = false;
 };
 
 }  // namespace thwackery

@@ -107,7 +107,7 @@ void SpriteOrder::FollowEnabledLists(const World& world) {
     entries_.swap(fresh_);
 }
 
-bool SpriteOrder::Refresh() {
+void SpriteOrder::Refresh() {
     std::size_t changed = 0;
     for (Entry& e : entries_) {
         e.drawn = Drawn(e);
@@ -117,9 +117,7 @@ bool SpriteOrder::Refresh() {
             ++changed;
         }
     }
-    if (changed == 0) return false;
-    Sort(changed);
-    return true;
+    if (changed > 0) Sort(changed);
 }
 
 void SpriteOrder::Sort(std::size_t changed) {

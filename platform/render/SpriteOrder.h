@@ -47,7 +47,7 @@ private:
     void Make(const World& world, std::vector<Entry>& out);
     Entry MakeEntry(SpriteRenderer* sr, ParticleSystem* ps);
     void FollowEnabledLists(const World& world);
-    bool Refresh();  // reads the entries' own inputs again; true when an order changed
+    void Refresh();  // reads the entries' own inputs again and sorts again when an order changed
     void Sort(std::size_t changed);
     void CheckAgainstFresh(const World& world);
 
