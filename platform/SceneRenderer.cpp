@@ -88,29 +88,26 @@ void DrawParticles(const ParticleSystem& ps, const Camera* cam, const ScreenProj
     }
 }
 
-// The world sprites in drawing order (kept from frame to frame), and the world rectangles of the masks that
-// clip them (shared by a mole's parts: each worked out once a frame, kept by the mask's object); reused from
-// frame to frame, so no allocation once warm.
-struct FrameSprites {
+// What the renderer keeps for its world from frame to frame, so a warm frame allocates nothing: the world
+// sprites in drawing order, the world rectangles of the masks that clip them (shared by a mole's parts: each
+// worked out once a frame, kept by the mask's object), and the UI's graphics list and layout pass.
+struct RendererState {
     SpriteOrder order;
     struct MaskArea {
         const SpriteMask* mask = nullptr;  // the first mask of its object asked about
         Rect rect;
     };
     HierarchyMemo<MaskArea> masks{"mask rectangles"};
+    std::vector<Ui::CanvasGraphic> graphics;
+    UiLayoutPass layouts;
     Rect MaskRect(const SpriteMask* m) {
         const MaskArea& area = masks.GetOwn(m->gameObject(), [m](const GameObject&) { return MaskArea{m, m->WorldRect()}; });
         return area.mask == m ? area.rect : m->WorldRect();  // a second mask on one object: not kept
     }
 };
-FrameSprites& Frame() {
-    static FrameSprites frame;
-    return frame;
-}
 
 // Draws the sorted sprites below the UI, or (overUi) those over it.
-void DrawSprites(const Camera* cam, const ScreenProjection& project, DrawList& out, bool overUi) {
-    FrameSprites& frame = Frame();
+void DrawSprites(RendererState& frame, const Camera* cam, const ScreenProjection& project, DrawList& out, bool overUi) {
     for (const SpriteOrder::Entry& s : frame.order.entries()) {
         if (!s.drawn) continue;
         if (!s.renderer) {
@@ -138,11 +135,10 @@ void DrawSprites(const Camera* cam, const ScreenProjection& project, DrawList& o
 }
 
 // Brings the world's sprites' order up to date, then draws those below the UI.
-void DrawWorld(World& world, const Camera* cam, const ScreenProjection& project, DrawList& out) {
-    FrameSprites& frame = Frame();
+void DrawWorld(World& world, RendererState& frame, const Camera* cam, const ScreenProjection& project, DrawList& out) {
     frame.masks.Begin(world);
     frame.order.Update(world);
-    DrawSprites(cam, project, out, false);
+    DrawSprites(frame, cam, project, out, false);
 }
 
 HAlign HorizontalOf(TextAlign a) {
@@ -264,9 +260,9 @@ const GameObject* HeldButtonOver(const World& world, const GameObject& o) {
 }
 
 // Every canvas's images and texts, canvas by canvas in drawing order, each in hierarchy order.
-void DrawCanvases(const World& world, DrawList& out) {
-    static std::vector<Ui::CanvasGraphic> graphics;  // reused from frame to frame
-    static UiLayoutPass layouts;
+void DrawCanvases(const World& world, RendererState& frame, DrawList& out) {
+    std::vector<Ui::CanvasGraphic>& graphics = frame.graphics;
+    UiLayoutPass& layouts = frame.layouts;
     layouts.Begin(world);
     Ui::CanvasGraphics(layouts, graphics);
     const Canvas* canvas = nullptr;
@@ -293,13 +289,14 @@ void SceneRenderer::Build(World& world, DrawList& out) {
     out.scene = world.activeSceneName();
     Camera* cam = Camera::main();
     ScreenProjection project{};
+    RendererState& frame = world.Kept<RendererState>();
     if (cam) {
         out.clear = cam->backgroundColor;
         project = cam->Projection();
-        DrawWorld(world, cam, project, out);
+        DrawWorld(world, frame, cam, project, out);
     }
-    DrawCanvases(world, out);
-    if (cam && Frame().order.anyOverUi()) DrawSprites(cam, project, out, true);
+    DrawCanvases(world, frame, out);
+    if (cam && frame.order.anyOverUi()) DrawSprites(frame, cam, project, out, true);
 }
 
 }  // namespace platform

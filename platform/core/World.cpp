@@ -28,6 +28,7 @@ World::World() : id_(NextWorldId()) {
 
 World::~World() {
     // Free everything without calling hooks: the world is going away with the process or the test.
+    kept_.clear();  // the layers' state may point into the scene
     for (auto& r : routines_)
         if (r && r->handle) r->handle.destroy();
     routines_.clear();
@@ -113,7 +114,7 @@ void World::Unlist(Component* c) {
 
 void World::NumberHierarchy() const {
     std::uint32_t next = 0;
-    static std::vector<GameObject*> stack;  // scratch: holds nothing between calls
+    std::vector<GameObject*>& stack = numberingStack_;
     stack.clear();
     for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back(*it);
     while (!stack.empty()) {

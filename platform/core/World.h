@@ -29,9 +29,9 @@
 //                                                                            them (the atlas as it loads)
 //
 // Activation changes no place in the walk, so the numbering and the memos keep through it. Objects made
-// during a frame are numbered on the next ask and join the update list for the next frame. The memos kept
-// in statics (the renderer's, the ray cast's) hold the world only from Begin to the end of their pass; the
-// sprites' drawing order keeps its world's id() and, while the numbering holds, nothing it lists is freed.
+// during a frame are numbered on the next ask and join the update list for the next frame. The renderer's
+// and the ray cast's memos and the sprites' drawing order are kept by their world (Kept), so none outlives
+// it; the drawing order also keeps its world's id() and, while the numbering holds, nothing it lists is freed.
 // Checked builds work that order out afresh every frame beside the kept one and stop where they differ.
 #pragma once
 #include <array>
@@ -190,6 +190,16 @@ public:
     Mixer* mixer = nullptr;
     bool quitRequested = false;
 
+    // State a layer above the core keeps for this world from frame to frame (the renderer's sprite order and
+    // lists, the ray cast's layouts): made on first use, destroyed first when the world goes.
+    template <class T>
+    T& Kept() {
+        for (KeptState& k : kept_)
+            if (k.tag == &kKeptTag<T>) return *static_cast<T*>(k.value.get());
+        kept_.push_back({&kKeptTag<T>, {new T(), [](void* p) { delete static_cast<T*>(p); }}});
+        return *static_cast<T*>(kept_.back().value.get());
+    }
+
     // UI input state: the selected object and the buttons pressed by each finger.
     struct UiState {
         Ref<GameObject> selected;
@@ -232,6 +242,7 @@ private:
     std::vector<Component*> pendingStart_;
     std::vector<GameObject*> pendingDestroy_;
     std::vector<GameObject*> walk_;  // the tree walks' stack (see OnActivationChanged)
+    mutable std::vector<GameObject*> numberingStack_;  // NumberHierarchy's stack, empty between calls
     std::array<std::vector<Component*>, kind::kListed> enabled_;
     std::uint32_t nextSerial_ = 0;
     std::uint32_t nextObjectSerial_ = 0;
@@ -243,6 +254,14 @@ private:
     bool building_ = false;
 
     std::vector<std::unique_ptr<RunningRoutine>> routines_;
+    // Kept(): one per type, told apart by the address of the type's tag.
+    template <class T>
+    static constexpr char kKeptTag = 0;
+    struct KeptState {
+        const void* tag;
+        std::unique_ptr<void, void (*)(void*)> value;
+    };
+    std::vector<KeptState> kept_;
     std::vector<std::unique_ptr<RunningRoutine>> spareRoutines_;
     unsigned long nextRoutineId_ = 1;
     int routineDepth_ = 0;

@@ -427,7 +427,7 @@ bool Font::LoadBaked(const std::filesystem::path& file, std::string* error) {
 }
 
 void Font::ToGlyphs(std::string_view text, std::vector<int>& out) const {
-    static std::vector<char32_t> codepoints;  // scratch: holds nothing between calls
+    std::vector<char32_t>& codepoints = codepoints_;
     DecodeUtf8(text, codepoints);
     out.clear();
     for (char32_t cp : codepoints) {
@@ -504,8 +504,8 @@ void Font::BreakLines(const std::vector<int>& glyphs, float maxWidthBase, std::v
 Vec2 Font::Layout(std::string_view text, float pixelSize, const Rect& box, HAlign h, VAlign v, Color color,
                   float maxWidth, std::vector<DrawQuad>& out, const void* source) const {
     if (!loaded() || pixelSize <= 0) return {};
-    static std::vector<int> glyphs;  // scratch, reused from layout to layout
-    static std::vector<Line> lines;
+    std::vector<int>& glyphs = glyphList_;
+    std::vector<Line>& lines = lines_;
     const Vec2 size = LaidOutLines(text, pixelSize, maxWidth, glyphs, lines);
     if (glyphs.empty()) return {};
     const float s = pixelSize / kBaseSize;
@@ -562,15 +562,15 @@ Vec2 Font::LaidOutLines(std::string_view text, float pixelSize, float maxWidth, 
 
 Vec2 Font::Measure(std::string_view text, float pixelSize, float maxWidth) const {
     if (!loaded() || pixelSize <= 0) return {};
-    static std::vector<int> glyphs;  // scratch, reused from call to call
-    static std::vector<Line> lines;
+    std::vector<int>& glyphs = glyphList_;
+    std::vector<Line>& lines = lines_;
     return LaidOutLines(text, pixelSize, maxWidth, glyphs, lines);
 }
 
 float Font::FitSize(std::string_view text, float pixelSize, Vec2 box, bool wrap, float minSize) const {
     if (!loaded() || pixelSize <= 0 || box.x <= 0 || box.y <= 0) return pixelSize;
-    static std::vector<int> glyphs;  // scratch, reused from call to call
-    static std::vector<Line> lines;
+    std::vector<int>& glyphs = glyphList_;
+    std::vector<Line>& lines = lines_;
     ToGlyphs(text, glyphs);
     if (glyphs.empty()) return pixelSize;
     // The widest word, in base pixels: wrapping never breaks inside a word at the size chosen.

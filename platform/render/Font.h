@@ -102,6 +102,11 @@ private:
     int fallback_ = -1;                            // the '?' glyph
     float ascent_ = 0, descent_ = 0, lineGap_ = 0;  // base pixels
     float sdfSpread_ = 0;
+    // Layout's, Measure's and FitSize's lists, reused from call to call (none calls another while it holds
+    // them): each holds nothing between calls.
+    mutable std::vector<char32_t> codepoints_;
+    mutable std::vector<int> glyphList_;
+    mutable std::vector<Line> lines_;
 };
 
 }  // namespace platform

@@ -61,16 +61,6 @@ Rect ScreenRectOf(const UiLayout& l) {
     return {std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
 }
 
-// The first canvas on each path down from an active object; canvases nested in it belong to it.
-void CollectRootCanvases(const GameObject* o, std::vector<Canvas*>& out) {
-    if (!o->activeSelf() || o->destroying()) return;
-    if (auto* c = o->GetComponent<Canvas>()) {
-        out.push_back(c);
-        return;
-    }
-    for (auto* child : o->children()) CollectRootCanvases(child, out);
-}
-
 }  // namespace
 
 float Canvas::ScaleFactor() const {
@@ -118,29 +108,9 @@ Canvas* UiLayoutPass::RootCanvas(const GameObject& o) {
 
 Canvas* Ui::CanvasOf(const GameObject& object) { return object.GetComponentInParent<Canvas>(); }
 
-const std::vector<Canvas*>& Ui::RootCanvases(const World& w) {
-    static std::vector<Canvas*> canvases;  // reused: the UI is walked every frame
-    canvases.clear();
-    for (const GameObject* r : w.roots()) {
-        if (r->destroying()) continue;
-        CollectRootCanvases(r, canvases);
-    }
-    // Insertion sort: stable, allocation-free, and there are only a few canvases.
-    for (std::size_t i = 1; i < canvases.size(); ++i)
-        for (std::size_t j = i; j > 0 && canvases[j]->sortingOrder < canvases[j - 1]->sortingOrder; --j)
-            std::swap(canvases[j], canvases[j - 1]);
-    return canvases;
-}
-
 void Ui::CanvasGraphics(UiLayoutPass& pass, std::vector<CanvasGraphic>& out) {
     const World& w = pass.world();
-    struct Keyed {
-        CanvasGraphic entry;
-        int canvasOrder;
-        std::uint32_t canvasPlace;
-        std::uint64_t place;
-    };
-    static std::vector<Keyed> keyed;  // scratch: holds nothing between calls
+    std::vector<UiLayoutPass::KeyedGraphic>& keyed = pass.keyed_;
     keyed.clear();
     for (Component* c : w.Enabled(kind::Graphic)) {
         // Its root canvas is the topmost one above it; nothing on the way may be being destroyed.
@@ -148,23 +118,33 @@ void Ui::CanvasGraphics(UiLayoutPass& pass, std::vector<CanvasGraphic>& out) {
         if (!root || !root->enabled()) continue;
         keyed.push_back({{static_cast<Graphic*>(c), root}, root->sortingOrder, w.HierarchyOrder(root->gameObject()), w.HierarchyKey(*c)});
     }
-    std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+    std::sort(keyed.begin(), keyed.end(), [](const UiLayoutPass::KeyedGraphic& a, const UiLayoutPass::KeyedGraphic& b) {
         if (a.canvasOrder != b.canvasOrder) return a.canvasOrder < b.canvasOrder;
         if (a.canvasPlace != b.canvasPlace) return a.canvasPlace < b.canvasPlace;
         return a.place < b.place;
     });
     out.clear();
-    for (const Keyed& k : keyed) out.push_back(k.entry);
+    for (const UiLayoutPass::KeyedGraphic& k : keyed) out.push_back(k.entry);
 }
 
+namespace {
+// The layouts of the ray casts that come without a pass of their own, kept by their world.
+struct RaycastLayouts : UiLayoutPass {};
+UiLayoutPass& RaycastPass() {
+    World& world = World::Current();
+    UiLayoutPass& pass = world.Kept<RaycastLayouts>();
+    pass.Begin(world);
+    return pass;
+}
+}  // namespace
+
 void Ui::RaycastAll(Vec2 p, std::vector<Graphic*>& hits) {
-    static UiLayoutPass pass;
-    pass.Begin(World::Current());
+    UiLayoutPass& pass = RaycastPass();
     RaycastAll(pass, p, hits);
 }
 
 void Ui::RaycastAll(UiLayoutPass& pass, Vec2 p, std::vector<Graphic*>& hits) {
-    static std::vector<CanvasGraphic> drawOrder;  // scratch: holds nothing between calls
+    std::vector<CanvasGraphic>& drawOrder = pass.drawOrder_;
     CanvasGraphics(pass, drawOrder);
     hits.clear();
     for (auto it = drawOrder.rbegin(); it != drawOrder.rend(); ++it) {
@@ -181,20 +161,13 @@ Button* PressedBy(const std::vector<Graphic*>& hits) {
         if (auto* b = o->GetComponent<Button>()) return b->isActiveAndEnabled() && b->interactable ? b : nullptr;
     return nullptr;
 }
-std::vector<Graphic*>& ButtonHits() {
-    static std::vector<Graphic*> hits;  // scratch: holds nothing between calls
-    return hits;
-}
 }  // namespace
 
-Button* Ui::ButtonAt(Vec2 p) {
-    RaycastAll(p, ButtonHits());
-    return PressedBy(ButtonHits());
-}
+Button* Ui::ButtonAt(Vec2 p) { return ButtonAt(RaycastPass(), p); }
 
 Button* Ui::ButtonAt(UiLayoutPass& pass, Vec2 p) {
-    RaycastAll(pass, p, ButtonHits());
-    return PressedBy(ButtonHits());
+    RaycastAll(pass, p, pass.hits_);
+    return PressedBy(pass.hits_);
 }
 
 std::vector<Graphic*> Ui::RaycastAll(Vec2 p) {

@@ -189,8 +189,15 @@ struct UiLayout {
     bool canvasAtOrAbove = false;  // a canvas on the object or above it
 };
 
+// A graphic and its root canvas, an entry of the Ui's drawing-order list.
+struct CanvasGraphic {
+    Graphic* graphic;
+    Canvas* canvas;  // its root canvas
+};
+
 // The layouts of one pass over a scene that does not change during it (a frame's drawing, a ray cast):
 // each object's layout is worked out once, from its parent's, instead of from the top for every graphic.
+// It also holds the lists the Ui calls through it fill and empty, so a warm pass allocates nothing.
 class UiLayoutPass {
 public:
     void Begin(const World& world) { memo_.Begin(world); }
@@ -209,6 +216,18 @@ private:
     };
     const Entry& Of(const GameObject& object);
     HierarchyMemo<Entry> memo_{"UI layouts"};
+
+    // The Ui calls' scratch: each holds nothing between calls.
+    friend class Ui;
+    struct KeyedGraphic {
+        CanvasGraphic entry;
+        int canvasOrder;
+        std::uint32_t canvasPlace;
+        std::uint64_t place;
+    };
+    std::vector<KeyedGraphic> keyed_;          // CanvasGraphics's sort
+    std::vector<CanvasGraphic> drawOrder_;     // RaycastAll's
+    std::vector<Graphic*> hits_;               // ButtonAt's
 };
 
 class Ui {
@@ -228,14 +247,9 @@ public:
     // when that one is active, enabled and interactable; else null.
     static Button* ButtonAt(Vec2 screenPoint);
     static Button* ButtonAt(UiLayoutPass& pass, Vec2 screenPoint);
-    // The canvases at the top of their hierarchies, in drawing order (lowest sorting order first).
-    static const std::vector<Canvas*>& RootCanvases(const World& world);
     // The enabled graphics under enabled root canvases, in drawing order: canvas by canvas as above,
     // each canvas's in hierarchy order. Fills a caller's list from the world's list of graphics.
-    struct CanvasGraphic {
-        Graphic* graphic;
-        Canvas* canvas;  // its root canvas
-    };
+    using CanvasGraphic = platform::CanvasGraphic;
     static void CanvasGraphics(UiLayoutPass& pass, std::vector<CanvasGraphic>& out);
     // The selected UI object (the last clicked button), or null.
     static GameObject* selected();

@@ -663,4 +663,34 @@ TEST_F(WorldTest, KindLookupsFindDerivedClassesAndNotTheirBases) {
     EXPECT_EQ(o->GetComponent<Canvas>(), nullptr);
 }
 
+// What an engine layer keeps for a world (the renderer's sprite order, the ray cast's layouts): one of each
+// type per world, the same one at every ask, and destroyed with its world.
+struct KeptCount {
+    int value = 0;
+};
+struct KeptOther {
+    int value = 0;
+};
+struct KeptWatch {
+    int* destroyed = nullptr;
+    ~KeptWatch() {
+        if (destroyed) ++*destroyed;
+    }
+};
+
+TEST_F(WorldTest, KeptStateIsOnePerTypeAndWorldAndGoesWithItsWorld) {
+    world.Kept<KeptCount>().value = 3;
+    world.Kept<KeptOther>().value = 7;
+    EXPECT_EQ(world.Kept<KeptCount>().value, 3) << "kept between asks, apart from the other type's";
+    EXPECT_EQ(world.Kept<KeptOther>().value, 7);
+
+    auto other = std::make_unique<World>();
+    EXPECT_EQ(other->Kept<KeptCount>().value, 0) << "another world has its own";
+    int destroyed = 0;
+    other->Kept<KeptWatch>().destroyed = &destroyed;
+    other.reset();
+    EXPECT_EQ(destroyed, 1);
+    EXPECT_EQ(world.Kept<KeptCount>().value, 3);
+}
+
 }  // namespace
