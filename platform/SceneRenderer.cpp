@@ -263,8 +263,10 @@ const GameObject* HeldButtonOver(const World& world, const GameObject& o) {
     return nullptr;
 }
 
-// Every canvas's images and texts, canvas by canvas in drawing order, each in hierarchy order.
-void DrawCanvases(const World& world, DrawList& out) {
+// Every canvas's images and texts, canvas by canvas in drawing order, each in hierarchy order. The sprites
+// drawn over the UI go in before the first canvas drawn over every sprite, or after all canvases.
+void DrawCanvases(const World& world, const Camera* cam, const ScreenProjection& project, DrawList& out) {
+    bool spritesOverUi = !cam || !Frame().order.anyOverUi();  // true once drawn, or when there are none
     static std::vector<Ui::CanvasGraphic> graphics;  // reused from frame to frame
     static UiLayoutPass layouts;
     layouts.Begin(world);
@@ -272,7 +274,11 @@ void DrawCanvases(const World& world, DrawList& out) {
     const Canvas* canvas = nullptr;
     float scale = 1;
     const bool anyHeld = !world.ui.pressed.empty();
-    for (const auto& [g, c] : graphics) {
+    for (const auto& [g, c, layer] : graphics) {
+        if (!spritesOverUi && layer->overSprites) {
+            DrawSprites(cam, project, out, true);
+            spritesOverUi = true;
+        }
         if (c != canvas) {
             canvas = c;
             scale = c->ScaleFactor();
@@ -284,6 +290,7 @@ void DrawCanvases(const World& world, DrawList& out) {
         if (anyHeld)
             if (const GameObject* held = HeldButtonOver(world, g->gameObject())) PressQuads(out, first, layouts.ScreenRect(*held));
     }
+    if (!spritesOverUi) DrawSprites(cam, project, out, true);
 }
 
 }  // namespace
@@ -298,8 +305,7 @@ void SceneRenderer::Build(World& world, DrawList& out) {
         project = cam->Projection();
         DrawWorld(world, cam, project, out);
     }
-    DrawCanvases(world, out);
-    if (cam && Frame().order.anyOverUi()) DrawSprites(cam, project, out, true);
+    DrawCanvases(world, cam, project, out);
 }
 
 }  // namespace platform

@@ -26,10 +26,17 @@ public:
     Canvas() { AddKinds(kKind); }
     Vec2 referenceResolution{kScreenWidth, kScreenHeight};
     int sortingOrder = 0;  // canvases draw in this order, lowest first
+    // A canvas inside another canvas's UI is laid out as part of it and, unless it overrides the sorting,
+    // draws with it; overriding, it draws at its own sorting order among all canvases (a dialog over its HUD).
+    bool overrideSorting = false;
+    // Drawn over every sprite, those drawn over the UI too (a dialog over a pickup flying over the HUD).
+    bool overSprites = false;
     template <class V>
     void Reflect(V& v) {
         v("referenceResolution", referenceResolution);
         v("sortingOrder", sortingOrder);
+        v("overrideSorting", overrideSorting);
+        v("overSprites", overSprites);
     }
     float ScaleFactor() const;
 
@@ -200,11 +207,15 @@ public:
     // The topmost canvas on the object or above it; null when there is none or an object on the way is
     // being destroyed.
     Canvas* RootCanvas(const GameObject& object);
+    // The canvas the object draws with: the nearest one on it or above it that overrides the sorting, else
+    // its root canvas; null as RootCanvas is.
+    Canvas* SortingCanvas(const GameObject& object);
 
 private:
     struct Entry {
         UiLayout layout;
         Canvas* rootCanvas = nullptr;
+        Canvas* sortingCanvas = nullptr;
         bool destroying = false;
     };
     const Entry& Of(const GameObject& object);
@@ -230,11 +241,13 @@ public:
     static Button* ButtonAt(UiLayoutPass& pass, Vec2 screenPoint);
     // The canvases at the top of their hierarchies, in drawing order (lowest sorting order first).
     static const std::vector<Canvas*>& RootCanvases(const World& world);
-    // The enabled graphics under enabled root canvases, in drawing order: canvas by canvas as above,
-    // each canvas's in hierarchy order. Fills a caller's list from the world's list of graphics.
+    // The enabled graphics under enabled root canvases, in drawing order: by the canvas each draws with
+    // (its root, or a nested canvas overriding the sorting), those by sorting order then hierarchy, each
+    // canvas's graphics in hierarchy order. Fills a caller's list from the world's list of graphics.
     struct CanvasGraphic {
         Graphic* graphic;
         Canvas* canvas;  // its root canvas
+        Canvas* layer;   // the canvas it draws with (its root's, or a nested one that overrides the sorting)
     };
     static void CanvasGraphics(UiLayoutPass& pass, std::vector<CanvasGraphic>& out);
     // The selected UI object (the last clicked button), or null.
