@@ -2,6 +2,7 @@
 // clear of the HUD they sit beside, and their texts readable at their own size in their boxes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "level/UITutorial.h"
@@ -65,6 +66,46 @@ TEST_F(PlaySceneLayoutTest, OverlayTextsFitTheirBoxesAtTheirOwnSize) {
         const platform::Vec2 size{box.w / k, box.h / k};
         EXPECT_EQ(content->font().FitSize(text.text, text.fontSize, size, text.wrap, text.minFontSize), text.fontSize)
             << "\"" << text.text << "\" shrinks to fit " << size.x << " x " << size.y;
+    }
+}
+
+TEST_F(PlaySceneLayoutTest, OverlayTextsKeepRoomInsideTheirPanels) {
+    // The drawn glyphs, not just the text's box, keep clear of the panel's edge (its frame and a margin).
+    StartLevel(2);
+    StepSeconds(1);
+    Obj("Canvas/HelpTutorial").SetActive(true);
+    Step();
+    Get<UITutorial>("Canvas/HelpTutorial").OnCloseAndNext();
+    for (const char* tip : {"Canvas/GoldenGloveTip", "Canvas/DynamiteTip"}) Obj(tip).SetActive(true);
+    StepSeconds(0.5);  // every panel popped in
+    struct Case {
+        const char* text;
+        const char* panel;
+        float side, edge;  // the least room, in reference units, at the left and right, and at the top and bottom
+    } cases[] = {
+        {"Canvas/HelpTutorial/PageScore/GloveLine", "Canvas/HelpTutorial/PageScore", 60, 40},
+        {"Canvas/HelpTutorial/PageScore/DynamiteLine", "Canvas/HelpTutorial/PageScore", 60, 40},
+        {"Canvas/GoldenGloveTip/Text", "Canvas/GoldenGloveTip", 40, 16},
+        {"Canvas/DynamiteTip/Text", "Canvas/DynamiteTip", 40, 16},
+    };
+    const float k = On("Canvas").h / 1080.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const void* text = &Get<platform::Text>(c.text);
+        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+        for (const platform::DrawQuad& q : world->drawList().quads) {
+            if (q.source != text) continue;
+            for (const platform::DrawVertex& v : q.v) {
+                x0 = std::min(x0, v.x), x1 = std::max(x1, v.x);
+                y0 = std::min(y0, v.y), y1 = std::max(y1, v.y);
+            }
+        }
+        ASSERT_LT(x0, x1) << "drawn";
+        const platform::Rect p = On(c.panel);
+        const float left = (x0 - p.x) / k, right = (p.x + p.w - x1) / k;
+        const float bottom = (y0 - p.y) / k, top = (p.y + p.h - y1) / k;
+        EXPECT_GE(std::min(left, right), c.side) << "left " << left << ", right " << right;
+        EXPECT_GE(std::min(top, bottom), c.edge) << "top " << top << ", bottom " << bottom;
     }
 }
 
