@@ -15,7 +15,7 @@ void FirstTimeTip::Update() {
     const bool watchedShown = w && w->activeInHierarchy();
     if (showing_) {
         // Its subject is gone: the dynamite was used or the glove ran out, so the tip has nothing left to explain.
-        if (!watchedShown) HideTip();
+        if (!watchedShown || Replaced()) HideTip();
         return;
     }
     if (!pending_ || !watchedShown) return;
@@ -25,6 +25,12 @@ void FirstTimeTip::Update() {
     platform::Debug::Log("First-time tip: " + preferenceKey);
     showing_ = true;
     routine_ = StartCoroutine(ShowTip());
+}
+
+bool FirstTimeTip::Replaced() const {
+    for (const auto& r : yieldTo)
+        if (const platform::GameObject* o = r.get(); o && o->activeInHierarchy()) return true;
+    return false;
 }
 
 void FirstTimeTip::HideTip() {

@@ -32,4 +32,14 @@ void UITutorial::OnCloseAndNext() {
 
 void UITutorial::OnCloseUITutorial() { gameObject().SetActive(false); }
 
+// The help shows alone: what it opened from steps aside while it shows and comes back however it closes.
+void UITutorial::OnEnable() {
+    Begin();
+    Show(covers, false);
+}
+
+void UITutorial::OnDisable() {
+    if (auto* c = covers.get(); c && !c->destroying()) c->SetActive(true);
+}
+
 }  // namespace thwackery

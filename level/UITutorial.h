@@ -12,6 +12,7 @@ public:
     platform::Ref<platform::GameObject> score;        // second page
     platform::Ref<platform::GameObject> countdown;    // third page
     platform::Ref<platform::GameObject> nextButton;   // the next arrow, hidden on the last page; may be empty
+    platform::Ref<platform::GameObject> covers;       // hidden while the help shows (the pause menu's panel); may be empty
 
     template <class V>
     void Reflect(V& v) {
@@ -19,6 +20,7 @@ public:
         v("score", score);
         v("countdown", countdown);
         v("nextButton", nextButton);
+        v("covers", covers);
     }
 
     // Shows the first page; runs before the first frame and at every opening.
@@ -29,8 +31,9 @@ public:
     void OnCloseUITutorial();
 
 protected:
-    void OnEnable() override { Begin(); }
+    void OnEnable() override;
     void Start() override { Begin(); }
+    void OnDisable() override;
 };
 
 }  // namespace thwackery

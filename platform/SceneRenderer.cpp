@@ -259,8 +259,11 @@ const GameObject* HeldButtonOver(const World& world, const GameObject& o) {
     return nullptr;
 }
 
-// Every canvas's images and texts, canvas by canvas in drawing order, each in hierarchy order.
-void DrawCanvases(const World& world, RendererState& frame, DrawList& out) {
+// Every canvas's images and texts, canvas by canvas in drawing order, each in hierarchy order. The sprites
+// drawn over the UI go in before the first canvas drawn over every sprite, or after all canvases.
+void DrawCanvases(const World& world, RendererState& frame, const Camera* cam, const ScreenProjection& project,
+                  DrawList& out) {
+    bool spritesOverUi = !cam || !frame.order.anyOverUi();  // true once drawn, or when there are none
     std::vector<Ui::CanvasGraphic>& graphics = frame.graphics;
     UiLayoutPass& layouts = frame.layouts;
     layouts.Begin(world);
@@ -268,7 +271,11 @@ void DrawCanvases(const World& world, RendererState& frame, DrawList& out) {
     const Canvas* canvas = nullptr;
     float scale = 1;
     const bool anyHeld = !world.ui.pressed.empty();
-    for (const auto& [g, c] : graphics) {
+    for (const auto& [g, c, layer] : graphics) {
+        if (!spritesOverUi && layer->overSprites) {
+            DrawSprites(frame, cam, project, out, true);
+            spritesOverUi = true;
+        }
         if (c != canvas) {
             canvas = c;
             scale = c->ScaleFactor();
@@ -280,6 +287,7 @@ void DrawCanvases(const World& world, RendererState& frame, DrawList& out) {
         if (anyHeld)
             if (const GameObject* held = HeldButtonOver(world, g->gameObject())) PressQuads(out, first, layouts.ScreenRect(*held));
     }
+    if (!spritesOverUi) DrawSprites(frame, cam, project, out, true);
 }
 
 }  // namespace
@@ -295,8 +303,7 @@ void SceneRenderer::Build(World& world, DrawList& out) {
         project = cam->Projection();
         DrawWorld(world, frame, cam, project, out);
     }
-    DrawCanvases(world, frame, out);
-    if (cam && frame.order.anyOverUi()) DrawSprites(frame, cam, project, out, true);
+    DrawCanvases(world, frame, cam, project, out);
 }
 
 }  // namespace platform

@@ -94,7 +94,9 @@ const UiLayoutPass::Entry& UiLayoutPass::Of(const GameObject& o) {
         e.layout = LayoutFrom(object, parent ? &parent->layout : nullptr);
         // The topmost canvas on the way down; none counts where an object on the way is being destroyed.
         e.destroying = object.destroying() || (parent && parent->destroying);
-        e.rootCanvas = parent && parent->rootCanvas ? parent->rootCanvas : object.GetComponent<Canvas>();
+        Canvas* own = object.GetComponent<Canvas>();
+        e.rootCanvas = parent && parent->rootCanvas ? parent->rootCanvas : own;
+        e.sortingCanvas = own && (own == e.rootCanvas || own->overrideSorting) ? own : parent ? parent->sortingCanvas : nullptr;
         return e;
     });
 }
@@ -104,6 +106,11 @@ Rect UiLayoutPass::ScreenRect(const GameObject& o) { return ScreenRectOf(Of(o).l
 Canvas* UiLayoutPass::RootCanvas(const GameObject& o) {
     const Entry& e = Of(o);
     return e.destroying ? nullptr : e.rootCanvas;
+}
+
+Canvas* UiLayoutPass::SortingCanvas(const GameObject& o) {
+    const Entry& e = Of(o);
+    return e.destroying ? nullptr : e.sortingCanvas;
 }
 
 Canvas* Ui::CanvasOf(const GameObject& object) { return object.GetComponentInParent<Canvas>(); }
@@ -116,7 +123,10 @@ void Ui::CanvasGraphics(UiLayoutPass& pass, std::vector<CanvasGraphic>& out) {
         // Its root canvas is the topmost one above it; nothing on the way may be being destroyed.
         Canvas* root = pass.RootCanvas(c->gameObject());
         if (!root || !root->enabled()) continue;
-        keyed.push_back({{static_cast<Graphic*>(c), root}, root->sortingOrder, w.HierarchyOrder(root->gameObject()), w.HierarchyKey(*c)});
+        Canvas* layer = pass.SortingCanvas(c->gameObject());
+        if (!layer->enabled()) continue;
+        keyed.push_back({{static_cast<Graphic*>(c), root, layer}, layer->sortingOrder, w.HierarchyOrder(layer->gameObject()),
+                         w.HierarchyKey(*c)});
     }
     std::sort(keyed.begin(), keyed.end(), [](const UiLayoutPass::KeyedGraphic& a, const UiLayoutPass::KeyedGraphic& b) {
         if (a.canvasOrder != b.canvasOrder) return a.canvasOrder < b.canvasOrder;

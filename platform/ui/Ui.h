@@ -26,10 +26,17 @@ public:
     Canvas() { AddKinds(kKind); }
     Vec2 referenceResolution{kScreenWidth, kScreenHeight};
     int sortingOrder = 0;  // canvases draw in this order, lowest first
+    // A canvas inside another canvas's UI is laid out as part of it and, unless it overrides the sorting,
+    // draws with it; overriding, it draws at its own sorting order among all canvases (a dialog over its HUD).
+    bool overrideSorting = false;
+    // Drawn over every sprite, those drawn over the UI too (a dialog over a pickup flying over the HUD).
+    bool overSprites = false;
     template <class V>
     void Reflect(V& v) {
         v("referenceResolution", referenceResolution);
         v("sortingOrder", sortingOrder);
+        v("overrideSorting", overrideSorting);
+        v("overSprites", overSprites);
     }
     float ScaleFactor() const;
 
@@ -193,6 +200,7 @@ struct UiLayout {
 struct CanvasGraphic {
     Graphic* graphic;
     Canvas* canvas;  // its root canvas
+    Canvas* layer;   // the canvas it draws with (its root's, or a nested one that overrides the sorting)
 };
 
 // The layouts of one pass over a scene that does not change during it (a frame's drawing, a ray cast):
@@ -207,11 +215,15 @@ public:
     // The topmost canvas on the object or above it; null when there is none or an object on the way is
     // being destroyed.
     Canvas* RootCanvas(const GameObject& object);
+    // The canvas the object draws with: the nearest one on it or above it that overrides the sorting, else
+    // its root canvas; null as RootCanvas is.
+    Canvas* SortingCanvas(const GameObject& object);
 
 private:
     struct Entry {
         UiLayout layout;
         Canvas* rootCanvas = nullptr;
+        Canvas* sortingCanvas = nullptr;
         bool destroying = false;
     };
     const Entry& Of(const GameObject& object);
@@ -247,8 +259,9 @@ public:
     // when that one is active, enabled and interactable; else null.
     static Button* ButtonAt(Vec2 screenPoint);
     static Button* ButtonAt(UiLayoutPass& pass, Vec2 screenPoint);
-    // The enabled graphics under enabled root canvases, in drawing order: canvas by canvas as above,
-    // each canvas's in hierarchy order. Fills a caller's list from the world's list of graphics.
+    // The enabled graphics under enabled root canvases, in drawing order: by the canvas each draws with
+    // (its root, or a nested canvas overriding the sorting), those by sorting order then hierarchy, each
+    // canvas's graphics in hierarchy order. Fills a caller's list from the world's list of graphics.
     using CanvasGraphic = platform::CanvasGraphic;
     static void CanvasGraphics(UiLayoutPass& pass, std::vector<CanvasGraphic>& out);
     // The selected UI object (the last clicked button), or null.

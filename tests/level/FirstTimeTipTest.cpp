@@ -110,5 +110,44 @@ TEST_F(FirstTimeTipTest, ATipLeavesWithItsSubject) {
     }
 }
 
+TEST_F(FirstTimeTipTest, ANewerTipOrAnnouncementReplacesTheOneShowingInTheSamePlace) {
+    // The dynamite comes while the glove tip shows: its announcement takes the place at once, then its own tip
+    // shows alone. The other way round, the glove's announcement ends the dynamite tip.
+    struct Case {
+        const char* name;
+        bool gloveFirst;
+        const char* older;
+        const char* newer;
+        const char* announcement;
+    } cases[] = {
+        {"the dynamite over the glove tip", true, "Canvas/GoldenGloveTip", "Canvas/DynamiteTip", "Canvas/AnnounceDynamite"},
+        {"the glove over the dynamite tip", false, "Canvas/DynamiteTip", "Canvas/GoldenGloveTip", "Canvas/AnnounceGoldenGlove"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reset();
+        for (const TipCase& t : kTips) platform::Preferences::DeleteKey(t.key);
+        LevelManager& lm = StartLevel(2);
+        Step(3);
+        GoldenGlove* glove = lm.powerUpManager->GetPowerUp<GoldenGlove>(PowerUpType::GoldenGlove);
+        glove->countdownStart = 20;
+        Dynamite* dynamite = lm.powerUpManager->GetPowerUp<Dynamite>(PowerUpType::Dynamite);
+        auto enable = [&](bool gloveNow) { gloveNow ? glove->EnablePowerUp() : dynamite->EnablePowerUp(); };
+        const float delay = Get<FirstTimeTip>("FirstTimeTips/GoldenGlove").delay;
+        enable(c.gloveFirst);
+        Step(2);
+        StepSeconds(delay);
+        ASSERT_TRUE(Obj(c.older).activeSelf());
+        enable(!c.gloveFirst);
+        Step(2);
+        ASSERT_TRUE(Obj(c.announcement).activeInHierarchy());
+        EXPECT_FALSE(Obj(c.older).activeSelf()) << "the older tip gave way to the announcement";
+        StepSeconds(Get<FirstTimeTip>(c.gloveFirst ? "FirstTimeTips/Dynamite" : "FirstTimeTips/GoldenGlove").delay);
+        EXPECT_TRUE(Obj(c.newer).activeSelf());
+        EXPECT_FALSE(Obj(c.older).activeSelf()) << "only one tip in the band";
+        for (const TipCase& t : kTips) platform::Preferences::DeleteKey(t.key);
+    }
+}
+
 }  // namespace
 }  // namespace thwackery::testing

@@ -3,6 +3,8 @@
 #include "level/ReadyGo.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/level/PlayFixture.h"
 
@@ -36,6 +38,27 @@ TEST_F(ReadyGoTest, ALevelWithoutABalloonOpensWithReadyGoAndItsClockRunsFromTheF
     EXPECT_EQ(lm.CurrentCountdown(), countdown - 1);
     StepSeconds(0.5);
     EXPECT_FALSE(Showing()) << "gone within a second and a half";
+}
+
+TEST_F(ReadyGoTest, TheWordsAreGoneBeforeTheFirstMoleComesUp) {
+    for (int level : {2, 36}) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        Reset();
+        StartLevel(level);
+        ASSERT_TRUE(Showing());
+        std::vector<std::pair<const platform::GameObject*, float>> restingMoles;  // each mole and its height at rest
+        for (HoleAndMoleBehavior* hole : world->FindObjectsOfType<HoleAndMoleBehavior>()) {
+            const platform::GameObject* mole = hole->gameObject().Find("MoleContainer/Mole");
+            ASSERT_NE(mole, nullptr);
+            restingMoles.emplace_back(mole, mole->localPosition().y);
+        }
+        ASSERT_FALSE(restingMoles.empty());
+        for (int frame = 0; Showing(); ++frame, Step()) {
+            ASSERT_LT(frame, 2 * kFramesPerSecond) << "the words leave by themselves";
+            for (const auto& [mole, rest] : restingMoles)
+                ASSERT_EQ(mole->localPosition().y, rest) << mole->Path() << " rose at frame " << frame << " under the words";
+        }
+    }
 }
 
 TEST_F(ReadyGoTest, ALevelWithABalloonNeverShowsIt) {

@@ -44,5 +44,34 @@ TEST_F(UITutorialTest, PagesRunInOrderTheLastHasNoNextAndEachOpeningStartsAtTheF
     EXPECT_EQ(Shown(next), "shown");
 }
 
+TEST_F(UITutorialTest, TheHelpShowsAloneAndThePauseMenuComesBackHoweverItCloses) {
+    struct Case {
+        const char* closedBy;
+        bool backKey;
+    } cases[] = {{"its close button", false}, {"the back key", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.closedBy);
+        Reset();
+        LevelManager& lm = StartLevel(2);
+        Step();
+        lm.OnPause();
+        Step();
+        Click("Canvas/PauseMenu/Panel/HelpButton");
+        Step();
+        EXPECT_EQ(Shown("Canvas/HelpTutorial"), "shown");
+        EXPECT_EQ(Shown("Canvas/PauseMenu/Panel"), "hidden") << "no pause panel's frame around the help";
+        EXPECT_EQ(Shown("Canvas/PauseMenu/Shade"), "shown");
+        if (c.backKey) {
+            Back();
+            Step();
+        } else {
+            Click("Canvas/HelpTutorial/CloseButton");
+        }
+        EXPECT_EQ(Shown("Canvas/HelpTutorial"), "hidden");
+        EXPECT_EQ(Shown("Canvas/PauseMenu/Panel"), "shown");
+        EXPECT_TRUE(lm.IsPaused());
+    }
+}
+
 }  // namespace
 }  // namespace thwackery::testing

@@ -288,6 +288,37 @@ TEST_F(SceneRendererUiTest, UiDrawsOverTheWorldInHierarchyOrderAndCanvasOrder) {
     EXPECT_EQ(Drawn(), (std::vector<const void*>{popup})) << "without a main camera only the UI is drawn";
 }
 
+TEST_F(SceneRendererUiTest, ANestedCanvasOverridingTheSortingDrawsAtItsOwnOrderOverSpritesDrawnOverTheUi) {
+    Image* hud = ImageAt("Hud", canvasObject, {100, 20});
+    GameObject* dialogObject = world.CreateObject("Dialog", canvasObject, true);
+    auto* dialog = dialogObject->AddComponent<Canvas>();
+    Image* shade = ImageAt("Shade", dialogObject, {400, 400});
+    Image* after = ImageAt("After", canvasObject, {10, 10});  // after the dialog in the hierarchy
+    SpriteRenderer* pickup = Sprite("Pickup", 0);
+    pickup->overUi = true;
+    SpriteRenderer* lawn = Sprite("Lawn", 0);
+    struct Case {
+        const char* name;
+        bool overrideSorting, overSprites;
+        int order;
+        std::vector<const void*> drawn;
+    } cases[] = {
+        {"a nested canvas draws with its root", false, true, 10, {lawn, hud, shade, after, pickup}},
+        {"overriding, above its root", true, false, 10, {lawn, hud, after, shade, pickup}},
+        {"overriding, over the sprites drawn over the UI", true, true, 10, {lawn, hud, after, pickup, shade}},
+        {"overriding, below its root", true, true, -1, {lawn, pickup, shade, hud, after}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialog->overrideSorting = c.overrideSorting;
+        dialog->overSprites = c.overSprites;
+        dialog->sortingOrder = c.order;
+        EXPECT_EQ(Drawn(), c.drawn);
+    }
+    dialog->SetEnabled(false);
+    EXPECT_EQ(Drawn(), (std::vector<const void*>{lawn, hud, after, pickup})) << "a disabled canvas overriding the sorting draws nothing";
+}
+
 TEST_F(SceneRendererUiTest, ImageFillAndAspectShapeItsQuad) {
     Image* bar = ImageAt("Bar", canvasObject, {400, 100});
     bar->sprite = &sprite;  // 100 x 50 pixels
