@@ -62,8 +62,20 @@ void BannerAds::OnActiveSceneChanged(const std::string& sceneName) {
         ApplyBannerRule(sceneName);
 }
 
+void BannerAds::DialogShown() {
+    if (++dialogsOpen_ == 1) Adverts::Service().HideBanner(false);
+}
+
+void BannerAds::DialogHidden(bool reapply) {
+    if (dialogsOpen_ > 0) --dialogsOpen_;
+    if (dialogsOpen_ == 0 && reapply && ruleApplied_ && !gameObject().destroying() &&
+        Adverts::Service().IsReady(placementId))
+        ApplyBannerRule(world().activeSceneName());
+}
+
 void BannerAds::ApplyBannerRule(const std::string& sceneName) {
-    if (IsExcluded(sceneName))
+    ruleApplied_ = true;
+    if (IsExcluded(sceneName) || dialogsOpen_ > 0)
         Adverts::Service().HideBanner(false);
     else
         Adverts::Service().ShowBanner(placementId);

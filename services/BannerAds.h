@@ -31,6 +31,12 @@ public:
     // Whether the scene's name matches an entry of excludedScenes, ignoring letter case.
     bool IsExcluded(const std::string& sceneName) const;
 
+    // A modal dialog opened or closed (HidesBanner): the banner hides while any is open. On the last one's
+    // close the banner rule applies again when reapply is set and the banner was up before.
+    void DialogShown();
+    void DialogHidden(bool reapply);
+    int dialogsOpen() const { return dialogsOpen_; }
+
 protected:
     void Awake() override;
     void Start() override;
@@ -41,6 +47,8 @@ private:
     void OnActiveSceneChanged(const std::string& sceneName);
     void ApplyBannerRule(const std::string& sceneName);
     int sceneToken_ = 0;
+    int dialogsOpen_ = 0;      // modal dialogs showing now
+    bool ruleApplied_ = false;  // the banner rule has run once the banner was ready
 };
 
 }  // namespace thwackery

@@ -9,33 +9,20 @@
 #include "platform/services/HouseAdverts.h"
 #include "platform/core/Time.h"
 #include "progression/LevelEndsManager.h"
-#include "tests/level/PlayFixture.h"
+#include "tests/services/HouseAdvertsFixture.h"
 
 namespace thwackery::testing {
 namespace {
 
 using Scenes = SceneManagerWithParameters;
 
-class HouseAdvertsInPlay : public PlayFixture {
+class HouseAdvertsInPlay : public HouseAdvertsFixture {
 protected:
-    void SetUp() override {
-        PlayFixture::SetUp();
-        auto service = std::make_unique<platform::HouseAdverts>();
-        house = service.get();
-        platform::Adverts::SetService(std::move(service));
-    }
-    void TearDown() override {
-        PlayFixture::TearDown();
-        platform::Adverts::SetService(nullptr);
-    }
 
     // Opens the results screen of a level's end, with an interstitial after every won level, and waits
     // until the house adverts have loaded.
     void OpenResults(int level, int score, int punchesLeft, int countdown) {
-        Scenes::SetParam("currentLevel", std::to_string(level));
-        Scenes::SetParam("levelScore", std::to_string(score));
-        Scenes::SetParam("punchesLeft", std::to_string(punchesLeft));
-        Scenes::SetParam("currentCountdown", std::to_string(countdown));
+        SetResultsParams(level, score, punchesLeft, countdown);
         settings.showAdEveryXLevels = 1;
         world->LoadSceneNow("LevelEndsScene");
         world->FindObjectOfType<LevelEndsManager>()->gameSettings = &settings;
@@ -69,8 +56,6 @@ protected:
         return out;
     }
     int T1(int level) const { return levels.Single(level).GetTargetScore(); }
-
-    platform::HouseAdverts* house = nullptr;
 };
 
 TEST_F(HouseAdvertsInPlay, ARewardedAdvertTakesTheBackKeyAndClosesOnItOnceItsCloseButtonShows) {
