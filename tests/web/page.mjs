@@ -158,22 +158,14 @@ export class GamePage {
     await this.page.goBack();
   }
 
-  // A game-area point (pixels at the device's ratio, origin bottom-left) in CSS pixels of the page: the same
-  // 16:9 letterbox as the game's own (platform/gl/Letterbox.cpp). The page's size is asked once: the context's
-  // viewport stays, and a touch is one round trip less behind the frame it was aimed in.
+  // A screen point (pixels at the device's ratio, origin bottom-left) in CSS pixels of the page: the game's screen
+  // is the whole canvas, whose backing store is its CSS size times the ratio (platform/web/WebBackend.cpp). The
+  // page's size is asked once: the context's viewport stays, and a touch is one round trip less behind the frame
+  // it was aimed in.
   async toPage(gx, gy) {
     const [cssW, cssH, ratio] = (this.view ??= await this.page.evaluate(() => [innerWidth, innerHeight, devicePixelRatio]));
     const dw = Math.max(1, Math.round(cssW * ratio)), dh = Math.max(1, Math.round(cssH * ratio));
-    let w, h;
-    if (dw * 9 > dh * 16) {
-      h = dh;
-      w = Math.floor((dh * 16 + 4) / 9);
-    } else {
-      w = dw;
-      h = Math.floor((dw * 9 + 8) / 16);
-    }
-    const left = Math.floor((dw - w) / 2), bottom = Math.floor((dh - h) / 2);
-    return { x: ((left + gx) * cssW) / dw, y: cssH - ((bottom + gy) * cssH) / dh };
+    return { x: (gx * cssW) / dw, y: cssH - (gy * cssH) / dh };
   }
 
   async touchAt(x, y) {
