@@ -3,7 +3,7 @@
 skipped, the title (its back key, and "No" to the question whether to quit), the level grid, level 1 (its tutorial
 balloon closed), the pause menu, and out of the level to the grid again. Every step is a mouse click or key that
 xdotool sends through the X server to the window, so it goes the whole way a player's click goes (SDL, the
-letterbox, the UI's raycast).
+window's map into its drawable, the UI's raycast).
 
 Before each click the walk waits until the window shows the button: it signals the game (SIGUSR1 with
 THWACKERY_DUMP_ON_SIGNAL=1), which prints its scene dump on stderr after its next frame, and asks again until
@@ -144,16 +144,11 @@ class Game:
         return done.stdout
 
     def to_window(self, gx, gy):
-        """A game-area point (pixels, origin bottom-left) in window coordinates: the game's 16:9 letterbox
-        (platform/gl/Letterbox.cpp) in the window's current size."""
+        """A screen point (pixels, origin bottom-left) in window coordinates: the screen is the window's whole
+        drawable (platform/gl/WindowMap.cpp), the same size as the window here."""
         geometry = dict(line.split("=", 1) for line in self.xdotool("getwindowgeometry", "--shell", self.window).split())
-        dw, dh = max(int(geometry["WIDTH"]), 1), max(int(geometry["HEIGHT"]), 1)
-        if dw * 9 > dh * 16:
-            h, w = dh, (dh * 16 + 4) // 9
-        else:
-            w, h = dw, (dw * 9 + 8) // 16
-        left, bottom = (dw - w) // 2, (dh - h) // 2
-        return round(left + gx), round(dh - (bottom + gy))
+        dh = max(int(geometry["HEIGHT"]), 1)
+        return round(gx), round(dh - gy)
 
     def press(self, key):
         """A key pressed and released in the window (Escape is the system back key)."""
