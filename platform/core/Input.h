@@ -13,6 +13,12 @@ struct PointerEvent {
     float x = 0, y = 0;
 };
 
+// What notches and rounded corners cover along each edge of the screen, in pixels.
+struct ScreenInsets {
+    float left = 0, right = 0, top = 0, bottom = 0;
+    constexpr bool operator==(const ScreenInsets&) const = default;
+};
+
 struct RawInput {
     std::vector<PointerEvent> pointers;  // in the order they happened
     bool backPressed = false;            // the system back key (Escape on the desktop) went down
@@ -20,6 +26,7 @@ struct RawInput {
     bool appResumed = false;             // the app came back
     bool quit = false;                   // the user closed the app
     int screenW = 0, screenH = 0;        // drawable size in pixels; 0 keeps the previous size
+    ScreenInsets safeInsets{};           // the screen's cut-outs this frame; none by default
 
     // Empties it for the next frame, keeping the pointer list's memory: a frame's events then allocate nothing
     // once a frame has held as many.

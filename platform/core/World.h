@@ -158,6 +158,10 @@ public:
     int screenWidth() const { return screenW_; }
     int screenHeight() const { return screenH_; }
     void SetScreenSize(int w, int h);
+    // The device's safe area in screen pixels (origin bottom-left): the screen less its insets. An inset is
+    // taken as 0 when negative or not a number, and insets never leave less than a pixel each way.
+    Rect safeRect() const;
+    void SetSafeInsets(ScreenInsets insets) { safeInsets_ = insets; }
 
     // Scenes: a load request is carried out at the end of the frame by the scene builder.
     using SceneBuilder = std::function<void(World&, const std::string& name)>;
@@ -270,6 +274,7 @@ private:
     TimeState time_;
     InputState input_;
     int screenW_ = kScreenWidth, screenH_ = kScreenHeight;
+    ScreenInsets safeInsets_;
     DrawList drawList_;
 
     SceneBuilder sceneBuilder_;

@@ -11,6 +11,7 @@ void World::BeginFrame(const RawInput& raw, double realDelta) {
 
     // Input for the frame.
     SetScreenSize(raw.screenW, raw.screenH);
+    SetSafeInsets(raw.safeInsets);
     input_.BeginFrame(raw);
     if (raw.quit) quitRequested = true;
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/core/Constants.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 
@@ -28,11 +29,19 @@ float Camera::aspect() const {
     return static_cast<float>(w.screenWidth()) / static_cast<float>(w.screenHeight());
 }
 
+float Camera::HalfHeight() const {
+    const float authored = orthographic ? orthographicSize : std::tan(fieldOfView * 0.5f * kPi / 180.0f);
+    // A screen narrower than the reference sees the reference's full width, and more height instead.
+    constexpr float kReferenceAspect = static_cast<float>(kScreenWidth) / static_cast<float>(kScreenHeight);
+    const float a = aspect();
+    return a < kReferenceAspect ? authored * (kReferenceAspect / a) : authored;
+}
+
 Vec2 Camera::ViewOffset(Vec2 screen) const {
     const World& w = gameObject().world();
     float nx = 2.0f * screen.x / static_cast<float>(w.screenWidth()) - 1.0f;
     float ny = 2.0f * screen.y / static_cast<float>(w.screenHeight()) - 1.0f;
-    float halfH = orthographic ? orthographicSize : std::tan(fieldOfView * 0.5f * kPi / 180.0f);
+    float halfH = HalfHeight();
     return {nx * halfH * aspect(), ny * halfH};
 }
 
@@ -47,7 +56,7 @@ ScreenProjection Camera::Projection() const {
     const World& w = gameObject().world();
     ScreenProjection p;
     p.cam = gameObject().position();
-    p.halfH = orthographic ? orthographicSize : std::tan(fieldOfView * 0.5f * kPi / 180.0f);
+    p.halfH = HalfHeight();
     p.halfW = p.halfH * aspect();
     p.screenW = static_cast<float>(w.screenWidth());
     p.screenH = static_cast<float>(w.screenHeight());

@@ -1,5 +1,6 @@
 // Camera: the main camera. Perspective (looking along +z from its position) or orthographic; converts
-// screen points (pixels, origin bottom-left) to world points and makes rays with the pinhole maths.
+// screen points (pixels, origin bottom-left) to world points and makes rays with the pinhole maths. Its aspect
+// is the screen's.
 #pragma once
 #include "platform/core/Component.h"
 #include "platform/core/DrawList.h"
@@ -62,6 +63,11 @@ public:
     Vec3 WorldToScreenPoint(Vec3 world) const;
     ScreenProjection Projection() const;
     Ray ScreenPointToRay(Vec2 screen) const;
+
+    // Half the view's height at distance 1 (perspective) or in units (orthographic). The authored field of view
+    // or size is vertical; on a screen narrower than the reference proportions (16:9) the view keeps the
+    // reference's width instead, so what is laid out for the reference stays in view on every screen.
+    float HalfHeight() const;
 
 private:
     // Offsets of a screen point on the plane at distance 1 (perspective) or in units (orthographic).

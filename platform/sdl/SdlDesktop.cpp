@@ -1,4 +1,4 @@
-// SdlDesktop: SDL2 window and GL ES 2 context, the frame loop, letterboxing and the fullscreen toggle.
+// SdlDesktop: SDL2 window and GL ES 2 context, the frame loop over the whole drawable and the fullscreen toggle.
 #include "platform/sdl/SdlDesktop.h"
 
 #include <SDL.h>
@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "platform/gl/GlRenderer.h"
-#include "platform/gl/Letterbox.h"
+#include "platform/gl/WindowMap.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/FrameCapture.h"
 #include "platform/sdl/FrameStats.h"
@@ -40,11 +40,11 @@ struct SdlDesktop::State {
         }
     }
 
-    Letterbox CurrentLetterbox() const {
+    WindowMap CurrentWindowMap() const {
         int ww = 0, wh = 0, dw = 0, dh = 0;
         SDL_GetWindowSize(window, &ww, &wh);
         SDL_GL_GetDrawableSize(window, &dw, &dh);
-        return Letterbox::Fit(ww, wh, dw, dh);
+        return WindowMap::Fit(ww, wh, dw, dh);
     }
 };
 
@@ -109,18 +109,18 @@ int SdlDesktop::lastDrawCalls() const { return state_->renderer.lastDrawCalls();
 
 bool SdlDesktop::isOpen() const { return state_->window != nullptr; }
 
-int SdlDesktop::screenWidth() const { return state_->window ? state_->CurrentLetterbox().w() : 0; }
-int SdlDesktop::screenHeight() const { return state_->window ? state_->CurrentLetterbox().h() : 0; }
+int SdlDesktop::screenWidth() const { return state_->window ? state_->CurrentWindowMap().w() : 0; }
+int SdlDesktop::screenHeight() const { return state_->window ? state_->CurrentWindowMap().h() : 0; }
 
 bool SdlDesktop::NextFrame(RawInput& input, double& dt) {
     State& s = *state_;
     if (!s.window || s.statsEnded) return false;
     // A minimised window may not wait for vsync; do not spin while nobody can see it.
     if (s.input.paused()) SDL_Delay(10);
-    s.input.BeginFrame(s.CurrentLetterbox());
+    s.input.BeginFrame(s.CurrentWindowMap());
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
-        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) s.input.SetLetterbox(s.CurrentLetterbox());
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) s.input.SetWindowMap(s.CurrentWindowMap());
         s.input.Handle(event);
     }
     if (s.input.fullscreenToggled()) s.ToggleFullscreen();
@@ -134,7 +134,7 @@ bool SdlDesktop::NextFrame(RawInput& input, double& dt) {
 
 void SdlDesktop::Present(const DrawList& list, const Atlas& atlas, const Font& font) {
     State& s = *state_;
-    const Letterbox box = s.CurrentLetterbox();
+    const WindowMap box = s.CurrentWindowMap();
     s.renderer.SetTarget(box.drawableW(), box.drawableH(), {box.x(), box.y(), box.w(), box.h()});
     s.renderer.Render(list, atlas, font);
     if (s.capture.on() && s.stats.inWindow()) s.capture.Record(s.renderer, atlas, font);

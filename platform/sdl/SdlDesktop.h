@@ -1,5 +1,5 @@
 // SdlDesktop: the desktop back end: an SDL2 window with a GL ES 2 context drawn through GlRenderer,
-// letterboxed to 16:9, with the fullscreen toggle, SDL input and the SDL audio device.
+// filling the whole drawable at any size, with the fullscreen toggle, SDL input and the SDL audio device.
 #pragma once
 #include <memory>
 #include <string>
@@ -34,7 +34,7 @@ public:
     int screenHeight() const override;
     // The window's events since the last frame, and the seconds since it.
     bool NextFrame(RawInput& input, double& dt) override;
-    // Draws letterboxed and swaps buffers.
+    // Draws over the whole drawable and swaps buffers.
     void Present(const DrawList& list, const Atlas& atlas, const Font& font) override;
     // Keeps the audio device's queue filled from the mixer.
     void OutputAudio(Mixer& mixer, double dt) override;

@@ -1,4 +1,4 @@
-// SdlInput: SDL events to RawInput, with the mouse as touch 0 and the game area letterboxed in the window.
+// SdlInput: SDL events to RawInput, with the mouse as touch 0, in the window's drawable pixels.
 #include "platform/sdl/SdlInput.h"
 
 #include <SDL.h>
@@ -7,13 +7,13 @@
 
 namespace platform {
 
-void SdlInput::BeginFrame(const Letterbox& box) {
+void SdlInput::BeginFrame(const WindowMap& box) {
     input_.Clear();
     fullscreenToggled_ = false;
-    SetLetterbox(box);
+    SetWindowMap(box);
 }
 
-void SdlInput::SetLetterbox(const Letterbox& box) {
+void SdlInput::SetWindowMap(const WindowMap& box) {
     box_ = box;
     input_.screenW = box.w();
     input_.screenH = box.h();

@@ -4,21 +4,21 @@
 #include <vector>
 
 #include "platform/core/Input.h"
-#include "platform/gl/Letterbox.h"
+#include "platform/gl/WindowMap.h"
 
 union SDL_Event;
 
 namespace platform {
 
-// Positions are game-area pixels, origin bottom-left. A touch or click that starts on a letterbox bar is ignored
-// until it ends; one that starts on the game area and drags onto a bar is clamped to the area's edge.
+// Positions are screen pixels (the window's whole drawable), origin bottom-left. A touch or click that starts off
+// the drawable is ignored until it ends; one that starts on it and drags off is clamped to its edge.
 // The left mouse button is pointer 0; touchscreen fingers get the smallest free id from 1 for as long as they touch.
 class SdlInput {
 public:
-    // Starts a frame: clears the previous frame's events and notes the game area's current place.
-    void BeginFrame(const Letterbox& box);
+    // Starts a frame: clears the previous frame's events and notes the window's current size.
+    void BeginFrame(const WindowMap& box);
     // The window changed size in the middle of a frame's events.
-    void SetLetterbox(const Letterbox& box);
+    void SetWindowMap(const WindowMap& box);
     void Handle(const SDL_Event& event);
 
     const RawInput& input() const { return input_; }
@@ -40,7 +40,7 @@ private:
     void Resume();
 
     RawInput input_;
-    Letterbox box_;
+    WindowMap box_;
     std::vector<Finger> fingers_;  // touches that began on the game area and have not ended
     bool mouseDown_ = false;       // the left button went down on the game area and is held
     Vec2 mouseLast_;

@@ -7,15 +7,38 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
+#include "platform/ui/ScreenFrame.h"
 
 namespace platform {
 namespace {
+
+// One axis of a child's bleed: a stretched child's edge that lies on the parent's edge moves out to the
+// parent's bleed edge; anything else keeps its own span.
+void BleedAxis(float aMin, float aMax, float lo, float len, float parentLo, float parentLen, float parentBleedLo,
+               float parentBleedLen, float& outLo, float& outLen) {
+    constexpr float kOnEdge = 0.01f;  // reference units
+    float from = lo, to = lo + len;
+    if (aMin == 0 && aMax == 1) {  // only where the parent has a margin, so a frame that fills the screen moves nothing
+        const float parentHi = parentLo + parentLen, parentBleedHi = parentBleedLo + parentBleedLen;
+        if (parentBleedLo != parentLo && std::fabs(from - parentLo) < kOnEdge) from = parentBleedLo;
+        if (parentBleedHi != parentHi && std::fabs(to - parentHi) < kOnEdge) to = parentBleedHi;
+    }
+    outLo = from;
+    outLen = to - from;
+}
+
+Rect Bleed(const RectTransform& rt, Rect r, const UiLayout& p) {
+    Rect b = r;
+    BleedAxis(rt.anchorMin.x, rt.anchorMax.x, r.x, r.w, p.local.x, p.local.w, p.bleed.x, p.bleed.w, b.x, b.w);
+    BleedAxis(rt.anchorMin.y, rt.anchorMax.y, r.y, r.h, p.local.y, p.local.h, p.bleed.y, p.bleed.h, b.y, b.h);
+    return b;
+}
 
 // A child's layout inside its parent's.
 UiLayout ChildLayout(const GameObject& o, const UiLayout& p) {
     const RectTransform& rt = o.rect;
     Rect pr = p.local;
-    if (!o.isUI()) return {pr, p.sx, p.sy, p.ox, p.oy, p.canvasAtOrAbove};
+    if (!o.isUI()) return {pr, p.sx, p.sy, p.ox, p.oy, p.canvasAtOrAbove, p.bleed};
     Vec2 aMin{pr.x + pr.w * rt.anchorMin.x, pr.y + pr.h * rt.anchorMin.y};
     Vec2 aMax{pr.x + pr.w * rt.anchorMax.x, pr.y + pr.h * rt.anchorMax.y};
     Vec2 size{aMax.x - aMin.x + rt.size.x, aMax.y - aMin.y + rt.size.y};
@@ -25,7 +48,7 @@ UiLayout ChildLayout(const GameObject& o, const UiLayout& p) {
     // Own scale about the pivot, composed onto the parent's mapping.
     const Vec3 s = o.localScale();
     const float ownOx = pivotPos.x * (1 - s.x), ownOy = pivotPos.y * (1 - s.y);
-    return {r, p.sx * s.x, p.sy * s.y, p.sx * ownOx + p.ox, p.sy * ownOy + p.oy, p.canvasAtOrAbove};
+    return {r, p.sx * s.x, p.sy * s.y, p.sx * ownOx + p.ox, p.sy * ownOy + p.oy, p.canvasAtOrAbove, Bleed(rt, r, p)};
 }
 
 // An object's layout from its parent's (null at the top of the scene). A canvas that is not inside another
@@ -39,9 +62,10 @@ UiLayout LayoutFrom(const GameObject& o, const UiLayout* parent) {
         const float width = static_cast<float>(w.screenWidth()), height = static_cast<float>(w.screenHeight());
         if (canvas) {
             const float s = canvas->ScaleFactor();
-            return {{0, 0, width / s, height / s}, s, s, 0, 0, true};
+            const Rect f = canvas->Frame();
+            return {{f.x / s, f.y / s, f.w / s, f.h / s}, s, s, 0, 0, true, {0, 0, width / s, height / s}};
         }
-        return {{0, 0, width, height}, 1, 1, 0, 0, canvasAbove};
+        return {{0, 0, width, height}, 1, 1, 0, 0, canvasAbove, {0, 0, width, height}};
     }
     UiLayout l = ChildLayout(o, *parent);
     l.canvasAtOrAbove = canvasAbove || canvas;
@@ -56,23 +80,33 @@ UiLayout LayoutOf(const GameObject& o) {
 }
 
 Rect ScreenRectOf(const UiLayout& l) {
-    const Vec2 a{l.local.x * l.sx + l.ox, l.local.y * l.sy + l.oy};
-    const Vec2 b{(l.local.x + l.local.w) * l.sx + l.ox, (l.local.y + l.local.h) * l.sy + l.oy};
+    const Rect& r = l.bleed;
+    const Vec2 a{r.x * l.sx + l.ox, r.y * l.sy + l.oy};
+    const Vec2 b{(r.x + r.w) * l.sx + l.ox, (r.y + r.h) * l.sy + l.oy};
     return {std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
 }
 
 }  // namespace
 
+void Canvas::Refit() const {
+    const Rect safe = gameObject().world().safeRect();
+    const float key[6] = {safe.x, safe.y, safe.w, safe.h, referenceResolution.x, referenceResolution.y};
+    if (std::equal(key, key + 6, fitFor_)) return;
+    std::copy(key, key + 6, fitFor_);
+    frame_ = FitReference(safe, referenceResolution);
+    const bool sized = referenceResolution.x > 0 && referenceResolution.y > 0;
+    scale_ = sized ? std::min(frame_.w / referenceResolution.x, frame_.h / referenceResolution.y) : 1.0f;
+    if (!(scale_ > 0)) scale_ = 1;
+}
+
 float Canvas::ScaleFactor() const {
-    const World& w = gameObject().world();
-    const float key[4] = {static_cast<float>(w.screenWidth()), static_cast<float>(w.screenHeight()), referenceResolution.x,
-                          referenceResolution.y};
-    if (std::equal(key, key + 4, scaleFor_)) return scale_;
-    std::copy(key, key + 4, scaleFor_);
-    float lw = std::log2(static_cast<float>(w.screenWidth()) / referenceResolution.x);
-    float lh = std::log2(static_cast<float>(w.screenHeight()) / referenceResolution.y);
-    scale_ = std::exp2((lw + lh) * 0.5f);
+    Refit();
     return scale_;
+}
+
+Rect Canvas::Frame() const {
+    Refit();
+    return frame_;
 }
 
 void Text::SetNumber(long long value) {

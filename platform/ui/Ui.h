@@ -18,7 +18,8 @@ namespace platform {
 class GameObject;
 class World;
 
-// Maps a reference resolution onto the screen (scale with screen size, matching width and height halfway).
+// Maps a reference resolution onto the screen: its UI is laid out in the frame, the largest rectangle of the
+// reference's proportions centred in the screen's safe area, so the whole reference area is always shown.
 class Canvas : public Component {
 public:
     static constexpr ComponentKinds kKind = kind::Canvas;
@@ -38,11 +39,16 @@ public:
         v("overrideSorting", overrideSorting);
         v("overSprites", overSprites);
     }
+    // Screen pixels per reference unit: the frame's size over the reference resolution.
     float ScaleFactor() const;
+    // The frame in screen pixels, origin bottom-left.
+    Rect Frame() const;
 
 private:
-    // The last factor and what it was worked out from: the screen and reference sizes seldom change.
-    mutable float scaleFor_[4] = {0, 0, 0, 0};
+    void Refit() const;
+    // The last frame and factor and what they were worked out from: the safe area and reference seldom change.
+    mutable float fitFor_[6] = {0, 0, 0, 0, 0, 0};
+    mutable Rect frame_;
     mutable float scale_ = 1;
 };
 
@@ -191,9 +197,13 @@ private:
 // An object's UI layout: its rectangle in canvas units in its parent's unscaled space, and the mapping from
 // its own unscaled space to screen pixels (x * sx + ox, y * sy + oy).
 struct UiLayout {
-    Rect local;
+    Rect local;  // where the object's children are laid out
     float sx = 1, sy = 1, ox = 0, oy = 0;
     bool canvasAtOrAbove = false;  // a canvas on the object or above it
+    // Where the object is drawn and hit, in the same units: its rectangle, with each stretched edge that lies on
+    // its parent's edge carried out to the parent's bleed edge. A canvas's bleed is the whole screen, so
+    // backdrops and shades reach past the reference area to the screen's edges.
+    Rect bleed;
 };
 
 // A graphic and its root canvas, an entry of the Ui's drawing-order list.

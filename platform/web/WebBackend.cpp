@@ -11,7 +11,7 @@
 
 #include "platform/audio/Mixer.h"
 #include "platform/gl/GlRenderer.h"
-#include "platform/gl/Letterbox.h"
+#include "platform/gl/WindowMap.h"
 #include "platform/web/WebAudio.h"
 #include "platform/web/WebInput.h"
 #include "platform/web/WebStorage.h"
@@ -31,6 +31,18 @@ EM_JS(int, thw_web_upright, (), {
     return query.matches ? 1 : 0;
 });
 
+// The page's safe-area insets in CSS pixels (left, right, top, bottom), from its probe element's padding.
+EM_JS(void, thw_web_safe_insets, (float* out), {
+    const probe = Module.safeProbe || (Module.safeProbe = document.getElementById("safe-probe"));
+    const style = probe ? getComputedStyle(probe) : null;
+    const px = (v) => Math.max(0, parseFloat(v) || 0);
+    const base = out >> 2;
+    HEAPF32[base] = style ? px(style.paddingLeft) : 0;
+    HEAPF32[base + 1] = style ? px(style.paddingRight) : 0;
+    HEAPF32[base + 2] = style ? px(style.paddingTop) : 0;
+    HEAPF32[base + 3] = style ? px(style.paddingBottom) : 0;
+});
+
 namespace platform {
 
 struct WebBackend::State {
@@ -38,7 +50,8 @@ struct WebBackend::State {
     GlRenderer renderer;
     WebInput input;
     WebAudio audio;
-    Letterbox box = Letterbox::Fit(1, 1, 1, 1);
+    WindowMap box = WindowMap::Fit(1, 1, 1, 1);
+    ScreenInsets insets;  // the page's safe-area insets in screen pixels
     std::function<bool()> frame;
     std::vector<float> scratch;  // audio mixed before the first touch, dropped
     double previousMs = 0;
@@ -46,7 +59,7 @@ struct WebBackend::State {
     bool hidden = false;   // the page is hidden (another tab, the phone's home screen)
     bool upright = false;  // the phone is held upright and the page asks for it to be turned
 
-    // The canvas's backing store follows its CSS size times the pixel ratio; the letterbox follows both.
+    // The canvas's backing store follows its CSS size times the pixel ratio; the screen is all of it.
     void Fit() {
         double cssW = 0, cssH = 0;
         emscripten_get_element_css_size(kCanvas, &cssW, &cssH);
@@ -54,8 +67,12 @@ struct WebBackend::State {
         const int w = std::max(1, static_cast<int>(std::lround(cssW * ratio)));
         const int h = std::max(1, static_cast<int>(std::lround(cssH * ratio)));
         if (w != box.drawableW() || h != box.drawableH()) emscripten_set_canvas_element_size(kCanvas, w, h);
-        box = Letterbox::Fit(static_cast<int>(std::lround(cssW)), static_cast<int>(std::lround(cssH)), w, h);
-        input.SetLetterbox(box);
+        box = WindowMap::Fit(static_cast<int>(std::lround(cssW)), static_cast<int>(std::lround(cssH)), w, h);
+        input.SetWindowMap(box);
+        float css[4] = {0, 0, 0, 0};
+        thw_web_safe_insets(css);
+        const float sx = cssW > 0 ? static_cast<float>(w / cssW) : 1.0f, sy = cssH > 0 ? static_cast<float>(h / cssH) : 1.0f;
+        insets = {css[0] * sx, css[1] * sx, css[2] * sy, css[3] * sy};
     }
 
     // One animation frame. While the page is away no frame runs, so no game time passes.
@@ -165,11 +182,12 @@ bool WebBackend::NextFrame(RawInput& input, double& dt) {
     s.previousMs = now;
     s.Fit();
     input = s.input.TakeFrame();
+    input.safeInsets = s.insets;
     return true;
 }
 
 void WebBackend::Present(const DrawList& list, const Atlas& atlas, const Font& font) {
-    const Letterbox& box = state_->box;
+    const WindowMap& box = state_->box;
     state_->renderer.SetTarget(box.drawableW(), box.drawableH(), {box.x(), box.y(), box.w(), box.h()});
     state_->renderer.Render(list, atlas, font);
 }

@@ -1,5 +1,5 @@
-// WebBackend: the browser back end: the page's canvas with a WebGL 1 context drawn through GlRenderer, letterboxed
-// to 16:9 at the device's pixel ratio, the page's touch, mouse, key and visibility events, and Web Audio.
+// WebBackend: the browser back end: the page's canvas with a WebGL 1 context drawn through GlRenderer over all of it
+// at the device's pixel ratio, the page's safe-area insets, the page's touch, mouse, key and visibility events, and Web Audio.
 #pragma once
 #include <memory>
 #include <string>

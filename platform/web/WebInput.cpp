@@ -96,7 +96,7 @@ void WebInput::Install(const char* canvas) {
 
 void WebInput::Ended() { thw_web_history_ended(); }
 
-void WebInput::SetLetterbox(const Letterbox& box) { box_ = box; }
+void WebInput::SetWindowMap(const WindowMap& box) { box_ = box; }
 
 RawInput WebInput::TakeFrame() {
     RawInput frame = std::move(input_);

@@ -3,23 +3,22 @@
 #include <vector>
 
 #include "platform/core/Input.h"
-#include "platform/gl/Letterbox.h"
+#include "platform/gl/WindowMap.h"
 
 namespace platform {
 
-// Positions are game-area pixels, origin bottom-left, at the device's pixel ratio. A touch or click that starts on
-// a letterbox bar is ignored until it ends; one that starts on the game area and drags onto a bar is clamped to the
-// area's edge. The mouse is pointer 0; fingers get the smallest free id from 1 while they touch.
+// Positions are screen pixels (the whole canvas), origin bottom-left, at the device's pixel ratio. A touch or click
+// that starts off the canvas is ignored until it ends; one that starts on it and drags off is clamped to its edge. The mouse is pointer 0; fingers get the smallest free id from 1 while they touch.
 // Events arrive between frames; TakeFrame hands over what gathered since the previous frame.
 class WebInput {
 public:
     // Listens on the canvas (touch and mouse), the window (keys) and the history. Visibility comes from the host.
     void Install(const char* canvasSelector);
-    void SetLetterbox(const Letterbox& box);
+    void SetWindowMap(const WindowMap& box);
     // The game has ended: the back step is the browser's again, and leaves the page.
     void Ended();
 
-    // Everything since the previous call, with the game area's size; clears it for the next frame.
+    // Everything since the previous call, with the screen's size; clears it for the next frame.
     RawInput TakeFrame();
     bool hidden() const { return hidden_; }
 
@@ -39,7 +38,7 @@ private:
     void Pointer(PointerEvent::Kind kind, long id, Vec2 p) { input_.pointers.push_back({kind, id, p.x, p.y}); }
 
     RawInput input_;
-    Letterbox box_;
+    WindowMap box_;
     std::vector<Finger> fingers_;
     bool mouseDown_ = false;
     Vec2 mouseLast_;

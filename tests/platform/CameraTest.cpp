@@ -54,8 +54,30 @@ TEST_F(CameraTest, PerspectiveScreenPointsMapThroughThePinhole) {
 }
 
 TEST_F(CameraTest, MappingFollowsTheScreenShapeAndTheCamerasWorldPosition) {
-    world.SetScreenSize(1080, 1080);
-    ExpectNear(camera->ScreenToWorldPoint({1080, 1080, 3}), {3 * kTan30, 3 * kTan30, 0});
+    // The field of view is vertical down to 16:9; a narrower screen keeps the 16:9 view's width and sees more
+    // height, so what lies in the 16:9 view is in view on every screen.
+    struct Shape {
+        int w, h;
+        float halfW, halfH;  // of the view on the plane 3 units ahead
+    };
+    const Shape shapes[] = {
+        {2520, 1080, 3 * kTan30 * 21 / 9, 3 * kTan30},  // 21:9
+        {2340, 1080, 3 * kTan30 * 19.5f / 9, 3 * kTan30},  // 19.5:9
+        {1920, 1080, 3 * kWide, 3 * kTan30},
+        {1728, 1080, 3 * kWide, 3 * kWide * 10 / 16},  // 16:10
+        {1440, 1080, 3 * kWide, 3 * kWide * 3 / 4},    // 4:3
+        {1080, 1080, 3 * kWide, 3 * kWide},
+        {1080, 1920, 3 * kWide, 3 * kWide * 16 / 9},  // portrait
+    };
+    for (const Shape& s : shapes) {
+        SCOPED_TRACE(testing::Message() << s.w << "x" << s.h);
+        world.SetScreenSize(s.w, s.h);
+        const float w = static_cast<float>(s.w), h = static_cast<float>(s.h);
+        ExpectNear(camera->ScreenToWorldPoint({w, h, 3}), {s.halfW, s.halfH, 0});
+        ExpectNear(camera->WorldToScreenPoint({-s.halfW, -s.halfH, 0}), {0, 0, 3}, 1e-2f);
+        const Ray r = camera->ScreenPointToRay({w, 0});
+        ExpectNear(r.origin + r.direction * (3 / r.direction.z), {s.halfW, -s.halfH, 0});
+    }
     world.SetScreenSize(1920, 1080);
 
     GameObject* rig = world.CreateObject("Rig");
@@ -91,6 +113,9 @@ TEST_F(CameraTest, OrthographicMapsWithoutPerspective) {
     ExpectNear(camera->ScreenToWorldPoint({1920, 1080, 4}), {1 + 2 * 16.0f / 9, 2, -6});
     ExpectNear(camera->ScreenToWorldPoint({0, 0, 40}), {1 - 2 * 16.0f / 9, -2, 30});  // depth does not widen the view
     ExpectNear(camera->WorldToScreenPoint({1, 2, 7}), {960, 1080, 17}, 1e-2f);
+    world.SetScreenSize(1440, 1080);  // 4:3 keeps the 16:9 width
+    ExpectNear(camera->ScreenToWorldPoint({1440, 1080, 4}), {1 + 2 * 16.0f / 9, 2 * 16.0f / 9 * 3 / 4, -6});
+    world.SetScreenSize(1920, 1080);
 
     Ray r = camera->ScreenPointToRay({1920, 0});
     ExpectNear(r.origin, {1 + 2 * 16.0f / 9, -2, -10});

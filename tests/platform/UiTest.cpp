@@ -154,30 +154,80 @@ TEST_F(UiTest, PopInGrowsAPanelToItsOwnScaleOnRealTimeEachTimeItIsShown) {
     Time::SetTimeScale(1);
 }
 
-TEST_F(UiTest, CanvasScalesTheReferenceResolutionMatchingWidthAndHeightHalfway) {
+TEST_F(UiTest, CanvasFitsTheReferenceAreaInsideTheSafeAreaAndBackdropsReachTheScreensEdges) {
     struct Case {
+        const char* shape;
         int w, h;
-        float scale;
+        ScreenInsets insets;
+        Rect frame;  // the 16:9 reference area on the screen, in pixels
     };
+    const ScreenInsets notch{132, 0, 0, 63};  // a notch on the left and a home bar below
     const Case cases[] = {
-        {1920, 1080, 1}, {960, 540, 0.5f}, {3840, 2160, 2}, {2560, 1080, std::sqrt(4.0f / 3)}, {1440, 1080, std::sqrt(0.75f)},
-        {1080, 1920, 1},  // portrait: the width shrinks as much as the height grows
+        {"4:3", 1440, 1080, {}, {0, 135, 1440, 810}},
+        {"16:10", 1728, 1080, {}, {0, 54, 1728, 972}},
+        {"16:9", 1920, 1080, {}, {0, 0, 1920, 1080}},
+        {"16:9 half size", 960, 540, {}, {0, 0, 960, 540}},
+        {"19.5:9", 2340, 1080, {}, {210, 0, 1920, 1080}},
+        {"21:9", 2520, 1080, {}, {300, 0, 1920, 1080}},
+        {"portrait", 1080, 1920, {}, {0, 656.25f, 1080, 607.5f}},
+        {"4:3 notched", 1440, 1080, notch, {132, 203.625f, 1308, 735.75f}},
+        {"16:9 notched", 1920, 1080, notch, {132, 68.625f, 1788, 1005.75f}},
+        {"19.5:9 notched", 2340, 1080, notch, {332, 63, 1808, 1017}},
+        {"portrait notched", 1080, 1920, notch, {132, 724.875f, 948, 533.25f}},
     };
     GameObject* button = Widget("Button", canvasObject, kTopRight);
     GameObject* full = Widget("Full", canvasObject, kStretch);
+    full->AddComponent<Image>();
     GameObject* off = Widget("Off", canvasObject, kOffCentre);
+    // A panel slid above the frame, as a transition waits: it reaches the screen's sides but not down to the frame.
+    GameObject* slid = Widget("Slid", canvasObject, Layout({0, 0}, {1, 1}, {0, 1200}, {0, 0}));
+    // A shade stretched over a centred dialog covers the dialog only: the dialog has no margin to bleed into.
+    GameObject* dialog = Widget("Dialog", canvasObject, Layout({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 200}));
+    GameObject* inDialog = Widget("Shade", dialog, kStretch);
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
+        SCOPED_TRACE(c.shape);
         world.SetScreenSize(c.w, c.h);
-        const float s = c.scale, w = static_cast<float>(c.w), h = static_cast<float>(c.h);
+        world.SetSafeInsets(c.insets);
+        const Rect f = c.frame;
+        const float s = f.w / 1920, w = static_cast<float>(c.w), h = static_cast<float>(c.h);
+        EXPECT_NEAR(f.h / 1080, s, 1e-5f) << "the frame keeps the reference's proportions";
+        ExpectRect(canvas->Frame(), f);
         EXPECT_NEAR(canvas->ScaleFactor(), s, 1e-5f);
-        ExpectRect(Ui::ScreenRect(*button), {w - 150 * s, h - 150 * s, 120 * s, 120 * s});
+        ExpectRect(Ui::ScreenRect(*button), {f.x + f.w - 150 * s, f.y + f.h - 150 * s, 120 * s, 120 * s});
         ExpectRect(Ui::ScreenRect(*full), {0, 0, w, h});
-        ExpectRect(Ui::ScreenRect(*off), {w / 2 + 10 * s, h / 2 + 20 * s, 100 * s, 50 * s});
+        ExpectRect(Ui::ScreenRect(*off), {f.x + f.w / 2 + 10 * s, f.y + f.h / 2 + 20 * s, 100 * s, 50 * s});
+        ExpectRect(Ui::ScreenRect(*slid), {0, f.y + 1200 * s, w, f.h});
+        const Rect d{f.x + f.w / 2 - 200 * s, f.y + f.h / 2 - 100 * s, 400 * s, 200 * s};
+        ExpectRect(Ui::ScreenRect(*dialog), d);
+        ExpectRect(Ui::ScreenRect(*inDialog), d);
+        // The screen's corner is off the frame on most shapes, and the backdrop is still hit there.
+        EXPECT_EQ(Ui::RaycastAll({0.5f, 0.5f}), (std::vector<Graphic*>{full->GetComponent<Image>()}));
     }
     canvas->referenceResolution = {800, 600};
+    world.SetSafeInsets({});
     world.SetScreenSize(1600, 1200);
     EXPECT_FLOAT_EQ(canvas->ScaleFactor(), 2);
+}
+
+TEST_F(UiTest, TheSafeAreaTakesNoNegativeUnknownOrOversizedInset) {
+    struct Case {
+        const char* what;
+        ScreenInsets insets;
+        Rect safe;
+    };
+    const float nan = std::nanf("");
+    const Case cases[] = {
+        {"none", {}, {0, 0, 1920, 1080}},
+        {"each edge", {10, 20, 30, 40}, {10, 40, 1890, 1010}},
+        {"negative and unknown", {-5, nan, nan, -1}, {0, 0, 1920, 1080}},
+        {"more than the screen", {5000, 5000, 2000, 2000}, {1919, 1079, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        world.SetSafeInsets(c.insets);
+        ExpectRect(world.safeRect(), c.safe, 0);
+        EXPECT_GT(canvas->ScaleFactor(), 0);
+    }
 }
 
 TEST_F(UiTest, RaycastFindsTargetsTopmostFirstAndIgnoresHiddenOnes) {

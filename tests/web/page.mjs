@@ -41,7 +41,7 @@ export async function launch() {
 }
 
 // One test file's site server and browser, started before its tests and stopped after them. newGame(init) opens
-// the game's phone in a context of its own, with an optional script run before the page's own.
+// the game's phone (or another device) in a context of its own, with an optional script run before the page's own.
 export function suite() {
   const it = {};
   before(async () => {
@@ -54,8 +54,8 @@ export function suite() {
     await it.browser?.close();
     it.server?.close();
   });
-  it.newGame = async (init) => {
-    const context = await it.browser.newContext(phone);
+  it.newGame = async (init, device = phone) => {
+    const context = await it.browser.newContext(device);
     context.setDefaultTimeout(patience * 1000);
     if (init) await context.addInitScript(init);
     return new GamePage(await context.newPage());
@@ -158,22 +158,14 @@ export class GamePage {
     await this.page.goBack();
   }
 
-  // A game-area point (pixels at the device's ratio, origin bottom-left) in CSS pixels of the page: the same
-  // 16:9 letterbox as the game's own (platform/gl/Letterbox.cpp). The page's size is asked once: the context's
-  // viewport stays, and a touch is one round trip less behind the frame it was aimed in.
+  // A screen point (pixels at the device's ratio, origin bottom-left) in CSS pixels of the page: the game's screen
+  // is the whole canvas, whose backing store is its CSS size times the ratio (platform/web/WebBackend.cpp). The
+  // page's size is asked once: the context's viewport stays, and a touch is one round trip less behind the frame
+  // it was aimed in.
   async toPage(gx, gy) {
     const [cssW, cssH, ratio] = (this.view ??= await this.page.evaluate(() => [innerWidth, innerHeight, devicePixelRatio]));
     const dw = Math.max(1, Math.round(cssW * ratio)), dh = Math.max(1, Math.round(cssH * ratio));
-    let w, h;
-    if (dw * 9 > dh * 16) {
-      h = dh;
-      w = Math.floor((dh * 16 + 4) / 9);
-    } else {
-      w = dw;
-      h = Math.floor((dw * 9 + 8) / 16);
-    }
-    const left = Math.floor((dw - w) / 2), bottom = Math.floor((dh - h) / 2);
-    return { x: ((left + gx) * cssW) / dw, y: cssH - ((bottom + gy) * cssH) / dh };
+    return { x: (gx * cssW) / dw, y: cssH - (gy * cssH) / dh };
   }
 
   async touchAt(x, y) {

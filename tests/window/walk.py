@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """walk.py: a player's path through the real window, under a private Xvfb with the machine's GL: the intro
 skipped, the title (its back key, and "No" to the question whether to quit), the level grid, level 1 (its tutorial
-balloon closed), the pause menu, and out of the level to the grid again. Every step is a mouse click or key that
+balloon closed, then the window resized to 4:3), the pause menu, and out of the level to the grid again. Every step is a mouse click or key that
 xdotool sends through the X server to the window, so it goes the whole way a player's click goes (SDL, the
-letterbox, the UI's raycast).
+window's map into its drawable, the UI's raycast).
 
 Before each click the walk waits until the window shows the button: it signals the game (SIGUSR1 with
 THWACKERY_DUMP_ON_SIGNAL=1), which prints its scene dump on stderr after its next frame, and asks again until
@@ -144,16 +144,11 @@ class Game:
         return done.stdout
 
     def to_window(self, gx, gy):
-        """A game-area point (pixels, origin bottom-left) in window coordinates: the game's 16:9 letterbox
-        (platform/gl/Letterbox.cpp) in the window's current size."""
+        """A screen point (pixels, origin bottom-left) in window coordinates: the screen is the window's whole
+        drawable (platform/gl/WindowMap.cpp), the same size as the window here."""
         geometry = dict(line.split("=", 1) for line in self.xdotool("getwindowgeometry", "--shell", self.window).split())
-        dw, dh = max(int(geometry["WIDTH"]), 1), max(int(geometry["HEIGHT"]), 1)
-        if dw * 9 > dh * 16:
-            h, w = dh, (dh * 16 + 4) // 9
-        else:
-            w, h = dw, (dw * 9 + 8) // 16
-        left, bottom = (dw - w) // 2, (dh - h) // 2
-        return round(left + gx), round(dh - (bottom + gy))
+        dh = max(int(geometry["HEIGHT"]), 1)
+        return round(gx), round(dh - gy)
 
     def press(self, key):
         """A key pressed and released in the window (Escape is the system back key)."""
@@ -194,6 +189,29 @@ def wait_for(game, what, scene, button, hidden=None):
     raise WalkFailed(f"{what}: {button} in {scene} not shown within {STEP_SECONDS} s ({where})")
 
 
+def resize_in_play(game):
+    """Turns the window 4:3 in the middle of level 1: the lawn fills it, and the pause button stays in the top
+    right corner of the 16:9 band in its middle (the rest of the walk clicks in the resized window)."""
+    width, height = 1440, 1080
+    game.xdotool("windowsize", game.window, str(width), str(height))
+    band_y, band_h = (height - width * 9 / 16) / 2, width * 9 / 16
+    scale = width / 1920
+    # Authored 90 units below the top and 92 in from the right of a 1920 x 1080 area, 140 units wide.
+    top, right = band_y + band_h - (90 - 70) * scale, width - (92 - 70) * scale
+    end = time.monotonic() + STEP_SECONDS
+    seen = None
+    while time.monotonic() < end:
+        o = shown(game.dump(), "Canvas/PauseButton")
+        if o:
+            seen = o["rect"]
+            x, y, w, h = seen
+            if abs(y + h - top) < 2 and abs(x + w - right) < 2:
+                return
+        time.sleep(0.05)
+    raise WalkFailed(f"the pause button, last at {seen}, never reached the top right of the 4:3 window's 16:9 band "
+                     f"(top {top:.1f}, right {right:.1f}) within {STEP_SECONDS} s")
+
+
 def walk(game, shots):
     # (what the step reaches, its scene, the button shown there, an object that must be gone first, the key
     # pressed instead of clicking the button, or None)
@@ -209,6 +227,8 @@ def walk(game, shots):
         ("the question whether to leave", "Main_screen", "Canvas/AreYouSure/Panel/YesButton", None, None),
     ]
     for number, (what, scene, button, hidden, key) in enumerate(steps, 1):
+        if button == "Canvas/PauseButton":
+            resize_in_play(game)
         o = wait_for(game, what, scene, button, hidden)
         print(f"step {number}: {what} ({scene}), {'pressing ' + key if key else 'clicking ' + button}", flush=True)
         if shots:
@@ -290,7 +310,7 @@ def main():
     finally:
         server.terminate()
         server.wait()
-    print("walk passed: the intro, the title and its quit question, the grid, level 1, its pause menu and back to the grid")
+    print("walk passed: the intro, the title and its quit question, the grid, level 1 (turned 4:3), its pause menu and back to the grid")
     return 0
 
 
