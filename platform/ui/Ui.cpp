@@ -7,6 +7,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
+#include "platform/ui/TouchTarget.h"
 
 namespace platform {
 namespace {
@@ -157,14 +158,61 @@ void Ui::CanvasGraphics(UiLayoutPass& pass, std::vector<CanvasGraphic>& out) {
     for (const Keyed& k : keyed) out.push_back(k.entry);
 }
 
-void Ui::RaycastAll(Vec2 p, std::vector<Graphic*>& hits) {
+namespace {
+// The ray cast's own layouts, begun on the current world at every call.
+UiLayoutPass& RaycastPass() {
     static UiLayoutPass pass;
     pass.Begin(World::Current());
-    RaycastAll(pass, p, hits);
+    return pass;
 }
+}  // namespace
+
+void Ui::RaycastAll(Vec2 p, std::vector<Graphic*>& hits) { RaycastAll(RaycastPass(), p, hits); }
+
+namespace {
+std::vector<Ui::CanvasGraphic>& DrawOrder() {
+    static std::vector<Ui::CanvasGraphic> drawOrder;  // scratch: holds nothing between calls
+    return drawOrder;
+}
+std::vector<Graphic*>& ButtonHits() {
+    static std::vector<Graphic*> hits;  // scratch: holds nothing between calls
+    return hits;
+}
+// The first button on the graphic's object or above it.
+Button* OwnerButton(const Graphic& g) {
+    for (GameObject* o = &g.gameObject(); o; o = o->parent())
+        if (auto* b = o->GetComponent<Button>()) return b;
+    return nullptr;
+}
+bool Usable(const Button* b) { return b && b->isActiveAndEnabled() && b->interactable; }
+
+// A press that reaches no button's picture goes to the nearest button whose touch area (TouchTarget.h) holds
+// the point, among those drawn in front of everything under it (a dialog's backdrop keeps the buttons below
+// it to their pictures); between equally near ones the one drawn in front. `from` is the place in the draw
+// order after the topmost graphic under the point.
+Button* NearestTouchArea(UiLayoutPass& pass, const std::vector<Ui::CanvasGraphic>& order, std::size_t from, Vec2 p) {
+    const float side = MinTouchSide(static_cast<float>(pass.world().screenHeight()));
+    Button* best = nullptr;
+    float bestDistance = 0;
+    for (std::size_t i = from; i < order.size(); ++i) {
+        const Graphic* g = order[i].graphic;
+        if (!g->raycastTarget) continue;
+        const Rect picture = pass.ScreenRect(g->gameObject());
+        if (!TouchArea(picture, side).Contains(p)) continue;
+        Button* b = OwnerButton(*g);
+        if (!Usable(b)) continue;
+        const float distance = DistanceTo(picture, p);
+        if (!best || distance <= bestDistance) {
+            best = b;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+}  // namespace
 
 void Ui::RaycastAll(UiLayoutPass& pass, Vec2 p, std::vector<Graphic*>& hits) {
-    static std::vector<CanvasGraphic> drawOrder;  // scratch: holds nothing between calls
+    std::vector<CanvasGraphic>& drawOrder = DrawOrder();
     CanvasGraphics(pass, drawOrder);
     hits.clear();
     for (auto it = drawOrder.rbegin(); it != drawOrder.rend(); ++it) {
@@ -174,27 +222,20 @@ void Ui::RaycastAll(UiLayoutPass& pass, Vec2 p, std::vector<Graphic*>& hits) {
     }
 }
 
-namespace {
-Button* PressedBy(const std::vector<Graphic*>& hits) {
-    if (hits.empty()) return nullptr;
-    for (GameObject* o = &hits.front()->gameObject(); o; o = o->parent())
-        if (auto* b = o->GetComponent<Button>()) return b->isActiveAndEnabled() && b->interactable ? b : nullptr;
-    return nullptr;
-}
-std::vector<Graphic*>& ButtonHits() {
-    static std::vector<Graphic*> hits;  // scratch: holds nothing between calls
-    return hits;
-}
-}  // namespace
-
-Button* Ui::ButtonAt(Vec2 p) {
-    RaycastAll(p, ButtonHits());
-    return PressedBy(ButtonHits());
-}
+Button* Ui::ButtonAt(Vec2 p) { return ButtonAt(RaycastPass(), p); }
 
 Button* Ui::ButtonAt(UiLayoutPass& pass, Vec2 p) {
-    RaycastAll(pass, p, ButtonHits());
-    return PressedBy(ButtonHits());
+    std::vector<Graphic*>& hits = ButtonHits();
+    RaycastAll(pass, p, hits);
+    std::size_t from = 0;
+    if (!hits.empty()) {
+        // A picture of a button under the point takes the press (a disabled one swallows it).
+        if (Button* b = OwnerButton(*hits.front())) return Usable(b) ? b : nullptr;
+        const std::vector<CanvasGraphic>& order = DrawOrder();
+        while (from < order.size() && order[from].graphic != hits.front()) ++from;
+        ++from;
+    }
+    return NearestTouchArea(pass, DrawOrder(), from, p);
 }
 
 std::vector<Graphic*> Ui::RaycastAll(Vec2 p) {

@@ -107,6 +107,27 @@ TEST_F(LevelManagerInput, ATouchOnThePauseButtonIsNoPunchAndBlocksTheOtherTouche
     EXPECT_EQ(lm.PunchesLeft(), punches);
 }
 
+// A pause button drawn smaller than a fingertip: a tap beside its picture, inside its touch area, pauses and
+// is no punch (the lawn under it would otherwise take it as a miss).
+TEST_F(LevelManagerInput, ATapInThePauseButtonsTouchAreaBesideItsPictureIsNoPunch) {
+    LevelManager& lm = StartOwnLevel();
+    GameObject& button = Obj("Canvas/PauseButton");
+    button.rect.size = {80, 80};
+    ASSERT_TRUE(button.activeSelf());
+    const int punches = lm.PunchesLeft();
+    const platform::Rect r = platform::Ui::ScreenRect(button);
+    const Vec2 beside{r.x - 20, r.y + r.h / 2};  // 20 pixels left of the picture, within 132 about its centre
+    ASSERT_TRUE(platform::Ui::RaycastAll(beside).empty() ||
+                &platform::Ui::RaycastAll(beside).front()->gameObject() != &button);
+    Down(1, beside.x, beside.y);
+    Step();
+    EXPECT_EQ(lm.PunchesLeft(), punches);
+    Up(1, beside.x, beside.y);
+    Step();
+    EXPECT_TRUE(lm.IsPaused());
+    EXPECT_EQ(lm.PunchesLeft(), punches);
+}
+
 TEST_F(LevelManagerInput, AHitAreaWithoutTheHoleTagCostsNothingAndShieldsTheMoleBehindIt) {
     LevelManager& lm = StartTwoHoles();
     ASSERT_TRUE(WaitUntilAllUp(lm));
