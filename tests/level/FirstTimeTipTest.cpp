@@ -1,5 +1,6 @@
-// Tests of the first-time help on the shipped play scene: the first level's line about its budgets and targets,
-// and the golden glove and dynamite tips, shown once per device and remembered in the preferences.
+// Tests of the first-time help on the shipped play scene, in levels of the tests' own: the first level's line
+// about its budgets and targets, and the golden glove and dynamite tips, shown once per device and remembered
+// in the preferences.
 #include "level/FirstTimeTip.h"
 
 #include <string>
@@ -14,10 +15,19 @@
 namespace thwackery::testing {
 namespace {
 
-class FirstTimeTipTest : public PlayFixture {};
+class FirstTimeTipTest : public PlayFixture {
+protected:
+    // Three holes of the plainest mole, 20 seconds.
+    LevelManager& StartOwnLevel() { return StartCustomLevel(Level(2, 20, 2, Only(MoleType::Dumb), HoleRows(3))); }
+};
 
 TEST_F(FirstTimeTipTest, TheFirstLevelExplainsItsBudgetsAndTargetsWithItsOwnNumbers) {
-    LevelManager& lm = StartLevel(1);
+    // Balloons for the first level and a later one, with the shipped first balloon's picture.
+    TutorialsObject balloons;
+    const platform::Sprite picture = content->Asset<TutorialsObject>("TutorialsObject")->tutorials.at(0).balloon;
+    balloons.tutorials = {{1, picture}, {4, picture}};
+    auto withBalloons = [&](LevelManager& m) { m.tutorials = &balloons; };
+    LevelManager& lm = StartCustomLevel(Level(1, 13, 2, Only(MoleType::Dumb), HoleRows(4)), withBalloons);
     Step();
     const LevelDefinition& one = *lm.CurrentLevelDefinition();
     ASSERT_TRUE(Obj("Canvas/TutorialPanel").activeSelf()) << "level 1 opens with its balloon";
@@ -29,7 +39,7 @@ TEST_F(FirstTimeTipTest, TheFirstLevelExplainsItsBudgetsAndTargetsWithItsOwnNumb
     EXPECT_EQ(Get<platform::Text>("Canvas/TutorialPanel/Ribbon/Text").text, "NEW MOLE!") << "beside the balloon, not instead";
 
     Reset();
-    StartLevel(4);  // another level with a balloon: no explanation
+    StartCustomLevel(Level(4, 13, 2, Only(MoleType::Dumb), HoleRows(4)), withBalloons);  // another with a balloon
     Step();
     ASSERT_TRUE(Obj("Canvas/TutorialPanel").activeSelf());
     EXPECT_FALSE(Obj("Canvas/TutorialPanel/Hints").activeSelf());
@@ -54,7 +64,7 @@ TEST_F(FirstTimeTipTest, EachPowerUpTipShowsTheFirstTimeOnlyForItsSeconds) {
         Reset();
         platform::Preferences::DeleteKey(c.key);
         for (int round = 0; round < 2; ++round) {
-            LevelManager& lm = StartLevel(2);  // round 1: the next level on the same device
+            LevelManager& lm = StartOwnLevel();  // round 1: the next level on the same device
             Step(3);
             EXPECT_FALSE(Obj(c.tip).activeSelf()) << "nothing before the power-up";
             if (c.glove) {
@@ -85,7 +95,7 @@ TEST_F(FirstTimeTipTest, ATipLeavesWithItsSubject) {
         SCOPED_TRACE(c.key);
         Reset();
         platform::Preferences::DeleteKey(c.key);
-        LevelManager& lm = StartLevel(2);
+        LevelManager& lm = StartOwnLevel();
         Step(3);
         GoldenGlove* glove = lm.powerUpManager->GetPowerUp<GoldenGlove>(PowerUpType::GoldenGlove);
         if (c.glove) {

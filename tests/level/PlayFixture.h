@@ -136,8 +136,10 @@ protected:
                 return;
             }
             content->BuildScene(w, name);
+            HandOwnCatalogues(w);
         });
         keepScene_ = false;
+        ownCatalogues_ = false;
         // Copies of the shipped catalogues a test may change and hand to the level controller.
         levels = *content->Asset<LevelSettings>("LevelSettings");
         moles = *content->Asset<MolesSettings>("MolesSettings");
@@ -202,13 +204,23 @@ protected:
         if (!level.difficulty) level.difficulty = &difficulty;
         levels.levels = {level};
         LevelManager& lm = LoadPlayScene(std::to_string(level.level), reward);
-        lm.levelSettings = &levels;
-        lm.molesSettings = &moles;
-        lm.gameSettings = &settings;
-        lm.tutorials = &noTutorials;
+        ownCatalogues_ = true;
+        HandOwnCatalogues(*world);
         if (configure) configure(lm);
         Step();
         return lm;
+    }
+
+    // After StartCustomLevel, the level controller of every play scene built later (a restart) gets the test's
+    // catalogues too.
+    void HandOwnCatalogues(platform::World& w) {
+        if (!ownCatalogues_) return;
+        LevelManager* lm = w.FindObjectOfType<LevelManager>();
+        if (!lm) return;
+        lm->levelSettings = &levels;
+        lm->molesSettings = &moles;
+        lm->gameSettings = &settings;
+        lm->tutorials = &noTutorials;
     }
 
     // From now on a scene load leaves the loaded objects in place (the request is still recorded in
@@ -386,6 +398,7 @@ private:
     std::unique_ptr<platform::Context> caseContext_;
     std::optional<testsupport::TempFolder> dataDir_;
     bool keepScene_ = false;
+    bool ownCatalogues_ = false;  // StartCustomLevel's catalogues go to every play scene built after it
 };
 
 }  // namespace thwackery::testing
