@@ -44,6 +44,7 @@ test("on a phone 360 CSS px high, a tap within 44 CSS px about a small button pr
   const near = await tapBeside(game, quit, inside, "left");
   assert.ok(near.outsidePicture);
   await game.waitForObject("Canvas/QuitDialog");
+  await game.waitForFrames(30);  // the dialog has popped in
   // The dialog's no, 40.7 CSS px high, taken just below its picture (over the dialog's own panel).
   const no = await tapBeside(game, "Canvas/QuitDialog/Panel/NoButton", inside, "below");
   assert.ok(no.outsidePicture);
