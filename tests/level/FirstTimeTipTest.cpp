@@ -22,10 +22,8 @@ protected:
 };
 
 TEST_F(FirstTimeTipTest, TheFirstLevelExplainsItsBudgetsAndTargetsWithItsOwnNumbers) {
-    // Balloons for the first level and a later one, with the shipped first balloon's picture.
-    TutorialsObject balloons;
-    const platform::Sprite picture = content->Asset<TutorialsObject>("TutorialsObject")->tutorials.at(0).balloon;
-    balloons.tutorials = {{1, picture}, {4, picture}};
+    // Balloons for the first level and a later one.
+    const TutorialsObject balloons = BalloonsFor({1, 4});
     auto withBalloons = [&](LevelManager& m) { m.tutorials = &balloons; };
     LevelManager& lm = StartCustomLevel(Level(1, 13, 2, Only(MoleType::Dumb), HoleRows(4)), withBalloons);
     Step();

@@ -413,7 +413,10 @@ TEST_F(LevelManagerInput, ForeverGoldenGloveSwitchesTheGloveOnInEveryFrameOfPlay
 
 TEST_F(LevelManagerInput, ForeverGoldenGloveWaitsForPlayInTheTutorialState) {
     settings.foreverGoldenGlove = true;
-    LevelManager& lm = StartLevel(1, "noReward", [&](LevelManager& l) { l.gameSettings = &settings; });
+    const TutorialsObject balloons = BalloonsFor({2});
+    LevelManager& lm = StartCustomLevel(Level(2, 20, 2, Only(MoleType::Dumb), HoleRows(3)),
+                                        [&](LevelManager& l) { l.tutorials = &balloons; });
+    ASSERT_FALSE(lm.InLevel()) << "the balloon holds the level";
     Step(3);
     auto* glove = lm.powerUpManager->GetPowerUp<GoldenGlove>(PowerUpType::GoldenGlove);
     EXPECT_FALSE(glove->IsEnabled);

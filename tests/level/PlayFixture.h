@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -209,6 +210,15 @@ protected:
         if (configure) configure(lm);
         Step();
         return lm;
+    }
+
+    // Tutorial balloons of the test's own for the given level numbers, each with the shipped first balloon's
+    // picture; a test keeps them and hands them to its controller (`lm.tutorials = &balloons`).
+    TutorialsObject BalloonsFor(std::initializer_list<int32_t> numbers) const {
+        const platform::Sprite picture = content->Asset<TutorialsObject>("TutorialsObject")->tutorials.at(0).balloon;
+        TutorialsObject balloons;
+        for (int32_t n : numbers) balloons.tutorials.push_back({n, picture});
+        return balloons;
     }
 
     // After StartCustomLevel, the level controller of every play scene built later (a restart) gets the test's
