@@ -15,11 +15,7 @@
 namespace thwackery::testing {
 namespace {
 
-class FirstTimeTipTest : public PlayFixture {
-protected:
-    // Three holes of the plainest mole, 20 seconds.
-    LevelManager& StartOwnLevel() { return StartCustomLevel(Level(2, 20, 2, Only(MoleType::Dumb), HoleRows(3))); }
-};
+using FirstTimeTipTest = PlayFixture;
 
 TEST_F(FirstTimeTipTest, TheFirstLevelExplainsItsBudgetsAndTargetsWithItsOwnNumbers) {
     // Balloons for the first level and a later one.
@@ -62,7 +58,7 @@ TEST_F(FirstTimeTipTest, EachPowerUpTipShowsTheFirstTimeOnlyForItsSeconds) {
         Reset();
         platform::Preferences::DeleteKey(c.key);
         for (int round = 0; round < 2; ++round) {
-            LevelManager& lm = StartOwnLevel();  // round 1: the next level on the same device
+            LevelManager& lm = StartPlainLevel();  // round 1: the next level on the same device
             Step(3);
             EXPECT_FALSE(Obj(c.tip).activeSelf()) << "nothing before the power-up";
             if (c.glove) {
@@ -93,7 +89,7 @@ TEST_F(FirstTimeTipTest, ATipLeavesWithItsSubject) {
         SCOPED_TRACE(c.key);
         Reset();
         platform::Preferences::DeleteKey(c.key);
-        LevelManager& lm = StartOwnLevel();
+        LevelManager& lm = StartPlainLevel();
         Step(3);
         GoldenGlove* glove = lm.powerUpManager->GetPowerUp<GoldenGlove>(PowerUpType::GoldenGlove);
         if (c.glove) {

@@ -212,6 +212,11 @@ protected:
         return lm;
     }
 
+    // A plain level of the test's own: 20 seconds, three holes of the plainest mole, no balloon.
+    LevelManager& StartPlainLevel(int number = 2) {
+        return StartCustomLevel(Level(number, 20, 2, Only(MoleType::Dumb), HoleRows(3)));
+    }
+
     // Tutorial balloons of the test's own for the given level numbers, each with the shipped first balloon's
     // picture; a test keeps them and hands them to its controller (`lm.tutorials = &balloons`).
     TutorialsObject BalloonsFor(std::initializer_list<int32_t> numbers) const {

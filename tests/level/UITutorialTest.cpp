@@ -19,7 +19,7 @@ protected:
 };
 
 TEST_F(UITutorialTest, PagesRunInOrderTheLastHasNoNextAndEachOpeningStartsAtTheFirst) {
-    LevelManager& lm = StartCustomLevel(Level(1, 20, 2, Only(MoleType::Dumb), HoleRows(3)));
+    LevelManager& lm = StartPlainLevel(1);
     if (!lm.InLevel()) lm.ActivateLevel();
     Step();
     EXPECT_EQ(Shown("Canvas/HelpTutorial"), "hidden");
