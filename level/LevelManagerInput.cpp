@@ -72,7 +72,9 @@ bool LevelManager::IsPointerOverPauseButton() const {
     platform::Ui::RaycastAll(Input::pointerPosition(), pointerHits_);
     for (platform::Graphic* g : pointerHits_)
         if (g->gameObject().name == button->name) return true;
-    return false;
+    // Around a small picture the button's touch area takes the tap too.
+    const platform::Button* pressed = platform::Ui::ButtonAt(Input::pointerPosition());
+    return pressed && &pressed->gameObject() == button;
 }
 
 void LevelManager::ShowGlove(Vec3 missPosition) {

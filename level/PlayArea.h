@@ -17,6 +17,9 @@ struct PlayArea {
     std::string overlayScene = "Main_screen";
     std::vector<std::string> overlays;  // object paths in overlayScene
     float overlayMaxAlpha = 0.6f;       // an overlay over a hole: the most opaque any of its pictures and texts may be
+    // The play scene's buttons shown while a level runs (object paths in overlayScene): the touch area of each,
+    // its picture grown to the least touch size, stays clear of every hole, translucent or not.
+    std::vector<std::string> buttons;
 
     template <class V>
     void Reflect(V& v) {
@@ -25,6 +28,7 @@ struct PlayArea {
         v("overlayScene", overlayScene);
         v("overlays", overlays);
         v("overlayMaxAlpha", overlayMaxAlpha);
+        v("buttons", buttons);
     }
 };
 

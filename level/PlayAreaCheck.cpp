@@ -10,6 +10,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/ui/TouchTarget.h"
 #include "platform/ui/Ui.h"
 #include "platform/core/World.h"
 
@@ -47,6 +48,50 @@ std::string Corners(platform::Rect r) {
     char text[96];
     std::snprintf(text, sizeof text, "(%.2f, %.2f)-(%.2f, %.2f)", r.x, r.y, r.x + r.w, r.y + r.h);
     return text;
+}
+
+// The first hole of the level whose footprint, moved to it, overlaps the rectangle; null when none does.
+const LevelObjectPosition* HoleUnder(const LevelDefinition& level, platform::Rect footprint, platform::Rect r) {
+    for (const LevelObjectPosition& h : level.holes())
+        if (Overlap({h.position.x + footprint.x, h.position.y + footprint.y, footprint.w, footprint.h}, r)) return &h;
+    return nullptr;
+}
+
+std::string Point(platform::Vec2 p) {
+    char at[64];
+    std::snprintf(at, sizeof at, "(%.2f, %.2f)", p.x, p.y);
+    return at;
+}
+
+// The UI objects at `paths` in the area's scene, each as a rectangle on the lawn's plane: its screen rectangle
+// at the reference resolution, passed through `shape`, seen by the camera. `field` names the list in
+// PlayArea.json for the errors.
+template <class Shape>
+std::vector<PlayOverlay> Measure(platform::Content& content, const PlayArea& area, const std::vector<std::string>& paths,
+                                 const char* field, Shape shape) {
+    const std::string file = content.Display(content.dir() / "settings" / "PlayArea.json");
+    platform::World scratch;  // the reference resolution's screen
+    content.BuildScene(scratch, area.overlayScene, false);
+    const platform::GameObject* cameraObject = scratch.Find("Main Camera");
+    const platform::Camera* camera = cameraObject ? cameraObject->GetComponent<platform::Camera>() : nullptr;
+    if (!camera) throw platform::ContentError(file, "/overlayScene", "scene " + area.overlayScene + " has no Main Camera");
+    // The lawn lies on the plane z = 0, in front of the camera.
+    const float depth = -camera->gameObject().position().z;
+    std::vector<PlayOverlay> out;
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        const platform::GameObject* object = scratch.Find(paths[i]);
+        if (!object)
+            throw platform::ContentError(file, std::string("/") + field + "/" + std::to_string(i),
+                                         "scene " + area.overlayScene + " has no object " + paths[i]);
+        const platform::Rect r = shape(platform::Ui::ScreenRect(*object));
+        const platform::Vec3 a = camera->ScreenToWorldPoint({r.x, r.y, depth});
+        const platform::Vec3 b = camera->ScreenToWorldPoint({r.x + r.w, r.y + r.h, depth});
+        PlayOverlay overlay{paths[i], {a.x, a.y, b.x - a.x, b.y - a.y}, 0};
+        for (const auto* graphic : object->GetComponentsInChildren<platform::Graphic>(true))
+            overlay.alpha = std::max(overlay.alpha, graphic->color.a);
+        out.push_back(overlay);
+    }
+    return out;
 }
 
 }  // namespace
@@ -98,29 +143,12 @@ std::vector<PlayAreaProblem> HolesOutside(const LevelSettings& levels, platform:
 }
 
 std::vector<PlayOverlay> MeasureOverlays(platform::Content& content, const PlayArea& area) {
-    const std::string file = content.Display(content.dir() / "settings" / "PlayArea.json");
-    platform::World scratch;  // the reference resolution's screen
-    content.BuildScene(scratch, area.overlayScene, false);
-    const platform::GameObject* cameraObject = scratch.Find("Main Camera");
-    const platform::Camera* camera = cameraObject ? cameraObject->GetComponent<platform::Camera>() : nullptr;
-    if (!camera) throw platform::ContentError(file, "/overlayScene", "scene " + area.overlayScene + " has no Main Camera");
-    // The lawn lies on the plane z = 0, in front of the camera.
-    const float depth = -camera->gameObject().position().z;
-    std::vector<PlayOverlay> out;
-    for (std::size_t i = 0; i < area.overlays.size(); ++i) {
-        const platform::GameObject* object = scratch.Find(area.overlays[i]);
-        if (!object)
-            throw platform::ContentError(file, "/overlays/" + std::to_string(i),
-                                         "scene " + area.overlayScene + " has no object " + area.overlays[i]);
-        const platform::Rect r = platform::Ui::ScreenRect(*object);
-        const platform::Vec3 a = camera->ScreenToWorldPoint({r.x, r.y, depth});
-        const platform::Vec3 b = camera->ScreenToWorldPoint({r.x + r.w, r.y + r.h, depth});
-        PlayOverlay overlay{area.overlays[i], {a.x, a.y, b.x - a.x, b.y - a.y}, 0};
-        for (const auto* graphic : object->GetComponentsInChildren<platform::Graphic>(true))
-            overlay.alpha = std::max(overlay.alpha, graphic->color.a);
-        out.push_back(overlay);
-    }
-    return out;
+    return Measure(content, area, area.overlays, "overlays", [](platform::Rect r) { return r; });
+}
+
+std::vector<PlayOverlay> MeasureTouchAreas(platform::Content& content, const PlayArea& area) {
+    const float side = platform::MinTouchSide(static_cast<float>(platform::kScreenHeight));
+    return Measure(content, area, area.buttons, "buttons", [side](platform::Rect r) { return platform::TouchArea(r, side); });
 }
 
 std::vector<PlayAreaProblem> OverlaysOverHoles(const LevelSettings& levels, platform::Rect footprint,
@@ -130,23 +158,34 @@ std::vector<PlayAreaProblem> OverlaysOverHoles(const LevelSettings& levels, plat
         const PlayOverlay& overlay = overlays[k];
         if (overlay.alpha <= area.overlayMaxAlpha) continue;
         for (const LevelDefinition& level : levels.levels) {
-            const auto holes = level.holes();
-            const auto covered = std::find_if(holes.begin(), holes.end(), [&](const LevelObjectPosition& h) {
-                const platform::Rect r{h.position.x + footprint.x, h.position.y + footprint.y, footprint.w, footprint.h};
-                return Overlap(r, overlay.world);
-            });
-            if (covered == holes.end()) continue;
-            char at[64];
-            std::snprintf(at, sizeof at, "(%.2f, %.2f)", covered->position.x, covered->position.y);
+            const LevelObjectPosition* covered = HoleUnder(level, footprint, overlay.world);
+            if (!covered) continue;
             problems.push_back({"/overlays/" + std::to_string(k),
                                 "level " + std::to_string(level.level) + ": " + overlay.object + " of scene " +
                                     area.overlayScene + " covers " + Corners(overlay.world) +
-                                    ", over the hole at " + at +
+                                    ", over the hole at " + Point(covered->position) +
                                     " and its mole; move it clear of the holes or make it translucent (alpha at most " +
                                     std::to_string(area.overlayMaxAlpha).substr(0, 4) + ")"});
             break;  // one level names the overlay
         }
     }
+    return problems;
+}
+
+std::vector<PlayAreaProblem> TouchAreasOverHoles(const LevelSettings& levels, platform::Rect footprint,
+                                                 const std::vector<PlayOverlay>& touchAreas, const PlayArea& area) {
+    std::vector<PlayAreaProblem> problems;
+    for (std::size_t k = 0; k < touchAreas.size(); ++k)
+        for (const LevelDefinition& level : levels.levels) {
+            const LevelObjectPosition* covered = HoleUnder(level, footprint, touchAreas[k].world);
+            if (!covered) continue;
+            problems.push_back({"/buttons/" + std::to_string(k),
+                                "level " + std::to_string(level.level) + ": the touch area of " + touchAreas[k].object +
+                                    " of scene " + area.overlayScene + " covers " + Corners(touchAreas[k].world) +
+                                    ", over the hole at " + Point(covered->position) +
+                                    ": a tap on its mole would press the button; move the button clear of the holes"});
+            break;  // one level names the button
+        }
     return problems;
 }
 
@@ -158,7 +197,9 @@ void CheckPlayArea(platform::Content& content) {
     if (!problems.empty())
         throw platform::ContentError(content.Display(content.dir() / "settings" / "LevelSettings.json"),
                                      problems.front().jsonPath, problems.front().message);
-    const auto covering = OverlaysOverHoles(*levels, footprint, MeasureOverlays(content, *area), *area);
+    auto covering = OverlaysOverHoles(*levels, footprint, MeasureOverlays(content, *area), *area);
+    auto pressing = TouchAreasOverHoles(*levels, footprint, MeasureTouchAreas(content, *area), *area);
+    covering.insert(covering.end(), pressing.begin(), pressing.end());
     if (!covering.empty())
         throw platform::ContentError(content.Display(content.dir() / "settings" / "PlayArea.json"),
                                      covering.front().jsonPath, covering.front().message);

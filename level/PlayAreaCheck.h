@@ -36,13 +36,21 @@ struct PlayOverlay {
 // the entry when an object is missing.
 std::vector<PlayOverlay> MeasureOverlays(platform::Content& content, const PlayArea& area);
 
+// The touch areas (the pictures grown to the least touch size) of area.buttons, measured as above.
+std::vector<PlayOverlay> MeasureTouchAreas(platform::Content& content, const PlayArea& area);
+
+// The buttons whose touch area covers a hole of some level; jsonPath names the entry of PlayArea.json.
+std::vector<PlayAreaProblem> TouchAreasOverHoles(const LevelSettings& levels, platform::Rect footprint,
+                                                 const std::vector<PlayOverlay>& touchAreas, const PlayArea& area);
+
 // The overlays that cover a hole of some level (its footprint moved to the hole's position) and are more opaque
 // than area.overlayMaxAlpha; jsonPath names the entry of PlayArea.json.
 std::vector<PlayAreaProblem> OverlaysOverHoles(const LevelSettings& levels, platform::Rect footprint,
                                                const std::vector<PlayOverlay>& overlays, const PlayArea& area);
 
 // Loads LevelSettings, PlayArea, the HoleAndMole template and the overlays' scene; throws ContentError naming
-// LevelSettings.json and the first hole outside the play area, or PlayArea.json and the first overlay over a hole.
+// LevelSettings.json and the first hole outside the play area, or PlayArea.json and the first overlay or button
+// touch area over a hole.
 void CheckPlayArea(platform::Content& content);
 
 }  // namespace thwackery

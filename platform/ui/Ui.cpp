@@ -8,6 +8,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/ui/ScreenFrame.h"
+#include "platform/ui/TouchTarget.h"
 
 namespace platform {
 namespace {
@@ -182,10 +183,41 @@ UiLayoutPass& RaycastPass() {
 }
 }  // namespace
 
-void Ui::RaycastAll(Vec2 p, std::vector<Graphic*>& hits) {
-    UiLayoutPass& pass = RaycastPass();
-    RaycastAll(pass, p, hits);
+void Ui::RaycastAll(Vec2 p, std::vector<Graphic*>& hits) { RaycastAll(RaycastPass(), p, hits); }
+
+namespace {
+// The first button on the graphic's object or above it.
+Button* OwnerButton(const Graphic& g) {
+    for (GameObject* o = &g.gameObject(); o; o = o->parent())
+        if (auto* b = o->GetComponent<Button>()) return b;
+    return nullptr;
 }
+bool Usable(const Button* b) { return b && b->isActiveAndEnabled() && b->interactable; }
+
+// A press that reaches no button's picture goes to the nearest button whose touch area (TouchTarget.h) holds
+// the point, among those drawn in front of everything under it (a dialog's backdrop keeps the buttons below
+// it to their pictures); between equally near ones the one drawn in front. `from` is the place in the draw
+// order after the topmost graphic under the point.
+Button* NearestTouchArea(UiLayoutPass& pass, const std::vector<Ui::CanvasGraphic>& order, std::size_t from, Vec2 p) {
+    const float side = MinTouchSide(static_cast<float>(pass.world().screenHeight()));
+    Button* best = nullptr;
+    float bestDistance = 0;
+    for (std::size_t i = from; i < order.size(); ++i) {
+        const Graphic* g = order[i].graphic;
+        if (!g->raycastTarget) continue;
+        const Rect picture = pass.ScreenRect(g->gameObject());
+        if (!TouchArea(picture, side).Contains(p)) continue;
+        Button* b = OwnerButton(*g);
+        if (!Usable(b)) continue;
+        const float distance = DistanceTo(picture, p);
+        if (!best || distance <= bestDistance) {
+            best = b;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+}  // namespace
 
 void Ui::RaycastAll(UiLayoutPass& pass, Vec2 p, std::vector<Graphic*>& hits) {
     std::vector<CanvasGraphic>& drawOrder = pass.drawOrder_;
@@ -198,20 +230,20 @@ void Ui::RaycastAll(UiLayoutPass& pass, Vec2 p, std::vector<Graphic*>& hits) {
     }
 }
 
-namespace {
-Button* PressedBy(const std::vector<Graphic*>& hits) {
-    if (hits.empty()) return nullptr;
-    for (GameObject* o = &hits.front()->gameObject(); o; o = o->parent())
-        if (auto* b = o->GetComponent<Button>()) return b->isActiveAndEnabled() && b->interactable ? b : nullptr;
-    return nullptr;
-}
-}  // namespace
-
 Button* Ui::ButtonAt(Vec2 p) { return ButtonAt(RaycastPass(), p); }
 
 Button* Ui::ButtonAt(UiLayoutPass& pass, Vec2 p) {
-    RaycastAll(pass, p, pass.hits_);
-    return PressedBy(pass.hits_);
+    std::vector<Graphic*>& hits = pass.hits_;
+    RaycastAll(pass, p, hits);
+    const std::vector<CanvasGraphic>& order = pass.drawOrder_;
+    std::size_t from = 0;
+    if (!hits.empty()) {
+        // A picture of a button under the point takes the press (a disabled one swallows it).
+        if (Button* b = OwnerButton(*hits.front())) return Usable(b) ? b : nullptr;
+        while (from < order.size() && order[from].graphic != hits.front()) ++from;
+        ++from;
+    }
+    return NearestTouchArea(pass, order, from, p);
 }
 
 std::vector<Graphic*> Ui::RaycastAll(Vec2 p) {

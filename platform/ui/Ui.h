@@ -266,7 +266,9 @@ public:
     // cast's own layouts as the frames left them.
     static void RaycastAll(UiLayoutPass& pass, Vec2 screenPoint, std::vector<Graphic*>& hits);
     // The button a press at the point reaches: the first button on the topmost graphic's object or above it,
-    // when that one is active, enabled and interactable; else null.
+    // when that one is active, enabled and interactable (null when it is not). Where the topmost graphic is
+    // no button's, or there is none, the nearest usable button drawn in front of it whose touch area
+    // (TouchTarget.h: its picture grown to a fingertip's size) holds the point; else null.
     static Button* ButtonAt(Vec2 screenPoint);
     static Button* ButtonAt(UiLayoutPass& pass, Vec2 screenPoint);
     // The enabled graphics under enabled root canvases, in drawing order: by the canvas each draws with

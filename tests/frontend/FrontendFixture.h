@@ -27,6 +27,7 @@ protected:
                 return;
             }
             content->BuildScene(w, name);
+            HandOwnCatalogues(w);
         });
     }
     void LoadScene(const std::string& name) {

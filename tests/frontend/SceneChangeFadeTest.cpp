@@ -56,7 +56,7 @@ TEST_F(SceneChangeFadeTest, EveryScreenOpensCoveredAndTheCoverLiftsWithinHalfASe
 // The cover is drawn over everything, so a touch in the very first frame must still reach what lies under it;
 // and a pause at once (time scale 0) must not leave the screen half dark behind the pause menu.
 TEST_F(SceneChangeFadeTest, ATouchUnderTheCoverReachesTheScreenAndAPauseDoesNotFreezeTheCover) {
-    LevelManager& lm = StartLevel(2);
+    LevelManager& lm = StartPlainLevel();
     ASSERT_TRUE(lm.LevelActive());
     ASSERT_GT(CoverAlpha("SceneFade/Cover"), 0.95f);
     const int32_t punches = lm.PunchesLeft();

@@ -81,7 +81,7 @@ TEST_F(SettingsPanelTest, MusicOffGreysTheLabelRedsTheIconAndStopsTheMusic) {
 TEST_F(SettingsPanelTest, ASwitchFlippedOnOnePanelShowsOnTheOtherAndInLevelLabelsStay) {
     OpenTitleSettings();
     Click(title + "SfxButton");
-    LevelManager& lm = StartLevel(1);
+    LevelManager& lm = StartPlainLevel();
     if (!lm.InLevel()) lm.ActivateLevel();
     Step();
     lm.OnPause();
@@ -94,7 +94,7 @@ TEST_F(SettingsPanelTest, ASwitchFlippedOnOnePanelShowsOnTheOtherAndInLevelLabel
 }
 
 TEST_F(SettingsPanelTest, TheHelpButtonIsShownAgainAtEveryOpening) {
-    LevelManager& lm = StartLevel(1);
+    LevelManager& lm = StartPlainLevel();
     if (!lm.InLevel()) lm.ActivateLevel();
     Step();
     lm.OnPause();

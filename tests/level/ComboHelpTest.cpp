@@ -20,7 +20,7 @@ TEST_F(ComboHelpTest, TheScorePageNamesTheCombosThatBringEachPowerUp) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.own ? "own settings" : "shipped settings");
         Reset();
-        LevelManager& lm = StartLevel(2);
+        LevelManager& lm = StartPlainLevel();
         GameSettings own = *Get<ComboHelp>("Canvas/HelpTutorial/PageScore").gameSettings;
         if (c.own) {
             own.comboTime = c.comboTime;

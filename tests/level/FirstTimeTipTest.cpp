@@ -1,5 +1,6 @@
-// Tests of the first-time help on the shipped play scene: the first level's line about its budgets and targets,
-// and the golden glove and dynamite tips, shown once per device and remembered in the preferences.
+// Tests of the first-time help on the shipped play scene, in levels of the tests' own: the first level's line
+// about its budgets and targets, and the golden glove and dynamite tips, shown once per device and remembered
+// in the preferences.
 #include "level/FirstTimeTip.h"
 
 #include <string>
@@ -14,10 +15,13 @@
 namespace thwackery::testing {
 namespace {
 
-class FirstTimeTipTest : public PlayFixture {};
+using FirstTimeTipTest = PlayFixture;
 
 TEST_F(FirstTimeTipTest, TheFirstLevelExplainsItsBudgetsAndTargetsWithItsOwnNumbers) {
-    LevelManager& lm = StartLevel(1);
+    // Balloons for the first level and a later one.
+    const TutorialsObject balloons = BalloonsFor({1, 4});
+    auto withBalloons = [&](LevelManager& m) { m.tutorials = &balloons; };
+    LevelManager& lm = StartCustomLevel(Level(1, 13, 2, Only(MoleType::Dumb), HoleRows(4)), withBalloons);
     Step();
     const LevelDefinition& one = *lm.CurrentLevelDefinition();
     ASSERT_TRUE(Obj("Canvas/TutorialPanel").activeSelf()) << "level 1 opens with its balloon";
@@ -29,7 +33,7 @@ TEST_F(FirstTimeTipTest, TheFirstLevelExplainsItsBudgetsAndTargetsWithItsOwnNumb
     EXPECT_EQ(Get<platform::Text>("Canvas/TutorialPanel/Ribbon/Text").text, "NEW MOLE!") << "beside the balloon, not instead";
 
     Reset();
-    StartLevel(4);  // another level with a balloon: no explanation
+    StartCustomLevel(Level(4, 13, 2, Only(MoleType::Dumb), HoleRows(4)), withBalloons);  // another with a balloon
     Step();
     ASSERT_TRUE(Obj("Canvas/TutorialPanel").activeSelf());
     EXPECT_FALSE(Obj("Canvas/TutorialPanel/Hints").activeSelf());
@@ -54,7 +58,7 @@ TEST_F(FirstTimeTipTest, EachPowerUpTipShowsTheFirstTimeOnlyForItsSeconds) {
         Reset();
         platform::Preferences::DeleteKey(c.key);
         for (int round = 0; round < 2; ++round) {
-            LevelManager& lm = StartLevel(2);  // round 1: the next level on the same device
+            LevelManager& lm = StartPlainLevel();  // round 1: the next level on the same device
             Step(3);
             EXPECT_FALSE(Obj(c.tip).activeSelf()) << "nothing before the power-up";
             if (c.glove) {
@@ -85,7 +89,7 @@ TEST_F(FirstTimeTipTest, ATipLeavesWithItsSubject) {
         SCOPED_TRACE(c.key);
         Reset();
         platform::Preferences::DeleteKey(c.key);
-        LevelManager& lm = StartLevel(2);
+        LevelManager& lm = StartPlainLevel();
         Step(3);
         GoldenGlove* glove = lm.powerUpManager->GetPowerUp<GoldenGlove>(PowerUpType::GoldenGlove);
         if (c.glove) {

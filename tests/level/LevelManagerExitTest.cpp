@@ -1,5 +1,5 @@
 // Tests of leaving and restarting a level from the pause menu through the are-you-sure dialog, and of the
-// back key during play, on the shipped play scene.
+// back key during play, on the shipped play scene with levels of the tests' own.
 #include <string>
 #include <vector>
 
@@ -12,8 +12,10 @@ namespace {
 
 class LevelManagerExitTest : public FrontendFixture {
 protected:
+    // A level of the test's own: kCountdown seconds, three holes of the plainest mole.
+    static constexpr int kCountdown = 17;
     LevelManager& Play(int level = 1, const std::string& reward = "noReward") {
-        LevelManager& lm = StartLevel(level, reward);
+        LevelManager& lm = StartCustomLevel(Level(level, kCountdown, 2, Only(MoleType::Dumb), HoleRows(3)), {}, reward);
         if (!lm.InLevel()) lm.ActivateLevel();
         Step();
         return lm;
@@ -68,7 +70,7 @@ TEST_F(LevelManagerExitTest, AfterExitThenNoOnlyTheRestartHandlerRunsOnYes) {
     EXPECT_EQ(platform::Time::timeScale(), 0);
     Step(2);
     EXPECT_EQ(world->activeSceneName(), "Main_screen");
-    EXPECT_EQ(world->FindObjectOfType<LevelManager>()->CurrentCountdown(), levels.Single(3).countdownStart);
+    EXPECT_EQ(world->FindObjectOfType<LevelManager>()->CurrentCountdown(), kCountdown) << "the level starts over";
 }
 
 TEST_F(LevelManagerExitTest, LeavingSendsTheQuitWithTheLevelDetailsAndStoresNoScore) {

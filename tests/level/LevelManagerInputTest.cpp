@@ -107,6 +107,27 @@ TEST_F(LevelManagerInput, ATouchOnThePauseButtonIsNoPunchAndBlocksTheOtherTouche
     EXPECT_EQ(lm.PunchesLeft(), punches);
 }
 
+// A pause button drawn smaller than a fingertip: a tap beside its picture, inside its touch area, pauses and
+// is no punch (the lawn under it would otherwise take it as a miss).
+TEST_F(LevelManagerInput, ATapInThePauseButtonsTouchAreaBesideItsPictureIsNoPunch) {
+    LevelManager& lm = StartOwnLevel();
+    GameObject& button = Obj("Canvas/PauseButton");
+    button.rect.size = {80, 80};
+    ASSERT_TRUE(button.activeSelf());
+    const int punches = lm.PunchesLeft();
+    const platform::Rect r = platform::Ui::ScreenRect(button);
+    const Vec2 beside{r.x - 20, r.y + r.h / 2};  // 20 pixels left of the picture, within 132 about its centre
+    ASSERT_TRUE(platform::Ui::RaycastAll(beside).empty() ||
+                &platform::Ui::RaycastAll(beside).front()->gameObject() != &button);
+    Down(1, beside.x, beside.y);
+    Step();
+    EXPECT_EQ(lm.PunchesLeft(), punches);
+    Up(1, beside.x, beside.y);
+    Step();
+    EXPECT_TRUE(lm.IsPaused());
+    EXPECT_EQ(lm.PunchesLeft(), punches);
+}
+
 TEST_F(LevelManagerInput, AHitAreaWithoutTheHoleTagCostsNothingAndShieldsTheMoleBehindIt) {
     LevelManager& lm = StartTwoHoles();
     ASSERT_TRUE(WaitUntilAllUp(lm));
@@ -392,7 +413,10 @@ TEST_F(LevelManagerInput, ForeverGoldenGloveSwitchesTheGloveOnInEveryFrameOfPlay
 
 TEST_F(LevelManagerInput, ForeverGoldenGloveWaitsForPlayInTheTutorialState) {
     settings.foreverGoldenGlove = true;
-    LevelManager& lm = StartLevel(1, "noReward", [&](LevelManager& l) { l.gameSettings = &settings; });
+    const TutorialsObject balloons = BalloonsFor({2});
+    LevelManager& lm = StartCustomLevel(Level(2, 20, 2, Only(MoleType::Dumb), HoleRows(3)),
+                                        [&](LevelManager& l) { l.tutorials = &balloons; });
+    ASSERT_FALSE(lm.InLevel()) << "the balloon holds the level";
     Step(3);
     auto* glove = lm.powerUpManager->GetPowerUp<GoldenGlove>(PowerUpType::GoldenGlove);
     EXPECT_FALSE(glove->IsEnabled);

@@ -128,10 +128,13 @@ TEST_F(LevelManagerStart, AdvertRewardAddsThreeSecondsOrThreePunchesOnlyForItsEx
 }
 
 TEST_F(LevelManagerStart, LevelWithTutorialWaitsWithItsCountdownAndNoMolesUntilActivated) {
-    LevelManager& lm = StartLevel(1);
-    const int countdown = levels.Single(1).countdownStart;
+    const TutorialsObject balloons = BalloonsFor({1});
+    LevelManager& lm = StartCustomLevel(Level(1, 13, 2, Only(MoleType::Dumb), HoleRows(3)),
+                                        [&](LevelManager& m) { m.tutorials = &balloons; });
+    const int countdown = 13;
     EXPECT_TRUE(Obj("Canvas/TutorialPanel").activeSelf());
-    EXPECT_EQ(SpriteId(Get<Image>("Canvas/TutorialPanel/Balloon").sprite), "tutorial/balloon_dumb");
+    EXPECT_EQ(Get<Image>("Canvas/TutorialPanel/Balloon").sprite, balloons.tutorials[0].balloon);
+    ASSERT_NE(balloons.tutorials[0].balloon, nullptr);
     EXPECT_FALSE(lm.InLevel());
     EXPECT_FALSE(lm.LevelActive());
 

@@ -1,6 +1,6 @@
 // Tests of the play-area content check: the hole's footprint measured from the shipped template, the shipped
 // levels inside the shipped play area, a hole moved onto the HUD or off the screen named by its JSON path, and
-// the play scene's tips, announcements and buttons kept off the holes.
+// the play scene's tips, announcements and buttons, with the buttons' touch areas, kept off the holes.
 #include "level/PlayAreaCheck.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +10,17 @@
 
 namespace thwackery {
 namespace {
+
+// The message of the content error the call throws; empty when it throws none.
+template <class F>
+std::string ContentErrorOf(F call) {
+    try {
+        call();
+    } catch (const platform::ContentError& e) {
+        return e.what();
+    }
+    return "";
+}
 
 TEST(PlayAreaCheck, FootprintIsTheHoleWithItsMoleAtItsHighest) {
     platform::Content& content = testing::PlayFixture::SharedContent();
@@ -32,6 +43,43 @@ TEST(PlayAreaCheck, ShippedLevelsFitTheShippedPlayArea) {
                                             MeasureOverlays(content, *content.Asset<PlayArea>("PlayArea")),
                                             *content.Asset<PlayArea>("PlayArea"));
     EXPECT_TRUE(covering.empty()) << covering.front().message;
+    const PlayArea& area = *content.Asset<PlayArea>("PlayArea");
+    ASSERT_FALSE(area.buttons.empty()) << "the pause button's touch area is checked";
+    const auto pressing = TouchAreasOverHoles(*content.Asset<LevelSettings>("LevelSettings"), HoleFootprint(content),
+                                              MeasureTouchAreas(content, area), area);
+    EXPECT_TRUE(pressing.empty()) << pressing.front().message;
+}
+
+// A button smaller than a fingertip presses in a band around its picture: a hole under that band, clear of the
+// picture itself, is named.
+TEST(PlayAreaCheck, AButtonsTouchAreaOverAHoleIsNamedThoughItsPictureIsClear) {
+    platform::Content& content = testing::PlayFixture::SharedContent();
+    PlayArea area = *content.Asset<PlayArea>("PlayArea");
+    area.overlays = {"Canvas/HelpTutorial/CloseButton"};  // 120 reference pixels: smaller than a fingertip
+    area.buttons = area.overlays;
+    const platform::Rect picture = MeasureOverlays(content, area).at(0).world;
+    const platform::Rect touch = MeasureTouchAreas(content, area).at(0).world;
+    ASSERT_LT(touch.y, picture.y);
+    ASSERT_GT(touch.w, picture.w);
+
+    // A hole whose footprint's top lies between the touch area's bottom and the picture's.
+    const platform::Rect footprint{-0.65f, -0.38f, 1.3f, 1.58f};
+    LevelSettings levels;
+    levels.levels.resize(1);
+    levels.levels[0].level = 7;
+    levels.levels[0].levelObjectPositions = {
+        testing::At(picture.x + picture.w / 2, (picture.y + touch.y) / 2 - (footprint.y + footprint.h))};
+    EXPECT_TRUE(OverlaysOverHoles(levels, footprint, MeasureOverlays(content, area), area).empty())
+        << "the picture itself is clear of the hole";
+    const auto problems = TouchAreasOverHoles(levels, footprint, MeasureTouchAreas(content, area), area);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].jsonPath, "/buttons/0");
+    EXPECT_EQ(problems[0].message.rfind("level 7: the touch area of Canvas/HelpTutorial/CloseButton", 0), 0u)
+        << problems[0].message;
+
+    area.buttons = {"Canvas/NoSuchButton"};
+    const std::string error = ContentErrorOf([&] { MeasureTouchAreas(content, area); });
+    EXPECT_NE(error.find("/buttons/0"), std::string::npos) << error;
 }
 
 TEST(PlayAreaCheck, OverlaysAreMeasuredOnTheLawnAsTheCameraShowsThem) {
@@ -54,13 +102,9 @@ TEST(PlayAreaCheck, OverlaysAreMeasuredOnTheLawnAsTheCameraShowsThem) {
     EXPECT_EQ(overlays[0].alpha, 1.0f);
 
     area.overlays = {"Canvas/NoSuchTip"};
-    try {
-        MeasureOverlays(content, area);
-        ADD_FAILURE() << "a missing overlay must be named";
-    } catch (const platform::ContentError& e) {
-        EXPECT_NE(std::string(e.what()).find("/overlays/0"), std::string::npos) << e.what();
-        EXPECT_NE(std::string(e.what()).find("Canvas/NoSuchTip"), std::string::npos) << e.what();
-    }
+    const std::string error = ContentErrorOf([&] { MeasureOverlays(content, area); });
+    EXPECT_NE(error.find("/overlays/0"), std::string::npos) << error;
+    EXPECT_NE(error.find("Canvas/NoSuchTip"), std::string::npos) << error;
 }
 
 TEST(PlayAreaCheck, AnOpaqueOverlayOverAHoleIsNamedByLevelAndEntry) {

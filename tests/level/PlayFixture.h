@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -136,8 +137,10 @@ protected:
                 return;
             }
             content->BuildScene(w, name);
+            HandOwnCatalogues(w);
         });
         keepScene_ = false;
+        ownCatalogues_ = false;
         // Copies of the shipped catalogues a test may change and hand to the level controller.
         levels = *content->Asset<LevelSettings>("LevelSettings");
         moles = *content->Asset<MolesSettings>("MolesSettings");
@@ -202,13 +205,37 @@ protected:
         if (!level.difficulty) level.difficulty = &difficulty;
         levels.levels = {level};
         LevelManager& lm = LoadPlayScene(std::to_string(level.level), reward);
-        lm.levelSettings = &levels;
-        lm.molesSettings = &moles;
-        lm.gameSettings = &settings;
-        lm.tutorials = &noTutorials;
+        ownCatalogues_ = true;
+        HandOwnCatalogues(*world);
         if (configure) configure(lm);
         Step();
         return lm;
+    }
+
+    // A plain level of the test's own: 20 seconds, three holes of the plainest mole, no balloon.
+    LevelManager& StartPlainLevel(int number = 2) {
+        return StartCustomLevel(Level(number, 20, 2, Only(MoleType::Dumb), HoleRows(3)));
+    }
+
+    // Tutorial balloons of the test's own for the given level numbers, each with the shipped first balloon's
+    // picture; a test keeps them and hands them to its controller (`lm.tutorials = &balloons`).
+    TutorialsObject BalloonsFor(std::initializer_list<int32_t> numbers) const {
+        const platform::Sprite picture = content->Asset<TutorialsObject>("TutorialsObject")->tutorials.at(0).balloon;
+        TutorialsObject balloons;
+        for (int32_t n : numbers) balloons.tutorials.push_back({n, picture});
+        return balloons;
+    }
+
+    // After StartCustomLevel, the level controller of every play scene built later (a restart) gets the test's
+    // catalogues too.
+    void HandOwnCatalogues(platform::World& w) {
+        if (!ownCatalogues_) return;
+        LevelManager* lm = w.FindObjectOfType<LevelManager>();
+        if (!lm) return;
+        lm->levelSettings = &levels;
+        lm->molesSettings = &moles;
+        lm->gameSettings = &settings;
+        lm->tutorials = &noTutorials;
     }
 
     // From now on a scene load leaves the loaded objects in place (the request is still recorded in
@@ -386,6 +413,7 @@ private:
     std::unique_ptr<platform::Context> caseContext_;
     std::optional<testsupport::TempFolder> dataDir_;
     bool keepScene_ = false;
+    bool ownCatalogues_ = false;  // StartCustomLevel's catalogues go to every play scene built after it
 };
 
 }  // namespace thwackery::testing

@@ -1,5 +1,5 @@
-// Tests of the "READY... GO!" opening on the shipped play scene: it shows only over a level without a tutorial
-// balloon, takes no touch, leaves by itself, and the level's clock and moles start exactly as they always do.
+// Tests of the "READY... GO!" opening on the shipped play scene, in levels of the tests' own: it shows only over
+// a level without a tutorial balloon, takes no touch, leaves by itself, and the level's clock and moles start exactly as they always do.
 #include "level/ReadyGo.h"
 
 #include <string>
@@ -13,6 +13,12 @@ namespace {
 
 class ReadyGoTest : public PlayFixture {
 protected:
+    // Three holes of the plainest mole; `balloons` may give it a tutorial balloon.
+    LevelManager& StartOwnLevel(int number, const TutorialsObject* balloons = nullptr) {
+        return StartCustomLevel(Level(number, 20, 2, Only(MoleType::Dumb), HoleRows(3)), [&](LevelManager& lm) {
+            if (balloons) lm.tutorials = balloons;
+        });
+    }
     bool Showing() { return Obj("Canvas/ReadyGo").activeInHierarchy(); }
     // The larger of the two words' scales: above 0 while one of them is on screen.
     float WordScale() {
@@ -21,8 +27,8 @@ protected:
 };
 
 TEST_F(ReadyGoTest, ALevelWithoutABalloonOpensWithReadyGoAndItsClockRunsFromTheFirstFrame) {
-    LevelManager& lm = StartLevel(2);
-    ASSERT_TRUE(lm.LevelActive()) << "level 2 has no balloon";
+    LevelManager& lm = StartOwnLevel(2);
+    ASSERT_TRUE(lm.LevelActive()) << "the level has no balloon";
     const int32_t countdown = lm.CurrentCountdown();
     const int32_t punches = lm.PunchesLeft();
     ASSERT_TRUE(Showing());
@@ -62,10 +68,11 @@ TEST_F(ReadyGoTest, TheWordsAreGoneBeforeTheFirstMoleComesUp) {
 }
 
 TEST_F(ReadyGoTest, ALevelWithABalloonNeverShowsIt) {
+    const TutorialsObject balloons = BalloonsFor({1, 4});
     for (int level : {1, 4}) {
         SCOPED_TRACE("level " + std::to_string(level));
         Reset();
-        LevelManager& lm = StartLevel(level);
+        LevelManager& lm = StartOwnLevel(level, &balloons);
         ASSERT_TRUE(Obj("Canvas/TutorialPanel").activeSelf());
         EXPECT_FALSE(Showing()) << "nothing beside the balloon";
         Touch(ScreenPointOf(Obj("Canvas/TutorialPanel/PlayButton")));

@@ -1,4 +1,4 @@
-// Tests of the pause menu's help pages on the shipped play scene.
+// Tests of the pause menu's help pages on the shipped play scene, in a level of the test's own.
 #include "level/UITutorial.h"
 #include "tests/frontend/FrontendFixture.h"
 
@@ -19,7 +19,7 @@ protected:
 };
 
 TEST_F(UITutorialTest, PagesRunInOrderTheLastHasNoNextAndEachOpeningStartsAtTheFirst) {
-    LevelManager& lm = StartLevel(1);
+    LevelManager& lm = StartPlainLevel(1);
     if (!lm.InLevel()) lm.ActivateLevel();
     Step();
     EXPECT_EQ(Shown("Canvas/HelpTutorial"), "hidden");

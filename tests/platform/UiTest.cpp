@@ -404,6 +404,73 @@ TEST_F(ButtonTest, ConfigurationErrorInAClickHandlerIsLoggedAndTheAppGoesOn) {
     EXPECT_EQ(clicks, (std::vector<std::string>{"Play", "Play", "Quit"}));
 }
 
+// Around a picture smaller than a fingertip (132 of the screen's 1080 pixels) the button's touch area takes a
+// press; the picture itself never changes. Screen pixels here: the canvas is at its reference size.
+class TouchAreaTest : public UiTest {
+protected:
+    TouchAreaTest() {
+        ImageAt("Backdrop", canvasObject, kStretch);  // a raycast target behind every button, like a dialog's panel
+        MakeButton("Small", {400, 300}, {80, 80});
+        MakeButton("Left", {800, 300}, {100, 100});   // 10 pixels between Left and Right, whose areas overlap
+        MakeButton("Right", {910, 300}, {100, 100});
+        MakeButton("Large", {1300, 300}, {200, 200});
+        MakeButton("Wide", {400, 700}, {400, 60});    // long enough one way, short the other
+        MakeButton("Locked", {800, 700}, {80, 80})->interactable = false;
+        MakeButton("Covered", {1300, 700}, {80, 80});
+        // A shade drawn over Covered's picture and around it, as a dialog's backdrop over the buttons below.
+        ImageAt("Shade", canvasObject, Layout({0, 0}, {0, 0}, {1200, 600}, {200, 200}, {0, 0}));
+    }
+    Button* MakeButton(const char* name, Vec2 centre, Vec2 size) {
+        GameObject* o = Widget(name, canvasObject, Layout({0, 0}, {0, 0}, centre, size));
+        o->AddComponent<Image>();
+        return o->AddComponent<Button>();
+    }
+    static std::string NameAt(Vec2 p) {
+        const Button* b = Ui::ButtonAt(p);
+        return b ? b->gameObject().name : "";
+    }
+};
+
+TEST_F(TouchAreaTest, ASmallPictureGetsAFingertipsAreaAndTheNearestButtonWins) {
+    struct Case {
+        const char* what;
+        Vec2 at;
+        const char* button;  // "" for none
+    };
+    const Case cases[] = {
+        {"on the small picture", {400, 300}, "Small"},
+        {"just outside the small picture, inside 132 pixels", {400 + 40 + 25, 300}, "Small"},
+        {"at the corner of its area", {400 + 65, 300 - 65}, "Small"},
+        {"just outside its area", {400 + 67, 300}, ""},
+        {"between neighbours, nearer the left", {853, 300}, "Left"},
+        {"between neighbours, nearer the right", {858, 300}, "Right"},
+        {"halfway between them: the one drawn in front", {855, 300}, "Right"},
+        {"on the left one's picture, inside the right one's area", {849, 300}, "Left"},
+        {"just outside a picture already large enough", {1300 + 100 + 3, 300}, ""},
+        {"above a wide but short picture", {400, 700 + 30 + 30}, "Wide"},
+        {"beside it, where it is long enough", {400 + 200 + 3, 700}, ""},
+        {"around a button that takes no press", {800 + 40 + 10, 700}, ""},
+        {"around a button under a shade", {1300 + 40 + 10, 700}, ""},
+        {"on a button under a shade", {1300, 700}, ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(NameAt(c.at), c.button) << c.what;
+
+    // A tap there clicks it, and the picture stays its own size.
+    Button* small = world.Find("Canvas/Small")->GetComponent<Button>();
+    int clicks = 0;
+    small->onClick.AddListener([&] { ++clicks; });
+    Tap({400 + 40 + 25, 300 - 20});
+    EXPECT_EQ(clicks, 1);
+    ExpectRect(Ui::ScreenRect(small->gameObject()), {360, 260, 80, 80});
+}
+
+TEST_F(TouchAreaTest, TheLeastSideFollowsTheScreensHeight) {
+    // On a screen half as high every picture and the least side are half as large.
+    world.SetScreenSize(960, 540);
+    EXPECT_EQ(NameAt({(400 + 40 + 25) / 2.0f, 150}), "Small");
+    EXPECT_EQ(NameAt({(400 + 67) / 2.0f, 150}), "");
+}
+
 }  // namespace
 
 namespace {

@@ -40,8 +40,9 @@ export async function launch() {
   return chromium.launch({ executablePath: findChromium(), args });
 }
 
-// One test file's site server and browser, started before its tests and stopped after them. newGame(init) opens
-// the game's phone (or another device) in a context of its own, with an optional script run before the page's own.
+// One test file's site server and browser, started before its tests and stopped after them. newGame(init, device)
+// opens the game's phone (or another device) in a context of its own, with an optional script run before the
+// page's own.
 export function suite() {
   const it = {};
   before(async () => {
