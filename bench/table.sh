@@ -58,6 +58,9 @@ awk -F, -v OFS='\t' '
             printf "  %s\t%s / %s / %s MB\t-\n", scene[i], mb(raw[i]), mb(etc[i]), mb(astc[i])
     }' >>"$rows"
 
+# How close each page's ASTC set comes to its PNG (PSNR), the worst page first.
+"$here/page_psnr.sh" "$build/content" >>"$rows"
+
 "$here/process_figures.py" --build "$build" --tsv | awk -F'\t' 'NF == 3' >>"$rows"
 
 echo "Thwackery footprint ($(nproc) cores, $(date -u +%Y-%m-%dT%H:%MZ))"
