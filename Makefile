@@ -50,7 +50,7 @@ BENCH_BUILD ?= build-bench
 # make build has not.
 bench-build: deps
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DTHWACKERY_BENCH_HOOKS=ON $(WERROR_FLAG)
-	cmake --build $(BENCH_BUILD) -j $(JOBS) --target thwackery_bench thwackery_frame_instructions thwackery thwackery_empty_window thwackery_bare_loop thwackery_alloc_count content
+	cmake --build $(BENCH_BUILD) -j $(JOBS) --target thwackery_bench thwackery_frame_instructions thwackery thwackery_empty_window thwackery_bare_loop thwackery_alloc_count thwackery_texture_bytes content
 
 bench: bench-build
 	bench/table.sh $(BENCH_BUILD)

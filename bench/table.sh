@@ -4,8 +4,8 @@
 # bench/process_figures.py (peak memory, start-up, content size, draw calls per scene, the window's
 # allocations a frame by origin, the frame time against a bare SDL + GL loop). Both scripts print their rows
 # as "figure<TAB>value<TAB>goal" lines.
-# Usage: bench/table.sh BUILD_DIR   (a Release build holding thwackery_bench, thwackery_frame_instructions
-# and thwackery)
+# Usage: bench/table.sh BUILD_DIR   (a Release build holding thwackery_bench, thwackery_frame_instructions,
+# thwackery_texture_bytes and thwackery)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=${1:?usage: bench/table.sh BUILD_DIR}
@@ -45,6 +45,21 @@ awk -F, -v OFS='\t' '
 
 # Instructions a headless frame and per hole, each beside the plain loop's floor counted in the same run.
 "$here/instructions.sh" "$build" >>"$rows"
+
+# Atlas texture bytes each scene keeps resident at its peak (the renderer's own residency rule, counted
+# headless), in today's texel set and in the two compressed ones.
+"$build/thwackery_texture_bytes" --content "$build/content" --frames 3000 | awk -F'\t' -v OFS='\t' '
+    function mb(b) { return sprintf("%.1f", b / 1e6) }
+    { scene[NR] = $1; raw[NR] = $2; etc[NR] = $3; astc[NR] = $4; if ($2 > raw[worst]) worst = NR }
+    END {
+        printf "Texture bytes resident, worst scene (%s): RGBA8/RGB565, ETC2 (counted; no ETC2 set is built), ASTC 6x6\t%s / %s / %s MB\t<= 24 MB; <= 12 MB compressed\n",
+            scene[worst], mb(raw[worst]), mb(etc[worst]), mb(astc[worst])
+        for (i = 1; i <= NR; ++i)
+            printf "  %s\t%s / %s / %s MB\t-\n", scene[i], mb(raw[i]), mb(etc[i]), mb(astc[i])
+    }' >>"$rows"
+
+# How close each page's ASTC set comes to its PNG (PSNR), the worst page first.
+"$here/page_psnr.sh" "$build/content" >>"$rows"
 
 "$here/process_figures.py" --build "$build" --tsv | awk -F'\t' 'NF == 3' >>"$rows"
 

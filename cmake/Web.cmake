@@ -32,10 +32,11 @@ target_link_options(thwackery_web PRIVATE
 set_property(TARGET thwackery_web APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/platform/web/pre.js)
 
 # The content as one download (content.data) with its loader (content.js), unpacked to /content before main.
+# The page draws the PNG atlas pages (its GL back end takes no compressed set), so the ASTC set stays out.
 file(GLOB_RECURSE WEB_CONTENT_FILES CONFIGURE_DEPENDS ${THWACKERY_CONTENT_FROM}/*)
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/content.data ${CMAKE_BINARY_DIR}/content.js
   COMMAND ${THWACKERY_WEB_ENV} ${EM_FILE_PACKAGER} content.data --preload ${THWACKERY_CONTENT_FROM}@/content
-          --js-output=content.js --no-node
+          --exclude *.astc.gz --js-output=content.js --no-node
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
   DEPENDS ${WEB_CONTENT_FILES}
   COMMENT "Packing the content for the page"

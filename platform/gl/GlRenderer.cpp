@@ -10,10 +10,14 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
 #include <tuple>
 #include <type_traits>
 
 #include "platform/render/Atlas.h"
+#include "platform/render/AstcFile.h"
 #include "platform/core/Debug.h"
 #include "platform/render/Font.h"
 
@@ -25,6 +29,7 @@ static_assert(std::is_same_v<GLuint, unsigned>, "texture and buffer names are ke
 constexpr GLuint kPosition = 0, kUv = 1, kColor = 2, kSmoothing = 3;  // attribute locations of the program
 constexpr std::size_t kMaxQuadsPerDraw = 65536 / 4;                   // 16-bit indices
 constexpr GLenum kAtlasUnit = GL_TEXTURE0, kFontUnit = GL_TEXTURE1;
+constexpr GLenum kAstc6x6 = 0x93B4;  // GL_COMPRESSED_RGBA_ASTC_6x6_KHR
 // Rows of an atlas page decoded and uploaded at once: about half a megabyte of a 2048-texel-wide page.
 constexpr int kBandRows = 64;
 
@@ -155,6 +160,17 @@ void ReturnFreedMemory() {
 #endif
 }
 
+// Whether the space-separated extension list names `name` whole.
+bool HasExtension(const char* list, const char* name) {
+    const std::size_t length = std::strlen(name);
+    for (const char* at = list; (at = std::strstr(at, name)) != nullptr; at += length) {
+        const bool starts = at == list || at[-1] == ' ';
+        const char after = at[length];
+        if (starts && (after == ' ' || after == '\0')) return true;
+    }
+    return false;
+}
+
 // An opaque texel as 16-bit RGB 5:6:5, each channel rounded to its nearest level.
 uint16_t ToRgb565(const uint8_t* rgba) {
     const auto level = [](uint8_t v, unsigned levels) { return (v * levels + 127u) / 255u; };
@@ -223,6 +239,17 @@ bool GlRenderer::Init(std::string* error) {
                  GL_STATIC_DRAW);
     glGenBuffers(1, &vertexBuffer_);
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize_);
+    // ASTC pages where the GPU decodes them. A software GL (Mesa's llvmpipe and softpipe, SwiftShader) decodes them
+    // into plain RGBA on upload, which holds more than the PNG set's RGB 5:6:5, so it keeps to the PNG pages.
+    // THWACKERY_PAGES=png or =astc chooses the set where the GPU takes both (to compare them).
+    const auto* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const bool software = renderer && (std::strstr(renderer, "llvmpipe") || std::strstr(renderer, "softpipe") ||
+                                       std::strstr(renderer, "SwiftShader"));
+    const char* chosen = std::getenv("THWACKERY_PAGES");
+    const std::string_view pages = chosen ? chosen : "";
+    astc_ = extensions && HasExtension(extensions, "GL_KHR_texture_compression_astc_ldr") &&
+            (pages == "astc" || (pages != "png" && !software));
 
     if (const GLenum status = glGetError(); status != GL_NO_ERROR) {
         if (error) *error = "GlRenderer: setting up failed with GL error " + std::to_string(status);
@@ -238,18 +265,43 @@ void GlRenderer::SetTarget(int drawableW, int drawableH, Viewport gameArea) {
     area_ = gameArea;
 }
 
-void GlRenderer::Upload(Texture& texture, const void* source, const void* pixels, int width, int height,
-                        Texels texels, const char* what) {
-    if (width > maxTextureSize_ || height > maxTextureSize_)
-        Debug::LogWarning(Debug::Format("GlRenderer: {0} of {1}x{2} exceeds this GPU's texture size limit of {3}",
-                                        {what, std::to_string(width), std::to_string(height),
-                                         std::to_string(maxTextureSize_)}));
+void GlRenderer::BindLinear(Texture& texture) {
     if (!texture.id) glGenTextures(1, &texture.id);
     glBindTexture(GL_TEXTURE_2D, texture.id);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+bool GlRenderer::UploadAstc(Texture& texture, const AtlasPage& page) {
+    if (!astc_) return false;
+    std::string error;
+    const bool read = ReadAstcPage(AstcFileOf(page.file), page.width, page.height, astcBlocks_, &error);
+    if (read) {
+        BindLinear(texture);
+        while (glGetError() != GL_NO_ERROR) {
+        }
+        glCompressedTexImage2D(GL_TEXTURE_2D, 0, kAstc6x6, page.width, page.height, 0,
+                               static_cast<GLsizei>(astcBlocks_.size()), astcBlocks_.data());
+        if (const GLenum status = glGetError(); status != GL_NO_ERROR)
+            error = "ASTC page " + AstcFileOf(page.file).string() + ": GL error " + std::to_string(status);
+        texture.source = &page;
+        texture.width = page.width;
+        texture.height = page.height;
+    }
+    astcBlocks_ = {};
+    if (!error.empty()) Debug::LogWarning("GlRenderer: " + error + "; the page goes up from its PNG");
+    return read && error.empty();
+}
+
+void GlRenderer::Upload(Texture& texture, const void* source, const void* pixels, int width, int height,
+                        Texels texels, const char* what) {
+    if (width > maxTextureSize_ || height > maxTextureSize_)
+        Debug::LogWarning(Debug::Format("GlRenderer: {0} of {1}x{2} exceeds this GPU's texture size limit of {3}",
+                                        {what, std::to_string(width), std::to_string(height),
+                                         std::to_string(maxTextureSize_)}));
+    BindLinear(texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     const GLenum format = texels == Texels::Alpha ? GL_ALPHA : texels == Texels::Rgb565 ? GL_RGB : GL_RGBA;
     const GLenum type = texels == Texels::Rgb565 ? GL_UNSIGNED_SHORT_5_6_5 : GL_UNSIGNED_BYTE;
@@ -290,6 +342,8 @@ void GlRenderer::UpdateAtlasPages(const DrawList& list, const Atlas& atlas) {
     for (const std::size_t p : residency_.toUpload()) {
         Texture& t = atlasTextures_[p];
         const AtlasPage& page = pages[p];
+        changed = true;
+        if (UploadAstc(t, page)) continue;
         std::string error;
         const bool decoded = atlas.DecodePageBands(p, kBandRows, [&](const Atlas::PageBand& band) {
             const Texels texels = band.opaque ? Texels::Rgb565 : Texels::Rgba;
@@ -309,7 +363,6 @@ void GlRenderer::UpdateAtlasPages(const DrawList& list, const Atlas& atlas) {
             const uint8_t white[4] = {255, 255, 255, 255};
             Upload(t, &page, white, 1, 1, Texels::Rgba, "atlas page");
         }
-        changed = true;
     }
     band565_ = {};
     if (changed) ReturnFreedMemory();

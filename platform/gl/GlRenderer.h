@@ -12,6 +12,7 @@
 namespace platform {
 
 class Atlas;
+struct AtlasPage;
 class Font;
 
 // Needs a current GL ES 2 context from Init to destruction. Draw-list coordinates are pixels of the game area
@@ -72,12 +73,16 @@ private:
 
     // How a texture stores its texels: RGBA, 16-bit RGB for opaque atlas pages, or alpha alone (font pages).
     enum class Texels { Rgba, Rgb565, Alpha };
+    // Creates the texture if need be and binds it, filtered linearly and clamped at its edges.
+    static void BindLinear(Texture& texture);
     // Creates or fills a texture with a page's pixels; with none, only makes it at its size (bound, to be filled).
     void Upload(Texture& texture, const void* source, const void* pixels, int width, int height, Texels texels,
                 const char* what);
     // Frees the textures of atlas pages gone unused, then decodes and uploads the pages this frame draws from
     // that are not uploaded.
     void UpdateAtlasPages(const DrawList& list, const Atlas& atlas);
+    // Uploads a page's ASTC 6x6 set where the GPU takes it and the page has one; false leaves the PNG to go up.
+    bool UploadAstc(Texture& texture, const AtlasPage& page);
     void FreeAtlasTextures();
 
     struct Program {
@@ -89,6 +94,8 @@ private:
     std::vector<Texture> atlasTextures_, fontTextures_;
     TextureResidency residency_;
     std::vector<uint16_t> band565_;  // an opaque page's band on its way up as 16-bit texels
+    std::vector<uint8_t> astcBlocks_;  // a page's ASTC blocks on their way up
+    bool astc_ = false;                // the GPU decodes ASTC LDR (GL_KHR_texture_compression_astc_ldr)
     const void* atlasPagesSeen_ = nullptr;  // the atlas page list the textures were made from
     QuadBatches batches_;
     std::vector<Vertex> vertices_;

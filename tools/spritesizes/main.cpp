@@ -19,16 +19,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/Bot.h"
 #include "app/GameSession.h"
-#include "platform/Frame.h"
-#include "platform/core/Constants.h"
 #include "platform/core/Context.h"
 #include "platform/core/Debug.h"
-#include "platform/headless/HeadlessBackend.h"
-#include "platform/core/Random.h"
 #include "platform/core/Storage.h"
-#include "progression/SceneManagerWithParameters.h"
+#include "tools/ScenePlay.h"
 
 namespace {
 
@@ -78,55 +73,16 @@ int Run(const Options& o) {
     std::map<std::string, float> largest;
     std::map<std::string, std::set<std::string>> used;  // scene -> sprites it drew
 
-    struct Start {
-        std::string scene;
-        std::vector<std::pair<std::string, std::string>> params;
-    };
-    std::vector<Start> starts = {{"Intro", {}}, {"Start", {}}, {"LevelSelectionScene", {}}, {"EndOfLastLevelScene", {}}};
-    for (int level = 1; level <= 36; ++level) {
-        starts.push_back({"Main_screen", {{"level", std::to_string(level)}}});
-        starts.push_back({"LevelEndsScene",
-                          {{"currentLevel", std::to_string(level)}, {"levelScore", std::to_string(level * 450)},
-                           {"punchesLeft", std::to_string(level % 9)}, {"currentCountdown", std::to_string(level % 7)}}});
-    }
-    uint32_t rng = 12345;
-    auto next = [&] { return rng = rng * 1664525u + 1013904223u; };
-    for (const Start& start : starts) {
-        platform::Random::Seed(7);
-        for (const auto& [key, value] : start.params) thwackery::SceneManagerWithParameters::SetParam(key, value);
-        try {
-            session.world.LoadSceneNow(start.scene);
-        } catch (const std::exception& e) {
-            std::cerr << "thwackery_sprite_sizes: " << start.scene << ": " << e.what() << "\n";
-            continue;
-        }
-        thwackery::Bot bot(0.9f, 11);
-        platform::HeadlessBackend backend(platform::kFrameStep);
-        for (int f = 0; f < o.frames; ++f) {
-            // Now and then a tap somewhere, to open menus, dialogs and pages.
-            if (next() % 40 == 0)
-                backend.Touch(static_cast<float>(next() % platform::kScreenWidth), static_cast<float>(next() % platform::kScreenHeight));
-            platform::RawInput raw;
-            double dt = 0;
-            backend.NextFrame(raw, dt);
-            bot.AddTo(raw, session.world, dt);
-            try {
-                platform::RunFrame(session.world, raw, dt);
-            } catch (const thwackery::SceneNotBuilt&) {
-                break;
+    tools::PlayEveryScene(session, o.frames, "thwackery_sprite_sizes", nullptr, [&] {
+        for (const DrawQuad& q : session.world.drawList().quads) {
+            if (q.texture != platform::TextureKind::Atlas) continue;
+            if (const SpriteInfo* s = SpriteOf(sprites, q)) {
+                float& best = largest[s->id];
+                best = std::max(best, DrawnFactor(*s, q));
+                used[session.world.activeSceneName()].insert(s->id);
             }
-            backend.OutputAudio(session.mixer, dt);
-            for (const DrawQuad& q : session.world.drawList().quads) {
-                if (q.texture != platform::TextureKind::Atlas) continue;
-                if (const SpriteInfo* s = SpriteOf(sprites, q)) {
-                    float& best = largest[s->id];
-                    best = std::max(best, DrawnFactor(*s, q));
-                    used[session.world.activeSceneName()].insert(s->id);
-                }
-            }
-            if (session.world.quitRequested) break;
         }
-    }
+    });
 
     std::ofstream out(o.out, std::ios::trunc);
     out << "{\"drawn\": {";

@@ -1,0 +1,20 @@
+// AstcFile: reads an atlas page's ASTC blocks from the gzipped .astc file the content build writes beside its PNG.
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// The file that holds a page's ASTC 6x6 set: atlasN.png's is atlasN.astc.gz (astcenc's file, gzipped: mostly
+// empty blocks between the sprites, it deflates about eightfold).
+std::filesystem::path AstcFileOf(const std::filesystem::path& page);
+
+// Reads `file`, which must hold width x height texels of 6 x 6 x 1 blocks (16 bytes each, astcenc's 16-byte
+// header first), into `blocks`. False when there is no such file or the build reads no ASTC set (the browser's)
+// with `error` left empty, or, with what failed and where in `error`, when the file is not that.
+bool ReadAstcPage(const std::filesystem::path& file, int width, int height, std::vector<uint8_t>& blocks,
+                  std::string* error);
+
+}  // namespace platform

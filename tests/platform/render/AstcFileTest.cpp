@@ -1,0 +1,88 @@
+// Reading a page's gzipped ASTC set: the header must match the page, and the blocks must fill it exactly.
+#include "platform/render/AstcFile.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/TempFolder.h"
+
+namespace platform {
+namespace {
+
+// An astcenc header for blocks of bx x by x 1 over w x h x 1 texels.
+std::vector<uint8_t> Header(int bx, int by, int w, int h) {
+    std::vector<uint8_t> header = {0x13, 0xAB, 0xA1, 0x5C, static_cast<uint8_t>(bx), static_cast<uint8_t>(by), 1};
+    for (int size : {w, h, 1})
+        for (int shift : {0, 8, 16}) header.push_back(static_cast<uint8_t>(size >> shift));
+    return header;
+}
+
+void WriteGzip(const std::filesystem::path& file, const std::vector<uint8_t>& bytes) {
+    gzFile out = gzopen(file.string().c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    ASSERT_EQ(gzwrite(out, bytes.data(), static_cast<unsigned>(bytes.size())), static_cast<int>(bytes.size()));
+    gzclose(out);
+}
+
+TEST(AstcFileTest, NamesTheSetBesideItsPage) {
+    EXPECT_EQ(AstcFileOf("atlas/atlas3.png"), std::filesystem::path("atlas/atlas3.astc.gz"));
+    EXPECT_EQ(AstcFileOf("atlas/atlas1-rgba.png"), std::filesystem::path("atlas/atlas1-rgba.astc.gz"));
+}
+
+TEST(AstcFileTest, ReadsOnlyAFileThatFitsThePage) {
+    // A 13 x 7 page takes 3 x 2 blocks of 6 x 6.
+    constexpr int kW = 13, kH = 7;
+    constexpr std::size_t kBlocks = 3 * 2 * 16;
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> header;
+        std::size_t blockBytes;
+        const char* error;  // nullptr: the read succeeds
+    };
+    const Case cases[] = {
+        {"fits", Header(6, 6, kW, kH), kBlocks, nullptr},
+        {"short header", {0x13, 0xAB, 0xA1}, 0, "shorter than its header"},
+        {"wrong magic", [] { auto h = Header(6, 6, kW, kH); h[0] = 0x14; return h; }(), kBlocks, "magic"},
+        {"4x4 blocks", Header(4, 4, kW, kH), kBlocks, "expected 6x6x1"},
+        {"other width", Header(6, 6, kW + 6, kH), kBlocks, "the atlas page is 13x7"},
+        {"other height", Header(6, 6, kW, kH - 1), kBlocks, "the atlas page is 13x7"},
+        {"a block short", Header(6, 6, kW, kH), kBlocks - 16, "80 bytes of blocks, expected 96"},
+        {"a byte long", Header(6, 6, kW, kH), kBlocks + 1, "more bytes of blocks"},
+    };
+    testsupport::TempFolder folder("astc-file");
+    for (const Case& c : cases) {
+        folder.Clear();
+        std::vector<uint8_t> bytes = c.header;
+        for (std::size_t i = 0; i < c.blockBytes; ++i) bytes.push_back(static_cast<uint8_t>(i * 7));
+        const auto file = folder / "atlas0.astc.gz";
+        WriteGzip(file, bytes);
+        std::vector<uint8_t> blocks;
+        std::string error;
+        const bool read = ReadAstcPage(file, kW, kH, blocks, &error);
+        if (!c.error) {
+            EXPECT_TRUE(read) << c.name << ": " << error;
+            ASSERT_EQ(blocks.size(), kBlocks) << c.name;
+            EXPECT_TRUE(std::equal(blocks.begin(), blocks.end(), bytes.begin() + 16)) << c.name;
+            continue;
+        }
+        EXPECT_FALSE(read) << c.name;
+        EXPECT_TRUE(blocks.empty()) << c.name;
+        EXPECT_NE(error.find(c.error), std::string::npos) << c.name << ": " << error;
+        EXPECT_NE(error.find(file.string()), std::string::npos) << c.name << ": " << error;
+    }
+}
+
+TEST(AstcFileTest, APageWithoutASetIsNoError) {
+    testsupport::TempFolder folder("astc-file");
+    std::vector<uint8_t> blocks{1, 2, 3};
+    std::string error;
+    EXPECT_FALSE(ReadAstcPage(folder / "atlas0.astc.gz", 6, 6, blocks, &error));
+    EXPECT_TRUE(blocks.empty());
+    EXPECT_EQ(error, "");
+}
+
+}  // namespace
+}  // namespace platform
