@@ -24,8 +24,10 @@ thw_planned_links(THWACKERY_WEB_LINKS thwackery_web)
 add_executable(thwackery_web ${THWACKERY_WEB_SOURCES})
 set_target_properties(thwackery_web PROPERTIES OUTPUT_NAME thwackery SUFFIX .js)
 target_link_libraries(thwackery_web PRIVATE ${THWACKERY_WEB_LINKS} thw_warnings)
-target_link_options(thwackery_web PRIVATE
-  -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1
+# The runtime every page of this build links with: the game's and the bench's floor page.
+set(WEB_RUNTIME_FLAGS -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sMIN_WEBGL_VERSION=1
+    -sMAX_WEBGL_VERSION=1)
+target_link_options(thwackery_web PRIVATE ${WEB_RUNTIME_FLAGS}
   -sEXPORTED_FUNCTIONS=${WEB_EXPORTS} -sFORCE_FILESYSTEM=1
   -sEXPORTED_RUNTIME_METHODS=UTF8ToString,FS,FS_createPath,FS_createDataFile,addRunDependency,removeRunDependency
   --pre-js ${CMAKE_SOURCE_DIR}/platform/web/pre.js)
@@ -83,3 +85,13 @@ add_custom_command(OUTPUT ${WEB_SITE_DIR}/sw.js
   COMMENT "Making the site folder"
   VERBATIM)
 add_custom_target(web_site ALL DEPENDS ${WEB_SITE_DIR}/sw.js)
+
+# The bench's floor page (bench/web/startup.mjs): one WebGL canvas and one textured quad, compiled and linked with
+# the game's flags, in ${CMAKE_BINARY_DIR}/floor.
+set(WEB_FLOOR_DIR ${CMAKE_BINARY_DIR}/floor)
+add_executable(thwackery_web_floor ${CMAKE_SOURCE_DIR}/bench/web/floor/floor.c)
+set_target_properties(thwackery_web_floor PROPERTIES OUTPUT_NAME floor SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${WEB_FLOOR_DIR})
+target_link_options(thwackery_web_floor PRIVATE ${WEB_RUNTIME_FLAGS})
+add_custom_command(TARGET thwackery_web_floor POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/bench/web/floor/index.html ${WEB_FLOOR_DIR}/index.html
+  VERBATIM)
