@@ -7,6 +7,7 @@ if(NOT EXISTS "${THWACKERY_CONTENT_FROM}/atlas/atlas.json")
                       "'${THWACKERY_CONTENT_FROM}' has no atlas/atlas.json")
 endif()
 find_program(RSVG_CONVERT rsvg-convert REQUIRED)
+find_program(NODE node REQUIRED)
 find_program(EM_FILE_PACKAGER file_packager PATHS /usr/share/emscripten/tools REQUIRED)
 
 # The web back end, drawing through the GL ES 2 renderer and its letterbox; its sources and links are planned in
@@ -33,18 +34,27 @@ target_link_options(thwackery_web PRIVATE ${WEB_RUNTIME_FLAGS}
   --pre-js ${CMAKE_SOURCE_DIR}/platform/web/pre.js)
 set_property(TARGET thwackery_web APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/platform/web/pre.js)
 
-# The content as one download (content.data) with its loader (content.js), unpacked to /content before main.
+# The content in two downloads, each made by emscripten's file_packager with its loader and unpacked to /content:
+# content.data (content.js) before main holds every file but the atlas pages the first scene does not draw, which
+# are content-rest.data (content-rest.js), fetched behind the first frame (tools/web/content-parts.mjs).
 file(GLOB_RECURSE WEB_CONTENT_FILES CONFIGURE_DEPENDS ${THWACKERY_CONTENT_FROM}/*)
+set(WEB_CONTENT_PARTS ${CMAKE_BINARY_DIR}/content-parts)
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/content.data ${CMAKE_BINARY_DIR}/content.js
-  COMMAND ${THWACKERY_WEB_ENV} ${EM_FILE_PACKAGER} content.data --preload ${THWACKERY_CONTENT_FROM}@/content
+                          ${CMAKE_BINARY_DIR}/content-rest.data ${CMAKE_BINARY_DIR}/content-rest.js
+  COMMAND ${NODE} ${CMAKE_SOURCE_DIR}/tools/web/content-parts.mjs ${THWACKERY_CONTENT_FROM} Intro
+          ${WEB_CONTENT_PARTS}/first ${WEB_CONTENT_PARTS}/rest
+  COMMAND ${THWACKERY_WEB_ENV} ${EM_FILE_PACKAGER} content.data --preload ${WEB_CONTENT_PARTS}/first@/content
           --js-output=content.js --no-node
+  COMMAND ${THWACKERY_WEB_ENV} ${EM_FILE_PACKAGER} content-rest.data --preload ${WEB_CONTENT_PARTS}/rest@/content
+          --js-output=content-rest.js --no-node
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-  DEPENDS ${WEB_CONTENT_FILES}
+  DEPENDS ${WEB_CONTENT_FILES} ${CMAKE_SOURCE_DIR}/tools/web/content-parts.mjs
   COMMENT "Packing the content for the page"
   VERBATIM)
 
 # The page and its manifest, copied; the icons, rasterised from a mole of the game's own art.
-set(WEB_OUTPUTS ${CMAKE_BINARY_DIR}/content.data ${CMAKE_BINARY_DIR}/content.js)
+set(WEB_OUTPUTS ${CMAKE_BINARY_DIR}/content.data ${CMAKE_BINARY_DIR}/content.js ${CMAKE_BINARY_DIR}/content-rest.data
+    ${CMAKE_BINARY_DIR}/content-rest.js)
 foreach(f ${WEB_PAGE_FILES})
   add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${f}
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/platform/web/${f} ${CMAKE_BINARY_DIR}/${f}
@@ -75,7 +85,6 @@ add_dependencies(thwackery_web web_page)
 
 # The site: only the page's files, in ${CMAKE_BINARY_DIR}/site, each with its .gz and .br beside it, and the
 # service worker naming them under the build's version (tools/web/site.mjs). make serve serves this folder.
-find_program(NODE node REQUIRED)
 set(WEB_SITE_DIR ${CMAKE_BINARY_DIR}/site)
 set(WEB_SITE_FILES ${WEB_OUTPUTS} ${CMAKE_BINARY_DIR}/thwackery.js ${CMAKE_BINARY_DIR}/thwackery.wasm)
 add_custom_command(OUTPUT ${WEB_SITE_DIR}/sw.js

@@ -41,7 +41,8 @@ export async function launch() {
 }
 
 // One test file's site server and browser, started before its tests and stopped after them. newGame(init) opens
-// the game's phone in a context of its own, with an optional script run before the page's own.
+// the game's phone in a context of its own, with an optional script run before the page's own and options of the
+// context's (serviceWorkers: "block" keeps every request the page's, for a test's routes to answer).
 export function suite() {
   const it = {};
   before(async () => {
@@ -54,8 +55,8 @@ export function suite() {
     await it.browser?.close();
     it.server?.close();
   });
-  it.newGame = async (init) => {
-    const context = await it.browser.newContext(phone);
+  it.newGame = async (init, options = {}) => {
+    const context = await it.browser.newContext({ ...phone, ...options });
     context.setDefaultTimeout(patience * 1000);
     if (init) await context.addInitScript(init);
     return new GamePage(await context.newPage());
