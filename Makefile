@@ -52,8 +52,8 @@ bench-build: deps
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DTHWACKERY_BENCH_HOOKS=ON $(WERROR_FLAG)
 	cmake --build $(BENCH_BUILD) -j $(JOBS) --target thwackery_bench thwackery_frame_instructions thwackery thwackery_empty_window thwackery_bare_loop thwackery_alloc_count thwackery_texture_bytes content
 
-bench: bench-build
-	bench/table.sh $(BENCH_BUILD)
+bench: bench-build web tests/web/node_modules/.package-lock.json
+	bench/table.sh $(BENCH_BUILD) $(WEB)
 
 # Whole-process figures: peak memory, start-up to the first frame, content size, draw calls per scene.
 bench-process: bench-build

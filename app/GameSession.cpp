@@ -16,6 +16,17 @@ namespace fs = std::filesystem;
 GameSession::GameSession(const fs::path& contentDir) : content(contentDir), mixer(platform::kSampleRate) {}
 
 void GameSession::Open() {
+    OpenContent();
+    CheckContent();
+    OpenWorld();
+}
+
+void GameSession::OpenUnchecked() {
+    OpenContent();
+    OpenWorld();
+}
+
+void GameSession::OpenContent() {
     RegisterGameTypes();
     content.MakeCurrent();
     content.Open();
@@ -24,8 +35,14 @@ void GameSession::Open() {
     // has all that are left decoded before it is built, so that no frame of play decodes one (a level's clips
     // are decoded as it loads, not at its first punch).
     content.SetDeferClipDecoding(true);
+}
+
+void GameSession::CheckContent() {
     content.CheckAll();
     CheckScenesExist();
+}
+
+void GameSession::OpenWorld() {
     mixer.beforePlay = [this](platform::AudioClip clip) { content.DecodeDeferred(clip); };
     world.MakeCurrent();
     world.atlas = &content.atlas();

@@ -29,12 +29,21 @@ public:
     // Loads the atlas and font, then builds every scene and template once and checks that every scene the
     // game loads by name is there, so that any content error surfaces now. Throws ContentError.
     void Open();
+    // Open in two halves, for a host that draws the first scene before checking the rest (the browser): the
+    // content and the world, unchecked, then the check Open makes (throws ContentError).
+    void OpenUnchecked();
+    void CheckContent();
     void LoadFirstScene(const std::string& scene);
     // Whether the content has a scene of that name.
     bool HasScene(const std::string& scene) const;
     // Throws a ContentError naming the first scene the game loads by name that the content lacks.
     void CheckScenesExist() const;
 
+private:
+    void OpenContent();
+    void OpenWorld();
+
+public:
     platform::Context context;  // first: made before and gone after everything that lives in it
     platform::Content content;
     platform::World world;

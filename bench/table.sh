@@ -4,8 +4,9 @@
 # bench/process_figures.py (peak memory, start-up, content size, draw calls per scene, the window's
 # allocations a frame by origin, the frame time against a bare SDL + GL loop). Both scripts print their rows
 # as "figure<TAB>value<TAB>goal" lines.
-# Usage: bench/table.sh BUILD_DIR   (a Release build holding thwackery_bench, thwackery_frame_instructions,
-# thwackery_texture_bytes and thwackery)
+# With WEB_BUILD_DIR, the browser rows follow from bench/web/startup.mjs (the game's site beside its floor page).
+# Usage: bench/table.sh BUILD_DIR [WEB_BUILD_DIR]   (a Release build holding thwackery_bench,
+# thwackery_frame_instructions, thwackery_texture_bytes and thwackery; make web's build-web)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=${1:?usage: bench/table.sh BUILD_DIR}
@@ -62,6 +63,10 @@ awk -F, -v OFS='\t' '
 "$here/page_psnr.sh" "$build/content" >>"$rows"
 
 "$here/process_figures.py" --build "$build" --tsv | awk -F'\t' 'NF == 3' >>"$rows"
+
+if [ -n "${2:-}" ]; then
+    node "$here/web/startup.mjs" "$2/site" "$2/floor" 5 --tsv >>"$rows"
+fi
 
 echo "Thwackery footprint ($(nproc) cores, $(date -u +%Y-%m-%dT%H:%MZ))"
 awk -F'\t' '

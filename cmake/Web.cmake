@@ -7,6 +7,7 @@ if(NOT EXISTS "${THWACKERY_CONTENT_FROM}/atlas/atlas.json")
                       "'${THWACKERY_CONTENT_FROM}' has no atlas/atlas.json")
 endif()
 find_program(RSVG_CONVERT rsvg-convert REQUIRED)
+find_program(NODE node REQUIRED)
 find_program(EM_FILE_PACKAGER file_packager PATHS /usr/share/emscripten/tools REQUIRED)
 
 # The web back end, drawing through the GL ES 2 renderer and its letterbox; its sources and links are planned in
@@ -24,26 +25,37 @@ thw_planned_links(THWACKERY_WEB_LINKS thwackery_web)
 add_executable(thwackery_web ${THWACKERY_WEB_SOURCES})
 set_target_properties(thwackery_web PROPERTIES OUTPUT_NAME thwackery SUFFIX .js)
 target_link_libraries(thwackery_web PRIVATE ${THWACKERY_WEB_LINKS} thw_warnings)
-target_link_options(thwackery_web PRIVATE
-  -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1
+# The runtime every page of this build links with: the game's and the bench's floor page.
+set(WEB_RUNTIME_FLAGS -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sMIN_WEBGL_VERSION=1
+    -sMAX_WEBGL_VERSION=1)
+target_link_options(thwackery_web PRIVATE ${WEB_RUNTIME_FLAGS}
   -sEXPORTED_FUNCTIONS=${WEB_EXPORTS} -sFORCE_FILESYSTEM=1
   -sEXPORTED_RUNTIME_METHODS=UTF8ToString,FS,FS_createPath,FS_createDataFile,addRunDependency,removeRunDependency
   --pre-js ${CMAKE_SOURCE_DIR}/platform/web/pre.js)
 set_property(TARGET thwackery_web APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/platform/web/pre.js)
 
-# The content as one download (content.data) with its loader (content.js), unpacked to /content before main.
+# The content in two downloads, each made by emscripten's file_packager with its loader and unpacked to /content:
+# content.data (content.js) before main holds every file but the atlas pages the first scene does not draw, which
+# are content-rest.data (content-rest.js), fetched behind the first frame (tools/web/content-parts.mjs).
 # The page draws the PNG atlas pages (its GL back end takes no compressed set), so the ASTC set stays out.
 file(GLOB_RECURSE WEB_CONTENT_FILES CONFIGURE_DEPENDS ${THWACKERY_CONTENT_FROM}/*)
+set(WEB_CONTENT_PARTS ${CMAKE_BINARY_DIR}/content-parts)
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/content.data ${CMAKE_BINARY_DIR}/content.js
-  COMMAND ${THWACKERY_WEB_ENV} ${EM_FILE_PACKAGER} content.data --preload ${THWACKERY_CONTENT_FROM}@/content
+                          ${CMAKE_BINARY_DIR}/content-rest.data ${CMAKE_BINARY_DIR}/content-rest.js
+  COMMAND ${NODE} ${CMAKE_SOURCE_DIR}/tools/web/content-parts.mjs ${THWACKERY_CONTENT_FROM} Intro
+          ${WEB_CONTENT_PARTS}/first ${WEB_CONTENT_PARTS}/rest
+  COMMAND ${THWACKERY_WEB_ENV} ${EM_FILE_PACKAGER} content.data --preload ${WEB_CONTENT_PARTS}/first@/content
           --exclude *.astc.gz --js-output=content.js --no-node
+  COMMAND ${THWACKERY_WEB_ENV} ${EM_FILE_PACKAGER} content-rest.data --preload ${WEB_CONTENT_PARTS}/rest@/content
+          --exclude *.astc.gz --js-output=content-rest.js --no-node
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-  DEPENDS ${WEB_CONTENT_FILES}
+  DEPENDS ${WEB_CONTENT_FILES} ${CMAKE_SOURCE_DIR}/tools/web/content-parts.mjs
   COMMENT "Packing the content for the page"
   VERBATIM)
 
 # The page and its manifest, copied; the icons, rasterised from a mole of the game's own art.
-set(WEB_OUTPUTS ${CMAKE_BINARY_DIR}/content.data ${CMAKE_BINARY_DIR}/content.js)
+set(WEB_OUTPUTS ${CMAKE_BINARY_DIR}/content.data ${CMAKE_BINARY_DIR}/content.js ${CMAKE_BINARY_DIR}/content-rest.data
+    ${CMAKE_BINARY_DIR}/content-rest.js)
 foreach(f ${WEB_PAGE_FILES})
   add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${f}
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/platform/web/${f} ${CMAKE_BINARY_DIR}/${f}
@@ -74,7 +86,6 @@ add_dependencies(thwackery_web web_page)
 
 # The site: only the page's files, in ${CMAKE_BINARY_DIR}/site, each with its .gz and .br beside it, and the
 # service worker naming them under the build's version (tools/web/site.mjs). make serve serves this folder.
-find_program(NODE node REQUIRED)
 set(WEB_SITE_DIR ${CMAKE_BINARY_DIR}/site)
 set(WEB_SITE_FILES ${WEB_OUTPUTS} ${CMAKE_BINARY_DIR}/thwackery.js ${CMAKE_BINARY_DIR}/thwackery.wasm)
 add_custom_command(OUTPUT ${WEB_SITE_DIR}/sw.js
@@ -84,3 +95,13 @@ add_custom_command(OUTPUT ${WEB_SITE_DIR}/sw.js
   COMMENT "Making the site folder"
   VERBATIM)
 add_custom_target(web_site ALL DEPENDS ${WEB_SITE_DIR}/sw.js)
+
+# The bench's floor page (bench/web/startup.mjs): one WebGL canvas and one textured quad, compiled and linked with
+# the game's flags, in ${CMAKE_BINARY_DIR}/floor.
+set(WEB_FLOOR_DIR ${CMAKE_BINARY_DIR}/floor)
+add_executable(thwackery_web_floor ${CMAKE_SOURCE_DIR}/bench/web/floor/floor.c)
+set_target_properties(thwackery_web_floor PROPERTIES OUTPUT_NAME floor SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${WEB_FLOOR_DIR})
+target_link_options(thwackery_web_floor PRIVATE ${WEB_RUNTIME_FLAGS})
+add_custom_command(TARGET thwackery_web_floor POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/bench/web/floor/index.html ${WEB_FLOOR_DIR}/index.html
+  VERBATIM)

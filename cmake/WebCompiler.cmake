@@ -7,12 +7,13 @@ set(CMAKE_C_LINKER_LAUNCHER ${THWACKERY_WEB_ENV})
 set(CMAKE_CXX_LINKER_LAUNCHER ${THWACKERY_WEB_ENV})
 
 # Size first: the page is downloaded on a phone (link-time optimisation takes another 8 % off the wasm).
+# The link's -Oz (its LTO code generation and wasm-opt) makes the wasm 15 % smaller than -Os, 2 % by brotli.
 # Exceptions carry configuration errors, so they stay on.
 set(CMAKE_BUILD_TYPE Release)
 set(CMAKE_C_FLAGS_RELEASE "-Os -DNDEBUG")
 set(CMAKE_CXX_FLAGS_RELEASE "-Os -DNDEBUG")
 add_compile_options(-fexceptions -flto)
-add_link_options(-fexceptions -flto)
+add_link_options(-fexceptions -flto -Oz)
 
 # The wasm libc++ (LLVM 14) has the coroutine support under std::experimental only.
 include_directories(SYSTEM ${CMAKE_SOURCE_DIR}/platform/web/compat)

@@ -20,6 +20,7 @@
 #include "platform/content/SceneDump.h"
 #include "platform/core/Storage.h"
 #include "platform/web/WebBackend.h"
+#include "platform/web/WebContentStream.h"
 #include "platform/web/WebServices.h"
 #include "platform/web/WebStorage.h"
 #include "progression/Persistence.h"
@@ -92,12 +93,30 @@ int main() {
     platform::App::SetPlatform(platform::RuntimePlatform::Browser);
     platform::Random::Seed(static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
 
+    // The intro is built and drawn before the rest of the content is checked: its own build checks what it uses.
     try {
-        session->Open();
+        session->OpenUnchecked();
     } catch (const std::exception& e) {  // ContentError and the rest: the packed content is broken
         platform::ShowPageError(platform::PageError::Content, std::string("the game's content does not load: ") + e.what());
         return 1;
     }
+    // The intro draws from the content that came with the page; any other scene waits for the streamed part, and
+    // the first of them for the check of the whole content, which a broken one ends with the page's message.
+    session->world.sceneReady = [checked = false, broken = false](const std::string& name) mutable {
+        if (name == thwackery::GameSession::kStartupScene) return true;
+        if (broken || !platform::WebStreamedContentReady()) return false;
+        if (!checked) {
+            checked = true;
+            try {
+                session->CheckContent();
+            } catch (const std::exception& e) {
+                broken = true;
+                platform::ShowPageError(platform::PageError::Content, std::string("the game's content does not load: ") + e.what());
+                return false;
+            }
+        }
+        return true;
+    };
     auto* backend = new platform::WebBackend;
     std::string error;
     if (!backend->Open(&error)) {

@@ -172,6 +172,9 @@ public:
         pendingAdditive_ = additive;
     }
     bool hasPendingSceneLoad() const { return pendingScene_.has_value(); }
+    // Set by a host that fetches part of the content behind the first frame: a load request stays pending, frame
+    // after frame, while this says its scene cannot be built yet. Unset, every request is carried out at once.
+    std::function<bool(const std::string& name)> sceneReady;
     // Loads at once (used at start-up and by tests); objects not surviving loads are destroyed first.
     void LoadSceneNow(const std::string& name, bool additive = false);
     const std::string& activeSceneName() const { return activeScene_; }

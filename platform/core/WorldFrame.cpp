@@ -35,7 +35,7 @@ void World::EndFrame() {
     afterRender.Invoke();
     RunRoutines(true);
     DestroyPending();
-    if (pendingScene_) LoadSceneNow(*pendingScene_, pendingAdditive_);
+    if (pendingScene_ && (!sceneReady || sceneReady(*pendingScene_))) LoadSceneNow(*pendingScene_, pendingAdditive_);
 }
 
 void World::RunStarts() {

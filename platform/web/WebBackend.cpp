@@ -43,6 +43,13 @@ EM_JS(void, thw_web_safe_insets, (float* out), {
     HEAPF32[base + 3] = style ? px(style.paddingBottom) : 0;
 });
 
+// The first frame's draw calls are made: its time goes into the page's marks (the bench reads them), and the page
+// hears of it.
+EM_JS(void, thw_web_first_drawn, (), {
+    (Module.marks = Module.marks || {}).firstDraw = performance.now();
+    if (Module.firstDrawn) Module.firstDrawn();
+});
+
 namespace platform {
 
 struct WebBackend::State {
@@ -56,6 +63,7 @@ struct WebBackend::State {
     std::vector<float> scratch;  // audio mixed before the first touch, dropped
     double previousMs = 0;
     bool running = false;
+    bool drawn = false;    // the first frame has been drawn
     bool hidden = false;   // the page is hidden (another tab, the phone's home screen)
     bool upright = false;  // the phone is held upright and the page asks for it to be turned
 
@@ -190,6 +198,9 @@ void WebBackend::Present(const DrawList& list, const Atlas& atlas, const Font& f
     const WindowMap& box = state_->box;
     state_->renderer.SetTarget(box.drawableW(), box.drawableH(), {box.x(), box.y(), box.w(), box.h()});
     state_->renderer.Render(list, atlas, font);
+    if (state_->drawn) return;
+    state_->drawn = true;
+    thw_web_first_drawn();
 }
 
 void WebBackend::OutputAudio(Mixer& mixer, double dt) {

@@ -408,6 +408,34 @@ TEST_F(WorldSceneTest, LoadHappensAtTheEndOfTheFrameAndKeepsObjectsMarkedToSurvi
     EXPECT_EQ(keep->starts, 1);
 }
 
+TEST_F(WorldSceneTest, ALoadWhoseSceneIsNotReadyStaysPendingAndTheOldSceneRunsOn) {
+    world.LoadSceneNow("One");
+    bool ready = false;
+    std::vector<std::string> asked;
+    world.sceneReady = [&](const std::string& name) {
+        asked.push_back(name);
+        return ready;
+    };
+    world.RequestSceneLoad("Two");
+    Step();
+    Step();
+    Take();
+    Step();
+    EXPECT_EQ(Take(), (Calls{"One:Update"})) << "the old scene runs on while the new one waits";
+    EXPECT_EQ(world.activeSceneName(), "One");
+    EXPECT_TRUE(world.hasPendingSceneLoad());
+    EXPECT_EQ(builds, 1);
+    EXPECT_EQ(asked, (std::vector<std::string>{"Two", "Two", "Two"})) << "asked again at each frame's end";
+
+    ready = true;
+    Step();
+    EXPECT_EQ(world.activeSceneName(), "Two");
+    EXPECT_FALSE(world.hasPendingSceneLoad());
+    EXPECT_EQ(builds, 2);
+    EXPECT_NE(world.Find("TwoRoot"), nullptr);
+    EXPECT_EQ(world.Find("OneRoot"), nullptr);
+}
+
 TEST_F(WorldSceneTest, RequestedSceneKeepsItsNameThroughTheLoad) {
     // Names too long to sit inside the string itself: the request must not be freed before the load reads it.
     const std::string name = "LevelSelectionSceneWithALongName";

@@ -1,5 +1,5 @@
-// download.test.mjs: a download of the game that fails (a missing file, a dropped connection, a cut-off file)
-// ends in one plain sentence and a retry button, and the retry starts the game once the files come.
+// download.test.mjs: a download of the game that fails (a missing file, a dropped connection, a cut-off file), before
+// the first frame or behind it, ends in one plain sentence and a retry button, and the retry starts the game once the files come.
 import assert from "node:assert/strict";
 import { join } from "node:path";
 import { test } from "node:test";
@@ -25,11 +25,17 @@ const cases = [
   { name: "the game's code is not found", file: "thwackery.wasm", answer: notFound, message: downloadFailed },
   { name: "the content comes cut off", file: "content.data", answer: cutInHalf, message: damaged },
   { name: "the game's code comes cut off", file: "thwackery.wasm", answer: cutInHalf, message: damaged },
+  // The part fetched behind the first frame, with the intro already playing.
+  { name: "the streamed content is not found", file: "content-rest.data", answer: notFound, message: downloadFailed },
+  { name: "the streamed content's connection drops", file: "content-rest.data",
+    answer: (route) => route.abort("connectionreset"), message: downloadFailed },
+  { name: "the streamed content comes cut off", file: "content-rest.data", answer: cutInHalf, message: damaged },
 ];
 
 for (const { name, file, answer, message } of cases) {
   test(`when ${name}, the page says so and its retry starts the game`, async () => {
-    const game = await site.newGame();
+    // A worker registered behind the first frame would answer the streamed part from its own copy.
+    const game = await site.newGame(undefined, { serviceWorkers: "block" });
     await game.page.route(`${site.url}${file}`, answer);
     await game.page.goto(site.url);
     await game.page.locator("#message").waitFor({ state: "visible" });

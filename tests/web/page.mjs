@@ -40,9 +40,10 @@ export async function launch() {
   return chromium.launch({ executablePath: findChromium(), args });
 }
 
-// One test file's site server and browser, started before its tests and stopped after them. newGame(init, device)
-// opens the game's phone (or another device) in a context of its own, with an optional script run before the
-// page's own.
+// One test file's site server and browser, started before its tests and stopped after them. newGame(init, options)
+// opens the game's phone in a context of its own, with an optional script run before the page's own and options of
+// the context's: another device's descriptor, or serviceWorkers: "block", which keeps every request the page's,
+// for a test's routes to answer.
 export function suite() {
   const it = {};
   before(async () => {
@@ -55,8 +56,8 @@ export function suite() {
     await it.browser?.close();
     it.server?.close();
   });
-  it.newGame = async (init, device = phone) => {
-    const context = await it.browser.newContext(device);
+  it.newGame = async (init, options = {}) => {
+    const context = await it.browser.newContext({ ...phone, ...options });
     context.setDefaultTimeout(patience * 1000);
     if (init) await context.addInitScript(init);
     return new GamePage(await context.newPage());
