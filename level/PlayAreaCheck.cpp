@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 #include "config/LevelObjectType.h"
 #include "platform/animation/Animator.h"
@@ -50,11 +51,13 @@ std::string Corners(platform::Rect r) {
     return text;
 }
 
-// The first hole of the level whose footprint, moved to it, overlaps the rectangle; null when none does.
-const LevelObjectPosition* HoleUnder(const LevelDefinition& level, platform::Rect footprint, platform::Rect r) {
+// The place of the first hole of the level whose footprint, moved to it, overlaps the rectangle; none when no
+// hole's does. The level hands out its holes as a new list, so the place is copied out of it.
+std::optional<platform::Vec2> HoleUnder(const LevelDefinition& level, platform::Rect footprint, platform::Rect r) {
     for (const LevelObjectPosition& h : level.holes())
-        if (Overlap({h.position.x + footprint.x, h.position.y + footprint.y, footprint.w, footprint.h}, r)) return &h;
-    return nullptr;
+        if (Overlap({h.position.x + footprint.x, h.position.y + footprint.y, footprint.w, footprint.h}, r))
+            return h.position;
+    return std::nullopt;
 }
 
 std::string Point(platform::Vec2 p) {
@@ -158,12 +161,12 @@ std::vector<PlayAreaProblem> OverlaysOverHoles(const LevelSettings& levels, plat
         const PlayOverlay& overlay = overlays[k];
         if (overlay.alpha <= area.overlayMaxAlpha) continue;
         for (const LevelDefinition& level : levels.levels) {
-            const LevelObjectPosition* covered = HoleUnder(level, footprint, overlay.world);
+            const std::optional<platform::Vec2> covered = HoleUnder(level, footprint, overlay.world);
             if (!covered) continue;
             problems.push_back({"/overlays/" + std::to_string(k),
                                 "level " + std::to_string(level.level) + ": " + overlay.object + " of scene " +
                                     area.overlayScene + " covers " + Corners(overlay.world) +
-                                    ", over the hole at " + Point(covered->position) +
+                                    ", over the hole at " + Point(*covered) +
                                     " and its mole; move it clear of the holes or make it translucent (alpha at most " +
                                     std::to_string(area.overlayMaxAlpha).substr(0, 4) + ")"});
             break;  // one level names the overlay
@@ -177,12 +180,12 @@ std::vector<PlayAreaProblem> TouchAreasOverHoles(const LevelSettings& levels, pl
     std::vector<PlayAreaProblem> problems;
     for (std::size_t k = 0; k < touchAreas.size(); ++k)
         for (const LevelDefinition& level : levels.levels) {
-            const LevelObjectPosition* covered = HoleUnder(level, footprint, touchAreas[k].world);
+            const std::optional<platform::Vec2> covered = HoleUnder(level, footprint, touchAreas[k].world);
             if (!covered) continue;
             problems.push_back({"/buttons/" + std::to_string(k),
                                 "level " + std::to_string(level.level) + ": the touch area of " + touchAreas[k].object +
                                     " of scene " + area.overlayScene + " covers " + Corners(touchAreas[k].world) +
-                                    ", over the hole at " + Point(covered->position) +
+                                    ", over the hole at " + Point(*covered) +
                                     ": a tap on its mole would press the button; move the button clear of the holes"});
             break;  // one level names the button
         }
