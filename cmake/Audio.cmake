@@ -46,7 +46,7 @@ foreach(clip ${THWACKERY_AUDIO_CLIPS})
     VERBATIM)
   list(APPEND THWACKERY_AUDIO_FILES ${ogg})
 endforeach()
-# The short clips' facts, from decoding each in full, for start-up to take instead of opening the decoder.
+# The clips' facts, from decoding each in full, for start-up to take instead of opening the decoder.
 add_executable(thwackery_clip_facts ${CMAKE_SOURCE_DIR}/tools/clipfacts/main.cpp)
 target_link_libraries(thwackery_clip_facts PRIVATE platform_audio thw_warnings)
 set(CLIP_FACTS ${THWACKERY_BUILT_CONTENT}/audio/clips.facts)

@@ -536,9 +536,22 @@ bool IsShort(const ClipFacts& facts) {
     return static_cast<double>(facts.statedFrames) < kStreamedSeconds * facts.sampleRate;
 }
 
-// The build's facts hold for these bytes: the same size, the same hash, and a clip short enough to put off.
+// The build's facts hold for these bytes: the same size and the same hash.
 bool Holds(const ClipFacts* checked, std::span<const uint8_t> bytes) {
-    return checked && IsShort(*checked) && checked->bytes == bytes.size() && checked->hash == ClipHash(bytes);
+    return checked && checked->bytes == bytes.size() && checked->hash == ClipHash(bytes);
+}
+
+// The build's facts for bytes they hold for. A short clip is decoded through the full check later; a streamed
+// one's bytes go to stb_vorbis as they are when it plays, so its headers are checked here all the same: the
+// hash tells a file changed since the build, it keeps out no file made to match it.
+std::optional<ClipFacts> Trusted(const ClipFacts& checked, std::span<const uint8_t> bytes, const std::string& source,
+                                 std::string* error) {
+    if (!IsShort(checked))
+        if (const std::string bad = CheckVorbisHeaders(bytes); !bad.empty()) {
+            Fail(error, source, bad);
+            return std::nullopt;
+        }
+    return checked;
 }
 
 }  // namespace
@@ -550,7 +563,7 @@ std::optional<AudioClipData> LoadAudioFile(const std::filesystem::path& path, st
     const std::string source = path.string();
     if (bytes->size() < 4 || std::memcmp(bytes->data(), "OggS", 4) != 0) return DecodeAudioBytes(*bytes, source, error);
     std::optional<ClipFacts> facts;
-    if (deferred && Holds(checked, *bytes)) facts = *checked;
+    if (deferred && Holds(checked, *bytes)) facts = Trusted(*checked, *bytes, source, error);
     else facts = ReadOggFacts(*bytes, source, error);
     if (!facts) return std::nullopt;
     AudioClipData clip;

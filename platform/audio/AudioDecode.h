@@ -31,8 +31,9 @@ std::optional<AudioClipData> DecodeAudioFile(const std::filesystem::path& path, 
 inline constexpr double kStreamedSeconds = 8.0;
 // With deferred given, a short OGG clip is not decoded: it comes back with its header read (rate, channels, the
 // frame count stated, no samples yet) and its file bytes go to *deferred, for DecodeAudioBytes when it is needed.
-// With checked given too, a short clip whose size and hash match it takes its rate and channels from it, and
-// the decoder is not opened; any other file is checked as without it.
+// With checked given too, a clip whose size and hash match it takes its rate, channels and length from it, and
+// the decoder is not opened (a streamed clip's headers are still checked); any other file is checked as
+// without it.
 std::optional<AudioClipData> LoadAudioFile(const std::filesystem::path& path, std::string* error,
                                            std::vector<std::uint8_t>* deferred = nullptr,
                                            const ClipFacts* checked = nullptr);

@@ -1,6 +1,6 @@
-// ClipFacts: what the content build found when it decoded each short OGG clip in full (the file's size, a hash
-// of its bytes, its rate, channels and stated frame count), kept in audio/clips.facts beside the clips. At
-// start-up a file whose size and hash match its entry takes its facts from there instead of opening the decoder.
+// ClipFacts: what the content build found when it decoded each OGG clip in full (the file's size, a hash of its
+// bytes, its rate, channels and stated frame count), kept in audio/clips.facts beside the clips. At start-up a
+// file whose size and hash match its entry takes its facts from there instead of opening the decoder.
 #pragma once
 #include <cstddef>
 #include <cstdint>

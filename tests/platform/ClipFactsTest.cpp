@@ -124,16 +124,28 @@ TEST_F(ClipFactsTest, AMatchingClipTakesItsFactsWithoutTheDecoder) {
     EXPECT_EQ(LoadedRate(), listed_.sampleRate);
 }
 
+// Listed as long enough to stream, it streams at the listed length.
+TEST_F(ClipFactsTest, AMatchingLongClipStreamsAtItsListedLength) {
+    ClipFacts streamed = listed_;
+    streamed.statedFrames = static_cast<std::size_t>(kStreamedSeconds * streamed.sampleRate) + 7;
+    WriteManifest(FormatClipFacts({{"tone.ogg", streamed}}));
+    Content content(dir_);
+    content.SetDeferClipDecoding(true);
+    const AudioClip loaded = content.Clip("tone");
+    EXPECT_TRUE(loaded->streamed());
+    EXPECT_EQ(loaded->frames(), streamed.statedFrames);
+    EXPECT_EQ(loaded->sampleRate, streamed.sampleRate);
+    EXPECT_EQ(content.deferredClips(), 0u);
+}
+
 TEST_F(ClipFactsTest, AnEntryThatDoesNotMatchIsNoEntry) {
-    ClipFacts longer = listed_, otherHash = listed_, streamed = listed_;
+    ClipFacts longer = listed_, otherHash = listed_;
     ++longer.bytes;
     otherHash.hash ^= 1;
-    streamed.statedFrames = static_cast<std::size_t>(kStreamedSeconds * streamed.sampleRate);
     const std::vector<std::pair<const char*, std::string>> cases = {
         {"no manifest", ""},
         {"another size", FormatClipFacts({{"tone.ogg", longer}})},
         {"another hash", FormatClipFacts({{"tone.ogg", otherHash}})},
-        {"long enough to stream", FormatClipFacts({{"tone.ogg", streamed}})},
         {"another file's entry", FormatClipFacts({{"tone2.ogg", listed_}})},
         {"a malformed manifest", FormatClipFacts({{"tone.ogg", listed_}}) + "a line out of form\n"},
     };
@@ -155,6 +167,14 @@ TEST_F(ClipFactsTest, AClipWithAFlippedByteIsRefusedAsWithoutFacts) {
     EXPECT_FALSE(LoadAudioFile(clip(), &without, &deferred));
     ASSERT_FALSE(without.empty());
     EXPECT_FALSE(LoadAudioFile(clip(), &with, &deferred, &listed_));
+    EXPECT_EQ(with, without);
+    // Nor does an entry listing the damaged bytes themselves, as a file made to match its entry would have,
+    // let a streamed clip's headers past unchecked (a short one's are checked when it is decoded).
+    ClipFacts matched = listed_;
+    matched.hash = ClipHash(flipped);
+    matched.statedFrames = static_cast<std::size_t>(kStreamedSeconds * matched.sampleRate) + 7;
+    with.clear();
+    EXPECT_FALSE(LoadAudioFile(clip(), &with, &deferred, &matched));
     EXPECT_EQ(with, without);
 
     WriteManifest(FormatClipFacts({{"tone.ogg", listed_}}));

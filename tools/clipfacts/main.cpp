@@ -1,5 +1,5 @@
-// thwackery_clip_facts: decodes every OGG clip under an audio folder in full and writes the facts of the short
-// ones (size, hash, rate, channels, stated frames) to AUDIO_DIR/clips.facts, for start-up to trust them.
+// thwackery_clip_facts: decodes every OGG clip under an audio folder in full and writes their facts (size,
+// hash, rate, channels, stated frames) to AUDIO_DIR/clips.facts, for start-up to trust them.
 // Usage: thwackery_clip_facts AUDIO_DIR   (fails, writing nothing, when a clip does not decode)
 #include "platform/audio/AudioDecode.h"
 #include "platform/audio/ClipFacts.h"
@@ -41,7 +41,6 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "thwackery_clip_facts: %s\n", error.c_str());
             return 1;
         }
-        if (static_cast<double>(facts->statedFrames) >= platform::kStreamedSeconds * facts->sampleRate) continue;
         facts->hash = platform::ClipHash(*bytes);
         table[file.lexically_relative(dir).generic_string()] = *facts;
     }
@@ -58,6 +57,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "thwackery_clip_facts: cannot write %s\n", out.string().c_str());
         return 1;
     }
-    std::printf("%zu short clips' facts written to %s\n", table.size(), out.string().c_str());
+    std::printf("%zu clips' facts written to %s\n", table.size(), out.string().c_str());
     return 0;
 }
