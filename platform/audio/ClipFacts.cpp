@@ -96,7 +96,10 @@ ClipFactsTable ParseClipFacts(std::string_view text) {
             continue;
         }
         auto entry = Entry(line);
-        if (!entry || table.size() == kMaxClipFactsEntries || !table.insert(std::move(*entry)).second) return {};
+        // In order, which also keeps a path from coming twice.
+        if (!entry || table.size() == kMaxClipFactsEntries || (!table.empty() && !(table.rbegin()->first < entry->first)))
+            return {};
+        table.emplace_hint(table.end(), std::move(*entry));
     }
     return table;
 }

@@ -37,7 +37,7 @@ std::uint64_t ClipHash(std::span<const std::uint8_t> bytes);
 // 16 lower-case hex digits), sorted by path.
 std::string FormatClipFacts(const ClipFactsTable& table);
 // The table, or an empty one when the text is not exactly such a manifest: any line out of form, a value out
-// of range, a path twice, too many entries.
+// of range, a path twice or out of order, too many entries.
 ClipFactsTable ParseClipFacts(std::string_view text);
 // Reads and parses the file; empty when it is missing, not a regular file, larger than the bound or malformed.
 ClipFactsTable ReadClipFacts(const std::filesystem::path& file);

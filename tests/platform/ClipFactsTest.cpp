@@ -63,6 +63,7 @@ TEST(ClipFactsText, RefusesWhatIsOutOfForm) {
         {"no frames", head + "a.ogg 100 0123456789abcdef 44100 1 0\n"},
         {"too many frames", head + "a.ogg 100 0123456789abcdef 44100 1 " + std::to_string(kMaxAudioFrames + 1) + "\n"},
         {"a path twice", head + good + good},
+        {"paths out of order", head + "b.ogg 100 0123456789abcdef 44100 1 500\n" + good},
     };
     for (const auto& [what, text] : cases) EXPECT_TRUE(ParseClipFacts(text).empty()) << what;
 }
