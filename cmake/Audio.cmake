@@ -46,4 +46,13 @@ foreach(clip ${THWACKERY_AUDIO_CLIPS})
     VERBATIM)
   list(APPEND THWACKERY_AUDIO_FILES ${ogg})
 endforeach()
-add_custom_target(content_audio DEPENDS ${THWACKERY_AUDIO_FILES})
+# The clips' facts, from decoding each in full, for start-up to take instead of opening the decoder.
+add_executable(thwackery_clip_facts ${CMAKE_SOURCE_DIR}/tools/clipfacts/main.cpp)
+target_link_libraries(thwackery_clip_facts PRIVATE platform_audio thw_warnings)
+set(CLIP_FACTS ${THWACKERY_BUILT_CONTENT}/audio/clips.facts)
+add_custom_command(OUTPUT ${CLIP_FACTS}
+  COMMAND thwackery_clip_facts ${THWACKERY_BUILT_CONTENT}/audio
+  DEPENDS thwackery_clip_facts ${THWACKERY_AUDIO_FILES}
+  COMMENT "Checking the clips and writing their facts to ${CLIP_FACTS}"
+  VERBATIM)
+add_custom_target(content_audio DEPENDS ${THWACKERY_AUDIO_FILES} ${CLIP_FACTS})

@@ -11,7 +11,7 @@ seconds=${2:-60}
 shift $(( $# < 2 ? $# : 2 ))
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(nrbf preferences input_script control audio atlas settings scene template animator
-    atlas_page font stream device_id storage command_line level_check scene_params)
+    atlas_page font stream device_id storage command_line level_check scene_params clip_facts)
 
 # The built content the fuzz build reads: its font and its music are seeds too (too large to keep here).
 content=$(sed -n 's/^THWACKERY_PREBUILT_CONTENT:[A-Z]*=//p' "$build/CMakeCache.txt" 2>/dev/null)

@@ -18,7 +18,7 @@ if(THWACKERY_FUZZ)
       atlas AtlasFuzz platform_render                  atlas_page AtlasPageFuzz platform_render
       font FontFuzz platform_render                    stream StreamFuzz platform_audio
       device_id DeviceIdFuzz platform_services         storage StorageFuzz platform_core
-      command_line CommandLineFuzz thwackery_app)
+      command_line CommandLineFuzz thwackery_app       clip_facts ClipFactsFuzz platform_audio)
   list(LENGTH SINGLE_LIBRARY_FUZZERS count)
   math(EXPR last "${count} - 1")
   foreach(i RANGE 0 ${last} 3)
@@ -62,7 +62,7 @@ if(THWACKERY_FUZZ)
 
   set(THWACKERY_FUZZERS nrbf_fuzz preferences_fuzz input_script_fuzz control_fuzz audio_fuzz atlas_fuzz
                         settings_fuzz scene_fuzz template_fuzz animator_fuzz atlas_page_fuzz font_fuzz stream_fuzz
-                        device_id_fuzz storage_fuzz command_line_fuzz level_check_fuzz scene_params_fuzz)
+                        device_id_fuzz storage_fuzz command_line_fuzz level_check_fuzz scene_params_fuzz clip_facts_fuzz)
   foreach(target ${THWACKERY_FUZZERS})
     target_link_options(${target} PRIVATE -fsanitize=fuzzer)
     target_link_libraries(${target} PRIVATE thw_warnings)

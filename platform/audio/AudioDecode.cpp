@@ -16,9 +16,6 @@ namespace platform {
 
 namespace {
 
-constexpr int kMinSampleRate = 1000;
-constexpr int kMaxSampleRate = 384000;
-
 bool Fail(std::string* error, const std::string& source, const std::string& what) {
     if (error) *error = source + ": " + what;
     return false;
@@ -489,7 +486,6 @@ std::optional<AudioClipData> DecodeAudioBytes(std::span<const uint8_t> bytes, co
     return std::nullopt;
 }
 
-// The file's bytes, within the size limit.
 std::optional<std::vector<uint8_t>> ReadAudioBytes(const std::filesystem::path& path, std::string* error) {
     const std::string source = path.string();
     std::error_code ec;
@@ -518,32 +514,69 @@ std::optional<AudioClipData> DecodeAudioFile(const std::filesystem::path& path, 
     return DecodeAudioBytes(*bytes, path.string(), error);
 }
 
+std::optional<ClipFacts> ReadOggFacts(std::span<const uint8_t> bytes, const std::string& source, std::string* error) {
+    VorbisHandle vorbis = OpenOgg(bytes, source, error);
+    if (!vorbis) return std::nullopt;
+    const stb_vorbis_info info = stb_vorbis_get_info(vorbis.get());
+    ClipFacts facts;
+    facts.bytes = bytes.size();
+    facts.sampleRate = static_cast<int>(info.sample_rate);
+    facts.channels = info.channels;
+    facts.statedFrames = std::min<std::size_t>(stb_vorbis_stream_length_in_samples(vorbis.get()), kMaxAudioFrames);
+    if (facts.statedFrames == 0) {
+        Fail(error, source, "OGG stream holds no samples");
+        return std::nullopt;
+    }
+    return facts;
+}
+
+namespace {
+
+bool IsShort(const ClipFacts& facts) {
+    return static_cast<double>(facts.statedFrames) < kStreamedSeconds * facts.sampleRate;
+}
+
+// The build's facts hold for these bytes: the same size and the same hash.
+bool Holds(const ClipFacts* checked, std::span<const uint8_t> bytes) {
+    return checked && checked->bytes == bytes.size() && checked->hash == ClipHash(bytes);
+}
+
+// The build's facts for bytes they hold for. A short clip is decoded through the full check later; a streamed
+// one's bytes go to stb_vorbis as they are when it plays, so its headers are checked here all the same: the
+// hash tells a file changed since the build, it keeps out no file made to match it.
+std::optional<ClipFacts> Trusted(const ClipFacts& checked, std::span<const uint8_t> bytes, const std::string& source,
+                                 std::string* error) {
+    if (!IsShort(checked))
+        if (const std::string bad = CheckVorbisHeaders(bytes); !bad.empty()) {
+            Fail(error, source, bad);
+            return std::nullopt;
+        }
+    return checked;
+}
+
+}  // namespace
+
 std::optional<AudioClipData> LoadAudioFile(const std::filesystem::path& path, std::string* error,
-                                           std::vector<uint8_t>* deferred) {
+                                           std::vector<uint8_t>* deferred, const ClipFacts* checked) {
     auto bytes = ReadAudioBytes(path, error);
     if (!bytes) return std::nullopt;
     const std::string source = path.string();
     if (bytes->size() < 4 || std::memcmp(bytes->data(), "OggS", 4) != 0) return DecodeAudioBytes(*bytes, source, error);
-    VorbisHandle vorbis = OpenOgg(*bytes, source, error);
-    if (!vorbis) return std::nullopt;
-    const stb_vorbis_info info = stb_vorbis_get_info(vorbis.get());
+    std::optional<ClipFacts> facts;
+    if (deferred && Holds(checked, *bytes)) facts = Trusted(*checked, *bytes, source, error);
+    else facts = ReadOggFacts(*bytes, source, error);
+    if (!facts) return std::nullopt;
     AudioClipData clip;
-    clip.sampleRate = static_cast<int>(info.sample_rate);
-    clip.channels = info.channels;
-    clip.statedFrames = std::min<std::size_t>(stb_vorbis_stream_length_in_samples(vorbis.get()), kMaxAudioFrames);
-    if (clip.statedFrames == 0) {
-        Fail(error, source, "OGG stream holds no samples");
-        return std::nullopt;
-    }
-    vorbis.reset();
+    clip.sampleRate = facts->sampleRate;
+    clip.channels = facts->channels;
     // A short clip is decoded now (or when its caller needs it), so that playing it never decodes or
     // allocates; a long one streams.
-    if (static_cast<double>(clip.statedFrames) < kStreamedSeconds * clip.sampleRate) {
+    if (IsShort(*facts)) {
         if (!deferred) return DecodeOgg(*bytes, source, error);
-        clip.statedFrames = 0;  // no samples yet
         *deferred = std::move(*bytes);
-        return clip;
+        return clip;  // no samples yet
     }
+    clip.statedFrames = facts->statedFrames;
     clip.encoded = std::move(*bytes);
     return clip;
 }

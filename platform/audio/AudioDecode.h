@@ -1,6 +1,7 @@
 // AudioDecode: reads WAV and OGG Vorbis files into clips (OGG ones decoded when first played), and writes clips as 16-bit WAV.
 #pragma once
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/ClipFacts.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -15,6 +16,9 @@ namespace platform {
 // Largest audio file the decoder reads, and the longest clip it produces (ten minutes at 48 kHz).
 inline constexpr std::uintmax_t kMaxAudioFileBytes = 128u * 1024u * 1024u;
 inline constexpr std::size_t kMaxAudioFrames = 48000u * 600u;
+// The sample rates a clip may have.
+inline constexpr int kMinSampleRate = 1000;
+inline constexpr int kMaxSampleRate = 384000;
 
 // Decodes a WAV (PCM 8, 16 or 24 bit, or 32-bit float; mono or stereo) or an OGG Vorbis file,
 // recognised by its first bytes. The clip's name is left empty for the caller to fill.
@@ -27,8 +31,18 @@ std::optional<AudioClipData> DecodeAudioFile(const std::filesystem::path& path, 
 inline constexpr double kStreamedSeconds = 8.0;
 // With deferred given, a short OGG clip is not decoded: it comes back with its header read (rate, channels, the
 // frame count stated, no samples yet) and its file bytes go to *deferred, for DecodeAudioBytes when it is needed.
+// With checked given too, a clip whose size and hash match it takes its rate, channels and length from it, and
+// the decoder is not opened (a streamed clip's headers are still checked); any other file is checked as
+// without it.
 std::optional<AudioClipData> LoadAudioFile(const std::filesystem::path& path, std::string* error,
-                                           std::vector<std::uint8_t>* deferred = nullptr);
+                                           std::vector<std::uint8_t>* deferred = nullptr,
+                                           const ClipFacts* checked = nullptr);
+
+// The facts of an OGG Vorbis stream after the checks LoadAudioFile makes (headers, format, a stated length).
+std::optional<ClipFacts> ReadOggFacts(std::span<const std::uint8_t> bytes, const std::string& source,
+                                      std::string* error);
+// The file's bytes, within kMaxAudioFileBytes.
+std::optional<std::vector<std::uint8_t>> ReadAudioBytes(const std::filesystem::path& path, std::string* error);
 
 // The same for bytes already in memory; `source` names them in error messages.
 std::optional<AudioClipData> DecodeAudioBytes(std::span<const std::uint8_t> bytes, const std::string& source,

@@ -179,7 +179,13 @@ AudioClip Content::Clip(const std::string& name, const std::string& refFile, con
     if (file.empty()) throw ContentError(refFile, refPath, "no audio clip \"" + name + "\" in " + Display(dir_ / "audio"));
     std::string error;
     std::vector<uint8_t> deferredBytes;
-    auto clip = LoadAudioFile(file, &error, deferClipDecoding_ ? &deferredBytes : nullptr);
+    const ClipFacts* checked = nullptr;
+    if (deferClipDecoding_) {
+        if (!clipFacts_) clipFacts_ = ReadClipFacts(dir_ / "audio" / kClipFactsFile);
+        const auto entry = clipFacts_->find(file.lexically_relative(dir_ / "audio").generic_string());
+        if (entry != clipFacts_->end()) checked = &entry->second;
+    }
+    auto clip = LoadAudioFile(file, &error, deferClipDecoding_ ? &deferredBytes : nullptr, checked);
     if (!clip) throw ContentError(Display(file), "", error);
     clip->name = name;
     auto owned = std::make_unique<AudioClipData>(std::move(*clip));

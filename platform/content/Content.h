@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <typeindex>
@@ -14,6 +15,7 @@
 #include "platform/animation/Animator.h"
 #include "platform/render/Atlas.h"
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/ClipFacts.h"
 #include "platform/content/Binder.h"
 #include "platform/core/ContentPath.h"
 #include "platform/render/Font.h"
@@ -115,6 +117,7 @@ private:
     };
     std::vector<DeferredClip> deferred_;  // in the order they were loaded
     bool deferClipDecoding_ = false;
+    std::optional<ClipFactsTable> clipFacts_;  // the build's audio/clips.facts, read with the first clip put off
     // Decodes deferred_[i] into its clip and drops it from the list; false with the error when it fails.
     bool DecodeDeferredAt(std::size_t i, std::string* error);
     std::map<std::string, std::unique_ptr<ObjectTemplate>> templates_;
