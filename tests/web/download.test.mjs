@@ -61,6 +61,11 @@ test("the loading bar reaches 100 % with the site's compressed copies", async ()
   });
   const answers = [];
   game.page.on("response", (response) => answers.push(response.headers()["content-encoding"]));
+  // A phone's connection (about 2 MB/s) rather than the loopback's, so the download arrives in several parts
+  // and the bar has steps to show however the machine's load times the local answers.
+  const cdp = await game.page.context().newCDPSession(game.page);
+  await cdp.send("Network.emulateNetworkConditions",
+                 { offline: false, latency: 20, downloadThroughput: 2 * 1024 * 1024, uploadThroughput: -1 });
   await game.page.goto(site.url);
   await game.waitForScene("Intro");
   assert.ok(answers.includes("br"), "the server sent its brotli copies");
