@@ -53,7 +53,7 @@ awk -F, -v OFS='\t' '
     function mb(b) { return sprintf("%.1f", b / 1e6) }
     { scene[NR] = $1; raw[NR] = $2; etc[NR] = $3; astc[NR] = $4; if ($2 > raw[worst]) worst = NR }
     END {
-        printf "Texture bytes resident, worst scene (%s): RGBA8/RGB565, ETC2 (counted; no ETC2 set is built), ASTC 6x6\t%s / %s / %s MB\t<= 24 MB; <= 12 MB compressed\n",
+        printf "Texture bytes resident, worst scene (%s): RGBA8/RGB565, ETC2 (counted; no ETC2 set is built), ASTC (6x6, opaque pages 8x8)\t%s / %s / %s MB\t<= 24 MB; <= 12 MB compressed\n",
             scene[worst], mb(raw[worst]), mb(etc[worst]), mb(astc[worst])
         for (i = 1; i <= NR; ++i)
             printf "  %s\t%s / %s / %s MB\t-\n", scene[i], mb(raw[i]), mb(etc[i]), mb(astc[i])

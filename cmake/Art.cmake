@@ -8,7 +8,7 @@
 # instead: filtering redraws it unchanged.
 # Run as a script (cmake -P) it rasterises one SVG (-DRSVG= -DSVG= -DPNG= -DSIZES= -DSMOOTH= -DID= -DMAX_ZOOM=) or
 # quantises, premultiplies and recompresses the pages of a folder and writes their ASTC set (-DPNGQUANT= -DZOPFLIPNG=
-# -DXARGS= -DASTCENC= -DGZIP= -DJOBS= -DPAGES= -DQUALITY= -DPACKER=).
+# -DXARGS= -DASTCENC= -DZOPFLI= -DJOBS= -DPAGES= -DQUALITY= -DPACKER=).
 
 if(CMAKE_SCRIPT_MODE_FILE AND DEFINED PAGES)
   file(GLOB pages "${PAGES}/atlas*.png")
@@ -43,23 +43,31 @@ if(CMAKE_SCRIPT_MODE_FILE AND DEFINED PAGES)
   if(NOT zopfli_result EQUAL 0)
     message(FATAL_ERROR "atlas pages in ${PAGES}: zopflipng failed: ${zopfli_result} ${zopfli_error}")
   endif()
-  # The ASTC 6x6 set beside the PNGs (atlasN.astc.gz), from the finished premultiplied pages, for GPUs that decode
-  # ASTC: about a quarter of RGB 5:6:5's bytes resident, a ninth of RGBA's. gzip -n writes no name nor time, so
-  # the files are the same from run to run.
+  # The ASTC set beside the PNGs (atlasN.astc.gz), from the finished premultiplied pages, for GPUs that decode
+  # ASTC: pages with transparency in 6x6 blocks (a ninth of RGBA's bytes resident), the opaque full-screen pictures
+  # in 8x8 (an eighth of RGB 5:6:5's, about as close to the picture as 5:6:5 is; the packer's --astc-blocks says
+  # which). zopfli's gzip is about 3 % smaller than gzip -9's and, like gzip -n, writes no name nor time, so the
+  # files are the same from run to run.
   file(GLOB stale_astc "${PAGES}/atlas*.astc" "${PAGES}/atlas*.astc.gz")
   if(stale_astc)
     file(REMOVE ${stale_astc})
   endif()
   foreach(page ${pages})
     string(REGEX REPLACE "\\.png$" ".astc" astc "${page}")
-    execute_process(COMMAND "${ASTCENC}" -cl "${page}" "${astc}" 6x6 -medium -silent -j ${JOBS}
+    execute_process(COMMAND "${PACKER}" --astc-blocks "${page}" RESULT_VARIABLE blocks_result
+      OUTPUT_VARIABLE blocks OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_VARIABLE blocks_error)
+    if(NOT blocks_result EQUAL 0)
+      message(FATAL_ERROR "atlas page ${page}: no ASTC block for it: ${blocks_error}")
+    endif()
+    execute_process(COMMAND "${ASTCENC}" -cl "${page}" "${astc}" ${blocks} -medium -silent -j ${JOBS}
       RESULT_VARIABLE astc_result OUTPUT_VARIABLE astc_output ERROR_VARIABLE astc_output)
     if(NOT astc_result EQUAL 0)
       message(FATAL_ERROR "atlas page ${page}: astcenc failed: ${astc_result} ${astc_output}")
     endif()
-    execute_process(COMMAND "${GZIP}" -9 -n -f "${astc}" RESULT_VARIABLE gzip_result ERROR_VARIABLE gzip_error)
+    execute_process(COMMAND "${ZOPFLI}" --gzip --i5 "${astc}" RESULT_VARIABLE gzip_result ERROR_VARIABLE gzip_error)
+    file(REMOVE "${astc}")
     if(NOT gzip_result EQUAL 0)
-      message(FATAL_ERROR "atlas page ${astc}: gzip failed: ${gzip_result} ${gzip_error}")
+      message(FATAL_ERROR "atlas page ${astc}: zopfli failed: ${gzip_result} ${gzip_error}")
     endif()
   endforeach()
   return()
@@ -99,7 +107,7 @@ find_program(PNGQUANT pngquant REQUIRED)
 find_program(ZOPFLIPNG zopflipng REQUIRED)  # Debian's zopfli
 find_program(XARGS xargs REQUIRED)
 find_program(ASTCENC NAMES astcenc astcenc-sse4.1 astcenc-sse2 REQUIRED)  # Debian's astcenc
-find_program(GZIP gzip REQUIRED)
+find_program(ZOPFLI zopfli REQUIRED)  # Debian's zopfli, beside zopflipng
 set(THWACKERY_ZOPFLI_JOBS 4 CACHE STRING "atlas pages recompressed at the same time")
 # Sprites are never rasterised larger than this factor of their own size, nor pages quantised below this quality.
 set(THWACKERY_SPRITE_MAX_ZOOM 1.0 CACHE STRING "largest factor of its own size a sprite is rasterised at")
@@ -153,7 +161,7 @@ add_custom_command(OUTPUT ${ATLAS_OUT_DIR}/atlas.json
   COMMAND thwackery_atlas_pack --settings ${SPRITES_SETTINGS} --groups ${SPRITES_GROUPS} --out ${ATLAS_OUT_DIR}
           --max-size 2048 --padding 2 ${ATLAS_PICTURE_ARGS}
   COMMAND ${CMAKE_COMMAND} -DPNGQUANT=${PNGQUANT} -DZOPFLIPNG=${ZOPFLIPNG} -DXARGS=${XARGS} -DASTCENC=${ASTCENC}
-          -DGZIP=${GZIP} -DJOBS=${THWACKERY_ZOPFLI_JOBS}
+          -DZOPFLI=${ZOPFLI} -DJOBS=${THWACKERY_ZOPFLI_JOBS}
           -DPAGES=${ATLAS_OUT_DIR} -DQUALITY=${THWACKERY_ATLAS_QUALITY}
           -DPACKER=$<TARGET_FILE:thwackery_atlas_pack> -P ${CMAKE_SOURCE_DIR}/cmake/Art.cmake
   DEPENDS thwackery_atlas_pack ${SPRITES_SETTINGS} ${SPRITES_GROUPS} ${ATLAS_PICTURES} ${CMAKE_SOURCE_DIR}/cmake/Art.cmake

@@ -1,6 +1,7 @@
 // thwackery_texture_bytes: plays every scene headless (tools/ScenePlay.h) and counts, frame by frame, the atlas
 // pages the renderer would keep as textures (the same TextureResidency the GL back end runs) and their bytes in
-// each texel set: today's pages (RGBA8, opaque pages RGB 5:6:5), ETC2 and ASTC 6x6. Prints each scene's peak as
+// each texel set: today's pages (RGBA8, opaque pages RGB 5:6:5), ETC2 and the built ASTC set (each page in the
+// block its file holds, 6x6 or 8x8; a page without one counts as its PNG would go up). Prints each scene's peak as
 //   scene<TAB>fallback bytes<TAB>ETC2 bytes<TAB>ASTC bytes<TAB>pages
 // one line a scene, in scene name order.
 //
@@ -21,6 +22,7 @@
 #include "platform/core/Storage.h"
 #include "platform/gl/TextureBytes.h"
 #include "platform/gl/TextureResidency.h"
+#include "platform/render/AstcFile.h"
 #include "tools/ScenePlay.h"
 
 namespace {
@@ -39,9 +41,16 @@ PageCost CostOf(const platform::AtlasPage& page) {
     if (!stbi_info(page.file.string().c_str(), &w, &h, &channels))
         throw std::runtime_error("atlas page " + page.file.string() + ": cannot read its header");
     const bool opaque = channels == 1 || channels == 3;
-    return {PageBytes(opaque ? PageTexels::Rgb565 : PageTexels::Rgba8, page.width, page.height),
-            PageBytes(opaque ? PageTexels::Etc2Rgb : PageTexels::Etc2Rgba, page.width, page.height),
-            PageBytes(PageTexels::Astc6x6, page.width, page.height)};
+    const std::size_t fallback = PageBytes(opaque ? PageTexels::Rgb565 : PageTexels::Rgba8, page.width, page.height);
+    std::vector<uint8_t> blocks;
+    std::string error;
+    int side = 0;
+    std::size_t astc = fallback;
+    if (platform::ReadAstcPage(platform::AstcFileOf(page.file), page.width, page.height, blocks, &error, &side))
+        astc = PageBytes(side == 8 ? PageTexels::Astc8x8 : PageTexels::Astc6x6, page.width, page.height);
+    else if (!error.empty())
+        throw std::runtime_error(error);
+    return {fallback, PageBytes(opaque ? PageTexels::Etc2Rgb : PageTexels::Etc2Rgba, page.width, page.height), astc};
 }
 
 struct ScenePeak {

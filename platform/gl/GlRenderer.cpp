@@ -30,6 +30,7 @@ constexpr GLuint kPosition = 0, kUv = 1, kColor = 2, kSmoothing = 3;  // attribu
 constexpr std::size_t kMaxQuadsPerDraw = 65536 / 4;                   // 16-bit indices
 constexpr GLenum kAtlasUnit = GL_TEXTURE0, kFontUnit = GL_TEXTURE1;
 constexpr GLenum kAstc6x6 = 0x93B4;  // GL_COMPRESSED_RGBA_ASTC_6x6_KHR
+constexpr GLenum kAstc8x8 = 0x93B7;  // GL_COMPRESSED_RGBA_ASTC_8x8_KHR
 // Rows of an atlas page decoded and uploaded at once: about half a megabyte of a 2048-texel-wide page.
 constexpr int kBandRows = 64;
 
@@ -277,12 +278,13 @@ void GlRenderer::BindLinear(Texture& texture) {
 bool GlRenderer::UploadAstc(Texture& texture, const AtlasPage& page) {
     if (!astc_) return false;
     std::string error;
-    const bool read = ReadAstcPage(AstcFileOf(page.file), page.width, page.height, astcBlocks_, &error);
+    int side = 0;
+    const bool read = ReadAstcPage(AstcFileOf(page.file), page.width, page.height, astcBlocks_, &error, &side);
     if (read) {
         BindLinear(texture);
         while (glGetError() != GL_NO_ERROR) {
         }
-        glCompressedTexImage2D(GL_TEXTURE_2D, 0, kAstc6x6, page.width, page.height, 0,
+        glCompressedTexImage2D(GL_TEXTURE_2D, 0, side == 8 ? kAstc8x8 : kAstc6x6, page.width, page.height, 0,
                                static_cast<GLsizei>(astcBlocks_.size()), astcBlocks_.data());
         if (const GLenum status = glGetError(); status != GL_NO_ERROR)
             error = "ASTC page " + AstcFileOf(page.file).string() + ": GL error " + std::to_string(status);

@@ -81,7 +81,7 @@ private:
     // Frees the textures of atlas pages gone unused, then decodes and uploads the pages this frame draws from
     // that are not uploaded.
     void UpdateAtlasPages(const DrawList& list, const Atlas& atlas);
-    // Uploads a page's ASTC 6x6 set where the GPU takes it and the page has one; false leaves the PNG to go up.
+    // Uploads a page's ASTC set (6x6 or 8x8 blocks) where the GPU takes it and the page has one; false leaves the PNG to go up.
     bool UploadAstc(Texture& texture, const AtlasPage& page);
     void FreeAtlasTextures();
 

@@ -11,10 +11,17 @@ enum class PageTexels {
     Etc2Rgb,   // 8 bytes a 4 x 4 block: opaque pages, GL ES 3 / WebGL 2
     Etc2Rgba,  // 16 bytes a 4 x 4 block (ETC2 colour and EAC alpha): pages with transparency
     Astc6x6,   // 16 bytes a 6 x 6 block, with or without alpha
+    Astc8x8,   // 16 bytes an 8 x 8 block: the opaque full-screen pages
 };
 
 constexpr int BlockSide(PageTexels texels) {
-    return texels == PageTexels::Astc6x6 ? 6 : texels == PageTexels::Etc2Rgb || texels == PageTexels::Etc2Rgba ? 4 : 1;
+    switch (texels) {
+    case PageTexels::Astc8x8: return 8;
+    case PageTexels::Astc6x6: return 6;
+    case PageTexels::Etc2Rgb:
+    case PageTexels::Etc2Rgba: return 4;
+    default: return 1;
+    }
 }
 
 // Bytes of a width x height page; block formats cover partial blocks at the right and bottom edges whole.
@@ -26,7 +33,8 @@ constexpr std::size_t PageBytes(PageTexels texels, int width, int height) {
     case PageTexels::Rgb565: return blocks * 2;
     case PageTexels::Etc2Rgb: return blocks * 8;
     case PageTexels::Etc2Rgba:
-    case PageTexels::Astc6x6: return blocks * 16;
+    case PageTexels::Astc6x6:
+    case PageTexels::Astc8x8: return blocks * 16;
     }
     return 0;
 }

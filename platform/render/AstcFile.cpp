@@ -16,10 +16,10 @@ std::filesystem::path AstcFileOf(const std::filesystem::path& page) {
 }
 
 bool ReadAstcPage(const std::filesystem::path& file, int width, int height, std::vector<uint8_t>& blocks,
-                  std::string* error) {
+                  std::string* error, int* blockSide) {
     blocks.clear();
 #if !defined(THWACKERY_ZLIB)
-    (void)file, (void)width, (void)height, (void)error;
+    (void)file, (void)width, (void)height, (void)error, (void)blockSide;
     return false;
 #else
     std::error_code ec;
@@ -41,15 +41,16 @@ bool ReadAstcPage(const std::filesystem::path& file, int width, int height, std:
         return fail("shorter than its header, or not gzip data");
     if (header[0] != 0x13 || header[1] != 0xAB || header[2] != 0xA1 || header[3] != 0x5C)
         return fail("not an .astc file (its first bytes are not the ASTC magic number)");
-    if (header[4] != 6 || header[5] != 6 || header[6] != 1)
+    const int side = header[4];
+    if ((side != 6 && side != 8) || header[5] != side || header[6] != 1)
         return fail("blocks of " + std::to_string(header[4]) + "x" + std::to_string(header[5]) + "x" +
-                    std::to_string(header[6]) + ", expected 6x6x1");
+                    std::to_string(header[6]) + ", expected 6x6x1 or 8x8x1");
     const auto size = [&](int at) { return header[at] | header[at + 1] << 8 | header[at + 2] << 16; };
     if (size(7) != width || size(10) != height || size(13) != 1)
         return fail(std::to_string(size(7)) + "x" + std::to_string(size(10)) + "x" + std::to_string(size(13)) +
                     " texels, but the atlas page is " + std::to_string(width) + "x" + std::to_string(height));
-    const std::size_t expected =
-        static_cast<std::size_t>((width + 5) / 6) * static_cast<std::size_t>((height + 5) / 6) * 16;
+    const std::size_t expected = static_cast<std::size_t>((width + side - 1) / side) *
+                                 static_cast<std::size_t>((height + side - 1) / side) * 16;
     // One byte more than the blocks, to tell a longer file from an exact one.
     blocks.resize(expected + 1);
     const int read = gzread(gz.in, blocks.data(), static_cast<unsigned>(blocks.size()));
@@ -58,6 +59,7 @@ bool ReadAstcPage(const std::filesystem::path& file, int width, int height, std:
         return fail((static_cast<std::size_t>(read) > expected ? "more" : std::to_string(read)) +
                     std::string(" bytes of blocks, expected ") + std::to_string(expected));
     blocks.resize(expected);
+    if (blockSide) *blockSide = side;
     return true;
 #endif
 }

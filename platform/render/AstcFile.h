@@ -7,14 +7,16 @@
 
 namespace platform {
 
-// The file that holds a page's ASTC 6x6 set: atlasN.png's is atlasN.astc.gz (astcenc's file, gzipped: mostly
-// empty blocks between the sprites, it deflates about eightfold).
+// The file that holds a page's ASTC set: atlasN.png's is atlasN.astc.gz (astcenc's file, gzipped: mostly
+// empty blocks between the sprites, it deflates about eightfold). Pages with transparency are in 6 x 6 blocks,
+// the opaque full-screen pictures in 8 x 8 (under half the bytes, about as close to the picture as RGB 5:6:5).
 std::filesystem::path AstcFileOf(const std::filesystem::path& page);
 
-// Reads `file`, which must hold width x height texels of 6 x 6 x 1 blocks (16 bytes each, astcenc's 16-byte
-// header first), into `blocks`. False when there is no such file or the build reads no ASTC set (the browser's)
-// with `error` left empty, or, with what failed and where in `error`, when the file is not that.
+// Reads `file`, which must hold width x height texels of 6 x 6 x 1 or 8 x 8 x 1 blocks (16 bytes each, astcenc's
+// 16-byte header first), into `blocks`, and the block's side into `blockSide`. False when there is no such file or
+// the build reads no ASTC set (the browser's) with `error` left empty, or, with what failed and where in `error`,
+// when the file is not that.
 bool ReadAstcPage(const std::filesystem::path& file, int width, int height, std::vector<uint8_t>& blocks,
-                  std::string* error);
+                  std::string* error, int* blockSide = nullptr);
 
 }  // namespace platform

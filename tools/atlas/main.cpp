@@ -11,6 +11,12 @@
 //   thwackery_atlas_pack --premultiply PAGE.png ...
 //
 // Premultiplies finished pages in place: a palette page entry by entry, an RGBA page pixel by pixel.
+//
+//   thwackery_atlas_pack --astc-blocks PAGE.png
+//
+// Prints the ASTC block the page's set is encoded in: 8x8 for an opaque page (no alpha channel, no transparent
+// palette entry: the full-screen pictures, whose PNG set goes up as RGB 5:6:5), 6x6 for the others, whose sprite
+// edges need the finer block.
 #include "tools/atlas/AtlasManifest.h"
 #include "tools/atlas/AtlasPacking.h"
 #include "tools/atlas/AtlasTables.h"
@@ -236,10 +242,19 @@ void PremultiplyPages(int argc, char** argv) {
     }
 }
 
+void PrintAstcBlocks(int argc, char** argv) {
+    if (argc != 3) throw std::runtime_error("--astc-blocks takes one page");
+    int w = 0, h = 0, channels = 0;
+    if (!stbi_info(argv[2], &w, &h, &channels)) throw std::runtime_error(std::string(argv[2]) + ": not a picture");
+    std::cout << (channels == 1 || channels == 3 ? "8x8" : "6x6") << "\n";
+}
+
 int main(int argc, char** argv) {
     try {
         if (argc > 1 && std::string(argv[1]) == "--premultiply")
             PremultiplyPages(argc, argv);
+        else if (argc > 1 && std::string(argv[1]) == "--astc-blocks")
+            PrintAstcBlocks(argc, argv);
         else
             Run(ParseArguments(argc, argv));
         return 0;

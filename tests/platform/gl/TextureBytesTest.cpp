@@ -21,6 +21,9 @@ TEST(TextureBytesTest, CountsWholeBlocksAtTheEdges) {
         {PageTexels::Astc6x6, 6, 6, 16},
         {PageTexels::Astc6x6, 7, 13, 2 * 3 * 16},
         {PageTexels::Astc6x6, 1924, 1084, 321 * 181 * 16},  // a full-screen picture's page
+        {PageTexels::Astc8x8, 8, 8, 16},
+        {PageTexels::Astc8x8, 9, 16, 2 * 2 * 16},
+        {PageTexels::Astc8x8, 1924, 1084, 241 * 136 * 16},
     };
     for (const Case& c : cases)
         EXPECT_EQ(PageBytes(c.texels, c.width, c.height), c.bytes)

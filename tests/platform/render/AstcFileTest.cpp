@@ -33,24 +33,29 @@ TEST(AstcFileTest, NamesTheSetBesideItsPage) {
 }
 
 TEST(AstcFileTest, ReadsOnlyAFileThatFitsThePage) {
-    // A 13 x 7 page takes 3 x 2 blocks of 6 x 6.
+    // A 13 x 7 page takes 3 x 2 blocks of 6 x 6, or 2 x 1 of 8 x 8.
     constexpr int kW = 13, kH = 7;
-    constexpr std::size_t kBlocks = 3 * 2 * 16;
+    constexpr std::size_t k6 = 3 * 2 * 16, k8 = 2 * 1 * 16;
     struct Case {
         const char* name;
         std::vector<uint8_t> header;
         std::size_t blockBytes;
         const char* error;  // nullptr: the read succeeds
+        int side;           // the block side read back
     };
     const Case cases[] = {
-        {"fits", Header(6, 6, kW, kH), kBlocks, nullptr},
-        {"short header", {0x13, 0xAB, 0xA1}, 0, "shorter than its header"},
-        {"wrong magic", [] { auto h = Header(6, 6, kW, kH); h[0] = 0x14; return h; }(), kBlocks, "magic"},
-        {"4x4 blocks", Header(4, 4, kW, kH), kBlocks, "expected 6x6x1"},
-        {"other width", Header(6, 6, kW + 6, kH), kBlocks, "the atlas page is 13x7"},
-        {"other height", Header(6, 6, kW, kH - 1), kBlocks, "the atlas page is 13x7"},
-        {"a block short", Header(6, 6, kW, kH), kBlocks - 16, "80 bytes of blocks, expected 96"},
-        {"a byte long", Header(6, 6, kW, kH), kBlocks + 1, "more bytes of blocks"},
+        {"fits", Header(6, 6, kW, kH), k6, nullptr, 6},
+        {"fits in 8x8 blocks", Header(8, 8, kW, kH), k8, nullptr, 8},
+        {"short header", {0x13, 0xAB, 0xA1}, 0, "shorter than its header", 0},
+        {"wrong magic", [] { auto h = Header(6, 6, kW, kH); h[0] = 0x14; return h; }(), k6, "magic", 0},
+        {"4x4 blocks", Header(4, 4, kW, kH), k6, "expected 6x6x1 or 8x8x1", 0},
+        {"8x6 blocks", Header(8, 6, kW, kH), k6, "expected 6x6x1 or 8x8x1", 0},
+        {"other width", Header(6, 6, kW + 6, kH), k6, "the atlas page is 13x7", 0},
+        {"other height", Header(6, 6, kW, kH - 1), k6, "the atlas page is 13x7", 0},
+        {"a block short", Header(6, 6, kW, kH), k6 - 16, "80 bytes of blocks, expected 96", 0},
+        {"a byte long", Header(6, 6, kW, kH), k6 + 1, "more bytes of blocks", 0},
+        {"8x8 with 6x6's bytes", Header(8, 8, kW, kH), k6, "more bytes of blocks, expected 32", 0},
+        {"8x8 a block short", Header(8, 8, kW, kH), k8 - 16, "16 bytes of blocks, expected 32", 0},
     };
     testsupport::TempFolder folder("astc-file");
     for (const Case& c : cases) {
@@ -61,10 +66,12 @@ TEST(AstcFileTest, ReadsOnlyAFileThatFitsThePage) {
         WriteGzip(file, bytes);
         std::vector<uint8_t> blocks;
         std::string error;
-        const bool read = ReadAstcPage(file, kW, kH, blocks, &error);
+        int side = 0;
+        const bool read = ReadAstcPage(file, kW, kH, blocks, &error, &side);
         if (!c.error) {
             EXPECT_TRUE(read) << c.name << ": " << error;
-            ASSERT_EQ(blocks.size(), kBlocks) << c.name;
+            EXPECT_EQ(side, c.side) << c.name;
+            ASSERT_EQ(blocks.size(), c.blockBytes) << c.name;
             EXPECT_TRUE(std::equal(blocks.begin(), blocks.end(), bytes.begin() + 16)) << c.name;
             continue;
         }
