@@ -152,27 +152,37 @@ def bot_figures(rows, levels, skills, out):
     return names
 
 
-def player_figures(levels_seen, rows, skills, out):
-    """The players' pictures: the funnel per level, where they leave and retry, and their win rate beside the
-    bot's where both exist."""
+def player_figures(levels_seen, adverts, rows, skills, out):
+    """The players' pictures: the funnel per level, where they leave and retry, the adverts they took by outcome,
+    and their win rate beside the bot's where both exist."""
     levels = sorted(levels_seen)
+    at = range(len(levels))
     names = ["players_funnel.png", "players_vs_bot.png"]
-    fig, (top, bottom) = plt.subplots(2, 1, figsize=(11, 7), sharex=True)
+    fig, (top, middle, bottom) = plt.subplots(3, 1, figsize=(11, 9), sharex=True)
     width = 0.2
-    for i, (key, label) in enumerate((("starts", "starts"), ("wins", "wins"), ("losses", "losses"), ("quits", "quits"))):
-        top.bar([l + (i - 1.5) * width for l in levels], [levels_seen[l][key] for l in levels], width, label=label)
+    for i, key in enumerate(("starts", "wins", "losses", "quits")):
+        top.bar([x + (i - 1.5) * width for x in at], [levels_seen[l][key] for l in levels], width, label=key)
     top.set_ylabel("events")
     top.set_title("Players' funnel: level starts, wins, losses and quits")
     top.legend(fontsize=8)
-    top.grid(alpha=0.3)
-    bottom.bar([l - 0.2 for l in levels], [levels_seen[l]["left"] for l in levels], 0.4, label="devices that played it last")
+    middle.bar([x - 0.2 for x in at], [levels_seen[l]["left"] for l in levels], 0.4, label="devices that played it last")
     retries = [(sum(levels_seen[l]["tries"]) / len(levels_seen[l]["tries"]) - 1) if levels_seen[l]["tries"] else 0
                for l in levels]
-    bottom.bar([l + 0.2 for l in levels], retries, 0.4, label="mean retries before the first win")
+    middle.bar([x + 0.2 for x in at], retries, 0.4, label="mean retries before the first win")
+    middle.legend(fontsize=8)
+    outcomes = sorted({k[2] for k in adverts})
+    base = [0] * len(levels)
+    for outcome in outcomes:
+        counts = [sum(n for k, n in adverts.items() if k[1] == l and k[2] == outcome) for l in levels]
+        bottom.bar(list(at), counts, 0.5, bottom=base, label=f"adverts {outcome}")
+        base = [b + c for b, c in zip(base, counts)]
+    bottom.set_ylabel("adverts taken")
+    if outcomes:
+        bottom.legend(fontsize=8)
     bottom.set_xlabel("level")
-    bottom.set_xticks(levels)
-    bottom.legend(fontsize=8)
-    bottom.grid(alpha=0.3)
+    bottom.set_xticks(list(at), [str(l) for l in levels])
+    for ax in (top, middle, bottom):
+        ax.grid(alpha=0.3)
     fig.tight_layout()
     fig.savefig(os.path.join(out, names[0]), dpi=100)
     plt.close(fig)
@@ -296,7 +306,7 @@ def main(argv):
         devices, bad = funnel.read_events(files)
         players, adverts = funnel.funnel(devices)
         if players:
-            player_names = player_figures(players, rows, skills, a.out)
+            player_names = player_figures(players, adverts, rows, skills, a.out)
         sources.append(f"{len(files)} analytics files from {len(devices)} devices")
     page = write_page(a.out, rows, levels, skills, bot_names, found, players, player_names, adverts, bad, sources)
     for level, reasons in found:
