@@ -58,12 +58,16 @@ def main(build):
     with tempfile.TemporaryDirectory(prefix="balance-small-") as tmp:
         out = os.path.join(tmp, "out")
         subprocess.run([os.path.join(build, "thwackery_balance"), "--levels", ",".join(map(str, LEVELS)), "--skills",
-                        ",".join(SKILLS), "--seeds", str(len(SEEDS)), "--first-seed", str(SEEDS[0]), "--jobs", "3",
+                        ",".join(SKILLS), "--seeds", str(len(SEEDS)), "--first-seed", str(SEEDS[0]), "--jobs", "4",
                         "--out", out, "--content", CONTENT, "--no-progress"], check=True)
         with open(os.path.join(out, "plays.csv")) as f:
             lab = {(int(r["level"]), r["skill"], int(r["seed"])): r for r in csv.DictReader(f)}
         with open(os.path.join(out, "balance.csv")) as f:
-            rows = {(int(r["level"]), r["skill"]): r for r in csv.DictReader(f)}
+            listed = list(csv.DictReader(f))
+        rows = {(int(r["level"]), r["skill"]): r for r in listed}
+        # Rows in level order and the skills' given order, whichever play ended first (1.0 plays end sooner).
+        order = [(int(r["level"]), r["skill"]) for r in listed]
+        check(order == [(l, s) for l in LEVELS for s in SKILLS], f"balance.csv's rows are in the order {order}")
         check(len(lab) == len(LEVELS) * len(SKILLS) * len(SEEDS), f"plays.csv has {len(lab)} plays")
 
         binary = {}

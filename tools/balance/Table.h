@@ -20,8 +20,10 @@ struct LevelFacts {
 
 class Table {
 public:
+    // The skills in the order their rows are written; a play at another skill adds it after them.
+    explicit Table(std::vector<std::string> skills) : skills_(std::move(skills)) {}
     void Add(const PlayResult& r);
-    // One header line, then one row per level and skill, levels ascending and skills in the order first seen.
+    // One header line, then one row per level and skill, levels ascending and skills in the table's order.
     // `bot` gives each skill's reaction time (seconds) and miss rate, as the bot has them.
     void WriteCsv(std::ostream& out, const std::map<int, LevelFacts>& facts,
                   const std::map<std::string, std::pair<float, float>>& bot) const;
@@ -31,7 +33,7 @@ public:
     std::size_t unfinished() const;
 
 private:
-    std::vector<std::string> skills_;  // order first seen
+    std::vector<std::string> skills_;
     std::map<std::pair<int, std::size_t>, std::vector<PlayResult>> cells_;  // (level, skill index) -> plays
 };
 

@@ -3,9 +3,12 @@
 // balance.csv (one row per level and skill) and plays.csv (one row per play) for tools/balance/report.py.
 // A play is set up as `thwackery --headless --scene Main_screen --param level=L --bot SKILL --seed S` sets
 // it up, and gives the same figures.
+#include <stdlib.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -99,12 +102,13 @@ int main(int argc, char** argv) {
     if (o.jobs == 0) o.jobs = static_cast<int>(sysconf(_SC_NPROCESSORS_ONLN));
 
     std::error_code ec;
-    const fs::path root = fs::temp_directory_path(ec) / ("thwackery-balance-" + std::to_string(getpid()));
-    fs::remove_all(root, ec);
-    if (!fs::create_directories(root / "parent", ec)) {
-        std::cerr << "thwackery_balance: cannot make the work folder " << root.string() << ": " << ec.message() << "\n";
+    std::string folder = (fs::temp_directory_path(ec) / "thwackery-balance-XXXXXX").string();
+    if (!mkdtemp(folder.data())) {
+        std::cerr << "thwackery_balance: cannot make a work folder like " << folder << ": " << std::strerror(errno) << "\n";
         return 2;
     }
+    const fs::path root = folder;
+    fs::create_directories(root / "parent", ec);
     struct RemoveRoot {
         fs::path dir;
         pid_t owner = getpid();
@@ -153,7 +157,7 @@ int main(int argc, char** argv) {
 
     const double started = Now();
     const std::string loadBefore = LoadAverage();
-    balance::Table table;
+    balance::Table table(o.skills);
     std::vector<std::string> failures;
     Progress progress(jobs.size(), o.progress);
     std::size_t finished = 0;
