@@ -59,7 +59,9 @@ void Table::WriteCsv(std::ostream& out, const std::map<int, LevelFacts>& facts,
     out << "level,skill,bot_reaction_s,bot_miss_rate,plays,unfinished,win_rate,three_star_rate";
     for (const Figure& f : kFigures) out << ',' << f.name << "_mean," << f.name << "_sd";
     out << ",countdown,punches,target1,target2,target3\n";
-    for (const auto& [key, plays] : cells_) {
+    for (const auto& cell : cells_) {
+        const auto& key = cell.first;
+        const std::vector<PlayResult>& plays = cell.second;  // a plain reference: lambdas below capture it
         const double n = static_cast<double>(plays.size());
         const auto share = [&](auto pred) { return static_cast<double>(std::count_if(plays.begin(), plays.end(), pred)) / n; };
         const std::string& skill = skills_[key.second];
