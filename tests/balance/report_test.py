@@ -2,7 +2,8 @@
 """report_test.py: the balance report's list of levels that break the curve, the players' funnel read from
 analytics files that headless runs of the game wrote (tests/data/balance/devices: device a lost level 26 and
 then won it, its file rotated, a half line left at its end by a killed run; b won level 2; c lost level 26,
-took the rewarded advert for time and started it again), and the page drawn from a CSV."""
+took the rewarded advert for time and started it again; d left level 2 from the pause menu), and the page drawn
+from a CSV."""
 import csv
 import os
 import re
@@ -61,16 +62,16 @@ class FlagTest(unittest.TestCase):
 class FunnelTest(unittest.TestCase):
     def test_counts_what_the_devices_did(self):
         files = funnel.find_files([DEVICES])
-        self.assertEqual(len(files), 4)
+        self.assertEqual(len(files), 5)
         devices, bad = funnel.read_events(files)
-        self.assertEqual(len(devices), 3, "a's rotated file is the same device")
+        self.assertEqual(len(devices), 4, "a's rotated file is the same device")
         self.assertEqual([os.path.basename(b) for b in bad], ["analytics.jsonl:13"])
         levels, adverts = funnel.funnel(devices)
         self.assertEqual(sorted(levels), [2, 26])
         cases = [
             # level, starts, wins, losses, quits, devices that played it last, tries of each first win, never won
             (26, 4, 1, 2, 0, 2, [2], 1),
-            (2, 1, 1, 0, 0, 1, [1], 0),
+            (2, 2, 1, 0, 1, 2, [1], 1),
         ]
         for level, starts, wins, losses, quits, left, tries, never in cases:
             with self.subTest(level=level):
