@@ -11,3 +11,7 @@ if(THWACKERY_BUILD_TESTS AND NOT THWACKERY_SANITIZE)
   set_tests_properties(balance_small_case PROPERTIES TIMEOUT 600)
   add_test(NAME balance_report COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tests/balance/report_test.py)
 endif()
+if(TARGET thwackery_tests)
+  # The lab's command line, tested in the test binary (tests/balance/BalanceOptionsTest.cpp).
+  target_sources(thwackery_tests PRIVATE ${CMAKE_SOURCE_DIR}/tools/balance/Options.cpp)
+endif()
