@@ -81,6 +81,50 @@ class FunnelTest(unittest.TestCase):
         self.assertEqual(adverts, {("rewarded time", 26, "finished"): 1})
 
 
+class BadInputTest(unittest.TestCase):
+    HEADER = ",".join(report.COLUMNS)
+
+    def test_a_bad_csv_is_refused_naming_file_line_and_column(self):
+        good = ",".join(["1", "0.2"] + ["1"] * (len(report.COLUMNS) - 2))
+        cases = [
+            ("no stars column", self.HEADER.replace(",stars_mean", "") + "\n", "no column stars_mean"),
+            ("a word for a number", self.HEADER + "\n" + good + "\n" + good.replace("1,0.2,1", "2,0.2,x", 1) + "\n",
+             "line 3: column bot_reaction_s: 'x' is not a number"),
+            ("a skill that is not a number", self.HEADER + "\n" + good.replace("0.2", "high", 1) + "\n",
+             "line 2: column skill: 'high' is not a number"),
+            ("a short row", self.HEADER + "\n1,0.2,1\n", "line 2: column bot_miss_rate: None is not a number"),
+        ]
+        with tempfile.TemporaryDirectory(prefix="balance-badcsv-") as tmp:
+            for name, text, message in cases:
+                with self.subTest(name):
+                    path = os.path.join(tmp, "balance.csv")
+                    with open(path, "w") as f:
+                        f.write(text)
+                    with self.assertRaises(report.CsvError) as caught:
+                        report.read_csv(path)
+                    self.assertIn(path, str(caught.exception))
+                    self.assertIn(message, str(caught.exception))
+
+    def test_events_with_a_level_that_is_not_a_number_are_skipped_and_listed(self):
+        lines = [
+            '{"kind":"level_start","level":"3","params":[],"time":1}',
+            '{"kind":"level_start","level":"three","params":[],"time":2}',
+            '{"kind":"level_fail","level":null,"params":[],"time":3}',
+            '{"kind":"custom","name":"OpenAdReward","params":[{"key":"level","text":"3"}],"time":4}',
+            '{"kind":"level_complete","level":"3","params":{"key":"score"},"time":5}',
+            '[1, 2]',
+        ]
+        with tempfile.TemporaryDirectory(prefix="balance-badevents-") as tmp:
+            path = os.path.join(tmp, "analytics.jsonl")
+            with open(path, "w") as f:
+                f.write("\n".join(lines) + "\n")
+            devices, bad = funnel.read_events([path])
+            self.assertEqual([b.rsplit(":", 1)[1] for b in bad], ["2", "3", "4", "6"])
+            levels, adverts = funnel.funnel(devices)
+            self.assertEqual((levels[3]["starts"], levels[3]["wins"], levels[3]["tries"]), (1, 1, [1]))
+            self.assertEqual(adverts, {})
+
+
 class PageTest(unittest.TestCase):
     def write_csv(self, path, level2_win):
         columns = ["level", "skill", "bot_reaction_s", "bot_miss_rate", "plays", "unfinished", "win_rate", "three_star_rate",

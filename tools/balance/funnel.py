@@ -22,11 +22,30 @@ def find_files(paths):
 
 def _params(event):
     out = {}
-    for p in event.get("params", []):
+    params = event.get("params")
+    for p in params if isinstance(params, list) else []:
+        if not isinstance(p, dict):
+            continue
         for kind in ("int", "float", "bool", "text"):
             if kind in p:
                 out[p.get("key")] = p[kind]
     return out
+
+
+def _level_ok(event):
+    """Whether the level a level event or an advert event names is a whole number (other events name none)."""
+    if event.get("kind") == "custom":
+        if event.get("name") not in ("OpenAdReward", "OpenInterstitialAd"):
+            return True
+        level = _params(event).get("level")
+        return isinstance(level, int) and not isinstance(level, bool)
+    if event.get("kind") not in ("level_start", "level_complete", "level_fail", "level_quit"):
+        return True
+    try:
+        int(event.get("level"))
+        return True
+    except (TypeError, ValueError):
+        return False
 
 
 def read_events(files):
@@ -46,7 +65,7 @@ def read_events(files):
                     event = json.loads(line)
                 except ValueError:
                     event = None
-                if not isinstance(event, dict):
+                if not isinstance(event, dict) or not _level_ok(event):
                     bad.append(f"{path}:{number}")
                     continue
                 event["_params"] = _params(event)

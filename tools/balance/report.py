@@ -26,13 +26,39 @@ import funnel  # noqa: E402
 THREE_STAR_SHARE = 0.5
 
 
+# The columns the report reads; a CSV without one of them is refused, naming it.
+COLUMNS = ("level", "skill", "bot_reaction_s", "bot_miss_rate", "plays", "unfinished", "win_rate", "three_star_rate",
+           "score_mean", "score_sd", "stars_mean", "stars_sd", "target1", "target2", "target3")
+
+
+class CsvError(Exception):
+    pass
+
+
 def read_csv(path):
-    """Rows by (level, skill text), numbers as floats; the skills in ascending order."""
+    """Rows by (level, skill text), numbers as floats; the levels and the skills in ascending order. Raises
+    CsvError naming the file, line and column of what is wrong."""
     rows = {}
     with open(path, newline="") as f:
-        for row in csv.DictReader(f):
-            key = (int(row["level"]), row["skill"])
-            rows[key] = {k: (v if k == "skill" else float(v)) for k, v in row.items()}
+        reader = csv.DictReader(f)
+        missing = [c for c in COLUMNS if c not in (reader.fieldnames or [])]
+        if missing:
+            raise CsvError(f"{path}: no column {', '.join(missing)} (not a balance.csv of thwackery_balance?)")
+        for row in reader:
+            values = {}
+            for k, v in row.items():
+                if k == "skill":
+                    values[k] = v
+                    continue
+                try:
+                    values[k] = float(v)
+                except (TypeError, ValueError):
+                    raise CsvError(f"{path} line {reader.line_num}: column {k}: {v!r} is not a number") from None
+            try:
+                float(values["skill"])
+            except (TypeError, ValueError):
+                raise CsvError(f"{path} line {reader.line_num}: column skill: {values['skill']!r} is not a number") from None
+            rows[(int(values["level"]), values["skill"])] = values
     skills = sorted({s for _, s in rows}, key=float)
     levels = sorted({l for l, _ in rows})
     return rows, levels, skills
@@ -292,7 +318,10 @@ def main(argv):
     os.makedirs(a.out, exist_ok=True)
     rows, levels, skills, bot_names, found, sources = {}, [], [], [], [], []
     if a.csv:
-        rows, levels, skills = read_csv(a.csv)
+        try:
+            rows, levels, skills = read_csv(a.csv)
+        except (CsvError, OSError) as e:
+            sys.exit(f"report.py: {e}")
         if not rows:
             sys.exit(f"report.py: {a.csv} has no rows")
         bot_names = bot_figures(rows, levels, skills, a.out)
