@@ -49,9 +49,23 @@ def one_by_one(build, data, level, skill, seed):
     p = {q["key"]: q.get("int") for q in end["params"]}
     with open(log) as f:
         combos = [int(m.group(1)) for m in re.finditer(r"^Combo hits: (\d+)$", f.read(), re.M)]
+    with open(os.path.join(data, "analytics.jsonl")) as f:
+        customs = [json.loads(line).get("name") for line in f]
     return {"won": int(end["kind"] == "level_complete"), "score": p["score"], "stars": p["stars"],
             "punches_left": p["punchesLeft"], "seconds_left": p["timeLeft"], "combo_hits": len(combos),
-            "best_combo": max(combos, default=0)}
+            "best_combo": max(combos, default=0), "glove_events": customs.count("Combo-GoldenGlove"),
+            "dynamite_events": customs.count("Combo-Dynamite")}
+
+
+def power_ups_agree(play, lab, name):
+    """The lab counts power-ups from their own events, which the binary does not print. Its analytics sends a
+    combo event on every hit that reaches a power-up's threshold, and the first one always switches the power-up
+    on (it starts off), later ones only when it has gone off again: at least one grant for any events, never
+    more grants than events."""
+    for column, events in (("golden_gloves", "glove_events"), ("dynamites", "dynamite_events")):
+        grants = int(lab[column])
+        check((grants > 0) == (play[events] > 0) and grants <= play[events],
+              f"{name}: {grants} {column} in the lab, {play[events]} such combo events through the binary")
 
 
 def main(build):
@@ -81,7 +95,10 @@ def main(build):
                         check(False, f"level {level} skill {skill} seed {seed}: not in plays.csv")
                         continue
                     check(r["ended"] == "1", f"level {level} skill {skill} seed {seed}: the lab's play did not end")
+                    power_ups_agree(b, r, f"level {level} skill {skill} seed {seed}")
                     for key, value in b.items():
+                        if key.endswith("_events"):
+                            continue
                         check(int(r[key]) == value, f"level {level} skill {skill} seed {seed}: {key} is {r[key]} in the "
                                                     f"lab, {value} through the binary")
         # The rows: the mean and the spread of the plays run one by one.
@@ -100,6 +117,7 @@ def main(build):
                         check(abs(float(row[key + suffix]) - want) < 1e-3,
                               f"level {level} skill {skill}: {key}{suffix} is {row[key + suffix]}, the plays give {want:.4f}")
         check(len({b["won"] for b in binary.values()}) == 2, "the small case should hold both won and lost plays")
+        check(any(int(r["dynamites"]) for r in lab.values()), "the small case should hold a play with a dynamite")
 
         # One device that lost level 26 first and then won it: two starts, one retry before its first win.
         retry = os.path.join(tmp, "devices", "retry")
