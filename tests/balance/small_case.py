@@ -116,6 +116,20 @@ def main(build):
                     for suffix, want in (("_mean", statistics.mean(values)), ("_sd", statistics.pstdev(values))):
                         check(abs(float(row[key + suffix]) - want) < 1e-3,
                               f"level {level} skill {skill}: {key}{suffix} is {row[key + suffix]}, the plays give {want:.4f}")
+        # Each row's budgets and targets as the game's content check prints them.
+        printed = subprocess.run([os.path.join(build, "thwackery"), "--check-content", "--content", CONTENT], check=True,
+                                 capture_output=True, text=True).stdout
+        listed = set()
+        for m in re.finditer(r"^level (\d+): holes \d+, countdown (\d+), targets (\d+)/(\d+)/(\d+), punches (\d+)$", printed, re.M):
+            level = int(m.group(1))
+            listed.add(level)
+            for skill in SKILLS:
+                if (level, skill) in rows:
+                    row = rows[(level, skill)]
+                    got = [row[c] for c in ("countdown", "target1", "target2", "target3", "punches")]
+                    check(got == list(m.groups()[1:]), f"level {level} skill {skill}: countdown, targets and punches are "
+                                                       f"{got}, the content check prints {list(m.groups()[1:])}")
+        check(listed >= set(LEVELS), f"the content check lists levels {sorted(listed)}")
         check(len({b["won"] for b in binary.values()}) == 2, "the small case should hold both won and lost plays")
         check(any(int(r["dynamites"]) for r in lab.values()), "the small case should hold a play with a dynamite")
 
