@@ -5,16 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "tests/CommandLine.h"
 
 namespace balance {
 namespace {
 
 std::optional<Options> Parse(std::vector<std::string> words, std::string* error) {
-    words.insert(words.begin(), "thwackery_balance");
-    std::vector<char*> argv;
-    for (std::string& w : words) argv.push_back(w.data());
-    return Options::Parse(static_cast<int>(argv.size()), argv.data(), error);
+    return testsupport::ParseWords<Options>("thwackery_balance", std::move(words), error);
 }
 
 TEST(BalanceOptionsTest, LevelListsAndTheirRanges) {
