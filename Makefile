@@ -23,7 +23,7 @@ SANITIZER_ENV = ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:strict_string_checks
 BUILT_CONTENT = $(abspath $(BUILD))/content
 
 .PHONY: play test deps configure build headless bench bench-build bench-process clean web serve test-web content sanitize-build \
-	test-sanitize test-clang explore explore-ci fuzz soak killtest
+	test-sanitize test-clang explore explore-ci fuzz soak killtest balance
 
 deps:
 	@tools/install-deps.sh
@@ -128,6 +128,19 @@ soak: build
 # A child saving progress and preferences is killed KILLS times; every file must decode and keep what was saved.
 killtest: build
 	$(BUILD)/thwackery_killtest --kills $(KILLS)
+
+# The balance lab: every level played by the bot at five skills over 50 seeds (BALANCE_ARGS: thwackery_balance's
+# options, e.g. "--levels 1-5 --seeds 10"), then the report drawn from the CSV, with the players' funnel from
+# ANALYTICS (analytics.jsonl files or folders) when given.
+BALANCE_OUT ?= $(BUILD)/balance
+BALANCE_JOBS ?= $(shell nproc)
+BALANCE_ARGS ?=
+ANALYTICS ?=
+balance: configure
+	cmake --build $(BUILD) -j $(JOBS) --target thwackery_balance
+	$(BUILD)/thwackery_balance --content $(BUILT_CONTENT) --jobs $(BALANCE_JOBS) --out $(BALANCE_OUT) $(BALANCE_ARGS)
+	/usr/bin/python3 tools/balance/report.py --csv $(BALANCE_OUT)/balance.csv --out $(BALANCE_OUT) \
+		$(if $(ANALYTICS),--analytics $(ANALYTICS))
 
 clean:
 	rm -rf $(BUILD) $(WEB) $(ASAN_BUILD) $(FUZZ_BUILD) $(CLANG_BUILD)

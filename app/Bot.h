@@ -26,6 +26,8 @@ public:
     // the buffer has room).
     void AddTo(platform::RawInput& input, platform::World& world, double dt);
     int taps() const { return taps_; }
+    float reaction() const { return reaction_; }  // seconds
+    float missRate() const { return missRate_; }
 
 private:
     static platform::Button* TutorialButton(const LevelManager& level);

@@ -6,18 +6,17 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/Bot.h"
+#include "tests/CommandLine.h"
 
 namespace thwackery {
 namespace {
 
 std::optional<Options> Parse(std::vector<std::string> words, std::string* error) {
-    words.insert(words.begin(), "thwackery");
-    std::vector<char*> argv;
-    for (std::string& w : words) argv.push_back(w.data());
-    return Options::Parse(static_cast<int>(argv.size()), argv.data(), error);
+    return testsupport::ParseWords<Options>("thwackery", std::move(words), error);
 }
 
 TEST(OptionsTest, EachFlagLandsInItsField) {
