@@ -2,6 +2,7 @@
 
 #include "platform/audio/AudioSource.h"
 #include "platform/core/ConfigError.h"
+#include "platform/core/Found.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 
@@ -23,8 +24,7 @@ void MusicEventsListener::Awake() {
 void MusicEventsListener::Start() {
     if (duplicate_) return;
     world().DontDestroyOnLoad(&gameObject());
-    musicSource = GetComponent<platform::AudioSource>();
-    if (!musicSource) throw platform::ConfigError(gameObject().Path() + ": the music object has no AudioSource");
+    musicSource = platform::Require(GetComponent<platform::AudioSource>(), gameObject(), "on it");
     if (!soundManager) throw platform::ConfigError(gameObject().Path() + ": MusicEventsListener has no soundManager");
     if (!comm) throw platform::ConfigError(gameObject().Path() + ": MusicEventsListener has no comm");
     defaultAudioClip = soundManager->backgroundClip;
@@ -36,7 +36,7 @@ void MusicEventsListener::Start() {
 
 void MusicEventsListener::OnToggleMusic(bool isActive) {
     // A disabled source is silent; enabling it again starts its clip (the source plays on enable).
-    if (musicSource) musicSource->SetEnabled(isActive);
+    musicSource->SetEnabled(isActive);
 }
 
 void MusicEventsListener::OnToggleLevelMusic(platform::AudioClip audioClip) { PlayIfDifferent(audioClip); }
@@ -44,7 +44,7 @@ void MusicEventsListener::OnToggleLevelMusic(platform::AudioClip audioClip) { Pl
 void MusicEventsListener::OnDefaultMusic() { PlayIfDifferent(defaultAudioClip); }
 
 void MusicEventsListener::PlayIfDifferent(platform::AudioClip audioClip) {
-    if (!musicSource || musicSource->clip == audioClip) return;
+    if (musicSource->clip == audioClip) return;
     musicSource->clip = audioClip;
     musicSource->Play();  // silent while the music switch is off; the clip is heard once it is on again
 }

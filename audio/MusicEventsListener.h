@@ -26,8 +26,8 @@ public:
         v("soundManager", soundManager);
     }
 
-    // Filled in before the first frame.
-    platform::AudioSource* musicSource = nullptr;
+    // Filled in before the first frame: the source is required on its own object.
+    platform::Ref<platform::AudioSource> musicSource;
     platform::AudioClip defaultAudioClip = nullptr;
 
     // Channel handlers.

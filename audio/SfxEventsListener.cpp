@@ -2,13 +2,13 @@
 
 #include "platform/audio/AudioSource.h"
 #include "platform/core/ConfigError.h"
+#include "platform/core/Found.h"
 #include "platform/core/GameObject.h"
 
 namespace thwackery {
 
 void SfxEventsListener::Start() {
-    sfxSource = GetComponent<platform::AudioSource>();
-    if (!sfxSource) throw platform::ConfigError(gameObject().Path() + ": SfxEventsListener has no AudioSource beside it");
+    sfxSource = platform::Require(GetComponent<platform::AudioSource>(), gameObject(), "on it");
     if (!soundManager) throw platform::ConfigError(gameObject().Path() + ": SfxEventsListener has no soundManager");
     if (!comm) throw platform::ConfigError(gameObject().Path() + ": SfxEventsListener has no comm");
     sfxSource->SetEnabled(soundManager->SFXActive());
@@ -16,7 +16,7 @@ void SfxEventsListener::Start() {
 }
 
 void SfxEventsListener::OnToggleSfx(bool isActive) {
-    if (sfxSource) sfxSource->SetEnabled(isActive);
+    sfxSource->SetEnabled(isActive);
 }
 
 }  // namespace thwackery

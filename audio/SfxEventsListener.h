@@ -22,8 +22,8 @@ public:
         v("soundManager", soundManager);
     }
 
-    // Filled in before the first frame.
-    platform::AudioSource* sfxSource = nullptr;
+    // Required on its own object, taken at Start.
+    platform::Ref<platform::AudioSource> sfxSource;
 
     void OnToggleSfx(bool isActive);
 

@@ -3,6 +3,7 @@
 #include "platform/animation/Animator.h"
 #include "platform/render/Camera.h"
 #include "platform/core/ConfigError.h"
+#include "platform/core/Found.h"
 #include "platform/core/Debug.h"
 #include "progression/SceneManagerWithParameters.h"
 
@@ -17,7 +18,7 @@ void Fire(const platform::Ref<platform::GameObject>& o, const char* trigger) {
 }  // namespace
 
 void IntroManager::Start() {
-    audioSource = GetComponent<platform::AudioSource>();
+    audioSource = platform::RefTo(GetComponent<platform::AudioSource>());
     targetAspect = targetAspectRatio.x / targetAspectRatio.y;
     const platform::Camera* cam = platform::Camera::main();
     const float factor = cam ? targetAspect / cam->aspect() : 1.0f;
@@ -33,7 +34,7 @@ void IntroManager::NextStep() {
 }
 
 void IntroManager::SkipTutorial() {
-    if (audioSource) audioSource->Stop();
+    if (auto* source = audioSource.get()) source->Stop();
     SceneManagerWithParameters::Load(SceneManagerWithParameters::Start);
 }
 
@@ -63,9 +64,10 @@ void IntroManager::BeginStep(const char* self, const char* following, int pictur
 }
 
 void IntroManager::PlayClip(platform::AudioClip clip) {
-    if (!audioSource) return;
-    audioSource->clip = clip;
-    audioSource->Play();
+    platform::AudioSource* source = audioSource.get();
+    if (!source) return;
+    source->clip = clip;
+    source->Play();
 }
 
 // Each step ends by starting "NextStep", which logs the change and starts the step named in nextStep.
@@ -82,7 +84,7 @@ platform::Routine IntroManager::BeginIntro() {
 
 platform::Routine IntroManager::Intro02() {
     BeginStep("Intro02", "Intro03", 2);
-    if (audioSource) audioSource->Stop();
+    if (auto* source = audioSource.get()) source->Stop();
     PlayClip(soundManager ? soundManager->crickets : nullptr);
     co_await WaitForSeconds(defaultTransitionSeconds);
     NextStep();
@@ -109,7 +111,7 @@ platform::Routine IntroManager::Intro05() {
     nextStep = "SkipTutorial";
     currentStep = "Intro05";
     // The sound stops before the pictures switch.
-    if (audioSource) audioSource->Stop();
+    if (auto* source = audioSource.get()) source->Stop();
     ShowPicture(5);
     co_await WaitForSeconds(lastSceneTransitionSeconds);
     NextStep();

@@ -68,7 +68,7 @@ private:
 
     std::string nextStep = "BeginIntro";
     std::string currentStep = "BeginIntro";
-    platform::AudioSource* audioSource = nullptr;
+    platform::OptionalRef<platform::AudioSource> audioSource;  // on its own object; the intro is silent without one
     float targetAspect = 1;
 };
 

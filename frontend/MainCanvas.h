@@ -18,7 +18,7 @@ protected:
 private:
     // The canvas's rendering camera, the main camera when the component was created. Our canvases draw
     // over the world in screen space, so the camera is kept for the screen-to-world conversions of its UI.
-    platform::Camera* renderCamera_ = nullptr;
+    platform::OptionalRef<platform::Camera> renderCamera_;  // a scene may have no camera yet
 };
 
 }  // namespace thwackery

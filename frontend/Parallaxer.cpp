@@ -17,7 +17,7 @@ void Parallaxer::Configure() {
         platform::GameObject* item = platform::Instantiate(Template);
         item->SetParent(&gameObject(), true);
         item->SetPosition(kParkingPosition);
-        poolObjects.emplace_back(item);
+        poolObjects.emplace_back(item->ref());
     }
     if (spawnImmediate) SpawnImmediate();
 }
@@ -60,7 +60,7 @@ platform::GameObject* Parallaxer::GetPoolObject() {
     for (PoolObject& entry : poolObjects)
         if (!entry.inUse) {
             entry.Use();
-            return entry.transform;
+            return &*entry.transform;
         }
     return nullptr;
 }

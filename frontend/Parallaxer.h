@@ -23,11 +23,11 @@ struct YSpawnRange {
 
 class PoolObject {
 public:
-    explicit PoolObject(platform::GameObject* t) : transform(t) {}
+    explicit PoolObject(platform::Ref<platform::GameObject> t) : transform(std::move(t)) {}
     void Use() { inUse = true; }
     void Dispose() { inUse = false; }
 
-    platform::GameObject* transform;
+    platform::Ref<platform::GameObject> transform;  // one of the copies the parallax made below itself
     bool inUse = false;
 };
 

@@ -6,6 +6,7 @@
 
 #include "platform/services/App.h"
 #include "platform/core/ConfigError.h"
+#include "platform/core/Found.h"
 #include "platform/core/InputState.h"
 #include "services/BackKey.h"
 #include "platform/core/Time.h"
@@ -36,8 +37,8 @@ void QuitAppHandler::Awake() {
 void QuitAppHandler::Start() { SetupAreYouSurePanel(); }
 
 void QuitAppHandler::SetupAreYouSurePanel() {
-    areYouSureDialog = areYouSure ? areYouSure->GetComponent<ConfirmDialog>() : nullptr;
-    if (!areYouSureDialog) throw platform::ConfigError(gameObject().Path() + ": areYouSure has no ConfirmDialog");
+    if (!areYouSure) throw platform::ConfigError(gameObject().Path() + ": QuitAppHandler has no areYouSure");
+    areYouSureDialog = platform::Require(areYouSure->GetComponent<ConfirmDialog>(), *areYouSure, "on it");
     areYouSureDialog->ClearEventHandlers();
     areYouSureDialog->onYesComplete.AddListener(lifeWatch(), [this] { ConfirmQuitYes(); });
     areYouSureDialog->onNoComplete.AddListener(lifeWatch(), [this] { ConfirmQuitNo(); });

@@ -30,7 +30,7 @@ public:
     // "time" (real seconds since start), "deviceId", "version", built fresh for each event.
     static platform::AnalyticsParams GetAnalyticsDetails();
 
-    ConfirmDialog* dialog() const { return areYouSureDialog; }
+    ConfirmDialog* dialog() const { return areYouSureDialog.get(); }
 
 protected:
     void Awake() override;
@@ -45,7 +45,7 @@ private:
     void ConfirmQuitNo();
     void SendConfirmation(const char* answer);
 
-    ConfirmDialog* areYouSureDialog = nullptr;
+    platform::Ref<ConfirmDialog> areYouSureDialog;  // required on areYouSure, taken at Start
 };
 
 }  // namespace thwackery

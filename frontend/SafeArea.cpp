@@ -5,7 +5,6 @@
 
 namespace thwackery {
 void SafeArea::Awake() {
-    Panel = &gameObject().rect;
     Refresh();
 }
 
@@ -21,8 +20,9 @@ void SafeArea::ApplySafeArea(platform::Rect r) {
     const platform::World& w = gameObject().world();
     const float width = static_cast<float>(w.screenWidth()), height = static_cast<float>(w.screenHeight());
     // The offsets stay as they are: a panel with zero offsets covers exactly the safe area.
-    Panel->anchorMin = {r.x / width, r.y / height};
-    Panel->anchorMax = {(r.x + r.w) / width, (r.y + r.h) / height};
+    platform::RectTransform& panel = gameObject().rect;
+    panel.anchorMin = {r.x / width, r.y / height};
+    panel.anchorMax = {(r.x + r.w) / width, (r.y + r.h) / height};
 }
 
 }  // namespace thwackery

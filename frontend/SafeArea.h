@@ -23,7 +23,6 @@ private:
     platform::Rect GetSafeArea() const;
     void ApplySafeArea(platform::Rect r);
 
-    platform::RectTransform* Panel = nullptr;
     platform::Rect lastSafeArea{0, 0, 0, 0};  // pixels
 };
 

@@ -3,6 +3,7 @@
 #include "frontend/DontDestroyAndKeepSingleInstance.h"
 #include "services/GameShare.h"
 #include "platform/core/ConfigError.h"
+#include "platform/core/Found.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
 #include "progression/SceneManagerWithParameters.h"
@@ -15,14 +16,13 @@ void StartGameController::Start() {
     platform::World& w = gameObject().world();
     for (auto* keeper : w.FindObjectsOfType<DontDestroyAndKeepSingleInstance>())
         if (keeper->gameObject().name != "BannerAdsManager") w.Destroy(&keeper->gameObject());
-    audioSource = GetComponent<platform::AudioSource>();
     if (auto* n = shareNotice.get()) n->SetActive(false);
+    audioSource = platform::Require(GetComponent<platform::AudioSource>(), gameObject(), "on it");
 }
 
 void StartGameController::OnStartGame() {
     if (!soundManager || soundManager->punchAudioClips.empty())
         throw platform::ConfigError(gameObject().Path() + ": the title needs the punch clips of the sound manager");
-    if (!audioSource) throw platform::ConfigError(gameObject().Path() + ": the title needs an audio source on its object");
     const auto& clips = soundManager->punchAudioClips;
     audioSource->clip = clips[static_cast<std::size_t>(platform::Random::Range(0, static_cast<int>(clips.size())))];
     audioSource->Play();

@@ -48,7 +48,7 @@ private:
     platform::Routine Share();
     platform::Routine ShowNotice();
 
-    platform::AudioSource* audioSource = nullptr;
+    platform::Ref<platform::AudioSource> audioSource;  // required on its own object, taken at Start
     platform::RoutineHandle notice_;
 };
 

@@ -1,21 +1,23 @@
 #include "level/Dynamite.h"
 
+#include "platform/core/Found.h"
+
 namespace thwackery {
 
 void Dynamite::Awake() {
     IsEnabled = false;
     Type = PowerUpType::Dynamite;
-    audioSource = GetComponent<platform::AudioSource>();
-    cameraShake = GetComponent<CameraShake>();
-    explosion = GetComponentInChildren<platform::ParticleSystem>();
-    if (explosion) explosion->Stop();
-    button = powerUpButton ? powerUpButton->GetComponent<platform::Button>() : nullptr;
+    audioSource = platform::RefTo(GetComponent<platform::AudioSource>());
+    cameraShake = platform::RefTo(GetComponent<CameraShake>());
+    explosion = platform::RefTo(GetComponentInChildren<platform::ParticleSystem>());
+    if (auto* e = explosion.get()) e->Stop();
+    if (auto* b = powerUpButton.get()) button = platform::RefTo(b->GetComponent<platform::Button>());
 }
 
 void Dynamite::Start() {
     if (auto* c = powerUpContainer.get()) c->SetActive(false);
     if (auto* b = powerUpButton.get()) b->SetActive(false);
-    if (button) button->onClick.AddListener(lifeWatch(), [this] { OnPowerUp(); });
+    if (auto* b = button.get()) b->onClick.AddListener(lifeWatch(), [this] { OnPowerUp(); });
 }
 
 void Dynamite::EnablePowerUpMethod() {
@@ -28,12 +30,12 @@ void Dynamite::DisablePowerUpMethod() {
 }
 
 void Dynamite::OnPowerUpMethod() {
-    if (explosion) explosion->Play();
-    if (audioSource && soundManager) {
-        audioSource->clip = soundManager->explosion;
-        audioSource->Play();
+    if (auto* e = explosion.get()) e->Play();
+    if (auto* source = audioSource.get(); source && soundManager) {
+        source->clip = soundManager->explosion;
+        source->Play();
     }
-    if (cameraShake) cameraShake->Shake(1, 0.1f);
+    if (auto* shake = cameraShake.get()) shake->Shake(1, 0.1f);
     DisablePowerUpMethod();
 }
 

@@ -10,9 +10,10 @@ namespace thwackery {
 class Dynamite : public PowerUps {
 public:
     platform::Ref<platform::GameObject> powerUpButton;  // the button the player presses
-    CameraShake* cameraShake = nullptr;
-    platform::ParticleSystem* explosion = nullptr;  // the first particle effect on the object or below it
-    platform::Button* button = nullptr;
+    // Each found at Awake, when the object has it.
+    platform::OptionalRef<CameraShake> cameraShake;
+    platform::OptionalRef<platform::ParticleSystem> explosion;  // the first particle effect on the object or below it
+    platform::OptionalRef<platform::Button> button;              // on powerUpButton
 
     template <class V>
     void Reflect(V& v) {

@@ -1,12 +1,14 @@
 #include "level/GoldenGlove.h"
 
+#include "platform/core/Found.h"
+
 namespace thwackery {
 using platform::WaitForSeconds;
 
 void GoldenGlove::Awake() {
     IsEnabled = false;
     Type = PowerUpType::GoldenGlove;
-    audioSource = GetComponent<platform::AudioSource>();
+    audioSource = platform::RefTo(GetComponent<platform::AudioSource>());
 }
 
 void GoldenGlove::Start() {

@@ -8,6 +8,7 @@
 #include "level/PowerUpManager.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/ConfigError.h"
+#include "platform/core/Found.h"
 #include "platform/physics/Physics.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
@@ -21,10 +22,18 @@ void HoleAndMoleBehavior::SetCurrentLevel(const LevelDefinition* level) {
     molesDefinitions = level ? level->molesDefinitions : std::vector<MoleTypeDefinition>{};
 }
 
-bool HoleAndMoleBehavior::IsPaused() const { return levelManager && levelManager->IsPaused(); }
+bool HoleAndMoleBehavior::IsPaused() const {
+    const LevelManager* lm = levelManager.get();
+    return lm && lm->IsPaused();
+}
+
+bool HoleAndMoleBehavior::LevelEnded() const {
+    const LevelManager* lm = levelManager.get();
+    return lm && lm->LevelEnded();
+}
 
 platform::Animator* HoleAndMoleBehavior::MoleAnimator() const {
-    return mole ? mole->gameObject().GetComponent<platform::Animator>() : nullptr;
+    return mole->gameObject().GetComponent<platform::Animator>();
 }
 
 bool HoleAndMoleBehavior::MoleIsDown() const {
@@ -42,22 +51,22 @@ void HoleAndMoleBehavior::SetAnim(const char* name, bool value) const {
 
 // Set-up before the hole's first frame: the parts of the template are taken by position.
 void HoleAndMoleBehavior::Awake() {
-    levelManager = world().FindObjectOfType<LevelManager>();
+    levelManager = platform::RefTo(world().FindObjectOfType<LevelManager>());
     auto renderers = gameObject().GetComponentsInChildren<platform::SpriteRenderer>();
     if (renderers.size() < 6)
         throw platform::ConfigError("the hole needs at least six sprite renderers, found " + std::to_string(renderers.size()));
-    mole = renderers[1];
-    loot = renderers[4];
-    lootSign = renderers[5];
-    powEffect = renderers[3];
-    sfxSource = GetComponentInParent<platform::AudioSource>();
-    dirtDigAudioSource = mole->gameObject().GetComponent<platform::AudioSource>();
-    if (dirtDigAudioSource && soundManager) dirtDigAudioSource->clip = soundManager->moleAppearClip;
+    mole = platform::RefTo(renderers[1]);
+    loot = platform::RefTo(renderers[4]);
+    lootSign = platform::RefTo(renderers[5]);
+    powEffect = platform::RefTo(renderers[3]);
+    sfxSource = platform::RefTo(GetComponentInParent<platform::AudioSource>());
+    dirtDigAudioSource = platform::RefTo(mole->gameObject().GetComponent<platform::AudioSource>());
+    if (auto* dig = dirtDigAudioSource.get(); dig && soundManager) dig->clip = soundManager->moleAppearClip;
     if (auto* fx = scoreFx.get()) {
         auto fxRenderers = fx->GetComponentsInChildren<platform::SpriteRenderer>();
         if (fxRenderers.size() < 2) throw platform::ConfigError("the score pop-up needs two sprite renderers");
-        scoreSign = fxRenderers[0];
-        scoreNumber = fxRenderers[1];
+        scoreSign = platform::RefTo(fxRenderers[0]);
+        scoreNumber = platform::RefTo(fxRenderers[1]);
         fx->SetActive(false);
     }
     powEffect->SetEnabled(false);
@@ -75,7 +84,7 @@ void HoleAndMoleBehavior::Update() {
     }
     // The hit area follows the mole's current picture: its width and height, no depth, over the picture
     // whatever the sprite's pivot. A mole that is down has none.
-    if (!mole || !mole->sprite) return;
+    if (!mole->sprite) return;
     if (auto* box = mole->gameObject().GetComponent<platform::BoxCollider>()) {
         box->SetEnabled(!MoleIsDown());
         platform::Sprite s = mole->sprite;
@@ -91,9 +100,9 @@ platform::Routine HoleAndMoleBehavior::MoleAppears() {
         // Appearance step. Once the level has finished the hole stays empty; while the pause menu is open
         // it waits for play to resume (a pause in the very frame the wait ended must not silence the hole).
         if (IsPaused()) {
-            if (levelManager->LevelEnded()) co_return;
-            co_await platform::WaitUntil([this] { return !IsPaused() || levelManager->LevelEnded(); });
-            if (levelManager->LevelEnded()) co_return;
+            if (LevelEnded()) co_return;
+            co_await platform::WaitUntil([this] { return !IsPaused() || LevelEnded(); });
+            if (LevelEnded()) co_return;
         }
         hitted = false;
         currentMoleDefinition = &LevelDefinition::Choose(molesDefinitions);
@@ -105,7 +114,7 @@ platform::Routine HoleAndMoleBehavior::MoleAppears() {
             a->SetInteger("moleType", static_cast<int>(currentMoleDefinition->moleType));
         }
         int d = Random::Range(0, 100);
-        if (dirtDigAudioSource) dirtDigAudioSource->Play();
+        if (auto* dig = dirtDigAudioSource.get()) dig->Play();
         const DifficultyObject* difficulty = currentLevel_ ? currentLevel_->difficulty : nullptr;
         if (difficulty && d <= difficulty->feintProbability && entry.canFeint) {
             isFeint = true;
@@ -122,7 +131,7 @@ platform::Routine HoleAndMoleBehavior::MoleAppears() {
         // Going-down step.
         if (currentMoleDefinition->moleType == MoleType::Thief && !hitted && !IsPaused()) {
             PlayHehehe();
-            if (levelManager) levelManager->Robbed(1);
+            if (auto* lm = levelManager.get()) lm->Robbed(1);
         }
         MoleGoesDown();
         int lo = difficulty ? difficulty->minSpawnRate : 1, hi = difficulty ? difficulty->maxSpawnRate : 1;
@@ -147,7 +156,8 @@ int32_t HoleAndMoleBehavior::Hit(bool burnt) {
     if (burnt) {
         StartCoroutine(ShowHittedMole(true));
         s = 1;
-    } else if (levelManager && levelManager->powerUpManager && levelManager->powerUpManager->IsEnabled(PowerUpType::GoldenGlove)) {
+    } else if (const LevelManager* lm = levelManager.get();
+               lm && lm->powerUpManager && lm->powerUpManager->IsEnabled(PowerUpType::GoldenGlove)) {
         deathSound();
         StartCoroutine(ShowHittedMole(false));
         s = entry.punchesRequired == 1 && !isFeint ? 2 : 1;
@@ -158,7 +168,7 @@ int32_t HoleAndMoleBehavior::Hit(bool burnt) {
         punchesReceived += 1;
         if (punchesReceived < entry.punchesRequired) {
             kind == MoleType::Quaterback ? PlayMetalPunch() : PlayRandomPunch();
-            if (auto* flash = mole ? mole->gameObject().GetComponent<MoleHitFlash>() : nullptr) flash->Flash();
+            if (auto* flash = mole->gameObject().GetComponent<MoleHitFlash>()) flash->Flash();
             s = 0;
         } else {
             deathSound();
@@ -194,9 +204,9 @@ platform::Routine HoleAndMoleBehavior::ShowHittedMole(bool burnt) {
         if (moleContainer) moleContainer->SetLocalPosition(rest);
     } else if (kind == MoleType::Revezaz) {
         LootGroup* group = loot->gameObject().GetComponentInParent<LootGroup>();
-        const DifficultyObject* difficulty = levelManager && levelManager->CurrentLevelDefinition()
-                                                 ? levelManager->CurrentLevelDefinition()->difficulty
-                                                 : nullptr;
+        const LevelManager* lm = levelManager.get();
+        const DifficultyObject* difficulty =
+            lm && lm->CurrentLevelDefinition() ? lm->CurrentLevelDefinition()->difficulty : nullptr;
         int r = difficulty ? difficulty->revezazRewardProbability : 0;
         int p = difficulty ? difficulty->revezazPunishmentProbability : 0;
         int d = Random::Range(0, 100);
@@ -244,10 +254,11 @@ platform::Routine HoleAndMoleBehavior::ShowScoreFxRoutine(int32_t score) {
 // --- sounds -----------------------------------------------------------------------------------
 
 void HoleAndMoleBehavior::PlayClip(platform::AudioClip clip, float volume) {
-    if (!sfxSource) return;
-    sfxSource->clip = clip;
-    sfxSource->SetVolume(volume);
-    sfxSource->Play();
+    platform::AudioSource* source = sfxSource.get();
+    if (!source) return;
+    source->clip = clip;
+    source->SetVolume(volume);
+    source->Play();
 }
 
 void HoleAndMoleBehavior::PlayRandomPunch() {

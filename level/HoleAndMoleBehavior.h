@@ -30,20 +30,21 @@ public:
     platform::Sprite greenPlusSign = nullptr;
     platform::Sprite redMinusSign = nullptr;
     platform::Ref<platform::GameObject> moleContainer;
-    platform::SpriteRenderer* mole = nullptr;
-    platform::SpriteRenderer* loot = nullptr;
-    platform::SpriteRenderer* lootSign = nullptr;
-    platform::SpriteRenderer* powEffect = nullptr;
-    platform::AudioSource* dirtDigAudioSource = nullptr;
-    platform::SpriteRenderer* scoreSign = nullptr;
-    platform::SpriteRenderer* scoreNumber = nullptr;
+    // The template's parts, taken by position at Awake.
+    platform::Ref<platform::SpriteRenderer> mole;
+    platform::Ref<platform::SpriteRenderer> loot;
+    platform::Ref<platform::SpriteRenderer> lootSign;
+    platform::Ref<platform::SpriteRenderer> powEffect;
+    platform::OptionalRef<platform::AudioSource> dirtDigAudioSource;  // on the mole's object, when it has one
+    platform::Ref<platform::SpriteRenderer> scoreSign;    // the score pop-up's two pictures, when scoreFx is set
+    platform::Ref<platform::SpriteRenderer> scoreNumber;
     std::vector<MoleTypeDefinition> molesDefinitions;
     const MoleTypeDefinition* currentMoleDefinition = nullptr;
     int32_t punchesReceived = 0;
-    LevelManager* levelManager = nullptr;
+    platform::OptionalRef<LevelManager> levelManager;  // the scene's level controller; a hole plays without one
     int32_t minFirstMoleAppear = 0;  // seconds, inclusive
     int32_t maxFirstMoleAppear = 0;  // seconds, exclusive
-    platform::AudioSource* sfxSource = nullptr;
+    platform::OptionalRef<platform::AudioSource> sfxSource;  // on the hole or above it; silent without one
     bool hitted = false;  // the current mole has been killed or burnt
     bool isFeint = false;
 
@@ -87,6 +88,7 @@ private:
     platform::Animator* MoleAnimator() const;
     // Before the hole's first mole, and once a mole has sunk back below the hole.
     bool MoleIsDown() const;
+    bool LevelEnded() const;
     void SetAnim(const char* name, bool value) const;
 
     std::vector<MoleTypeSprites> moleSprites_;

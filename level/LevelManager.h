@@ -241,20 +241,22 @@ private:
     // The frame OnResume ran in: not yet a frame of play, whichever step of the frame resumed (a button's
     // click comes before the Updates, the back key within them), so the pause button stays hidden through it.
     uint64_t resumedFrame_ = UINT64_MAX;
+    // The holes it built into the level container, its own child, which goes only with it: raw pointers
+    // that live as long as this component.
     std::vector<HoleAndMoleBehavior*> holeAndMoles;
     mutable std::vector<platform::Graphic*> pointerHits_;  // IsPointerOverPauseButton's scratch, reused every frame
-    platform::GameObject* levelContainer = nullptr;
-    PanelAnimator* panelAnimator = nullptr;
-    ConfirmDialog* areYouSureDialog = nullptr;  // the dialog on areYouSure, taken on first use
-    platform::Image* transitionWinImage = nullptr;
-    platform::Image* transitionTryAgainImage = nullptr;
+    platform::Ref<platform::GameObject> levelContainer;  // empty until the lawn is built
+    platform::OptionalRef<PanelAnimator> panelAnimator;   // on the transition panel, when it animates
+    platform::Ref<ConfirmDialog> areYouSureDialog;        // the dialog on areYouSure, taken on first use
+    platform::Ref<platform::Image> transitionWinImage;    // the transition panel's pictures, taken at Start
+    platform::Ref<platform::Image> transitionTryAgainImage;
     // Score and combos.
     platform::Sprite emptyStar = nullptr;
     bool comboStarted = false;
     int32_t comboCounter = 0;
     float timer = 0;  // game time at which the current combo window opened
-    GoldenGlove* goldenGlove = nullptr;
-    Dynamite* dynamite = nullptr;
+    platform::Ref<GoldenGlove> goldenGlove;  // the power-up manager's, taken at Start
+    platform::Ref<Dynamite> dynamite;
     platform::Sprite regularLeftPunch = nullptr;
     platform::Sprite regularRightPunch = nullptr;
     std::string startProblem_;  // why the level parameters could not be read, empty when they could

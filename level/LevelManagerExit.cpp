@@ -4,6 +4,7 @@
 #include "level/LevelManager.h"
 #include "platform/services/App.h"
 #include "platform/core/ConfigError.h"
+#include "platform/core/Found.h"
 #include "platform/core/Time.h"
 #include "progression/SceneManagerWithParameters.h"
 #include "services/AnalyticsCatalogue.h"
@@ -14,7 +15,7 @@ using Scenes = SceneManagerWithParameters;
 ConfirmDialog& LevelManager::AreYouSureDialog() {
     // Taken from the dialog's object on first use.
     if (!areYouSureDialog) {
-        if (auto* o = areYouSure.get()) areYouSureDialog = o->GetComponent<ConfirmDialog>();
+        if (auto* o = areYouSure.get()) areYouSureDialog = platform::RefTo(o->GetComponent<ConfirmDialog>());
         if (!areYouSureDialog) throw platform::ConfigError("the level controller's areYouSure has no ConfirmDialog");
     }
     return *areYouSureDialog;

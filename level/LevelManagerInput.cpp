@@ -30,7 +30,7 @@ void LevelManager::HandleTouches() {
     bool touchBegan = false;
     for (int i = 0; i < Input::touchCount() && !touchBegan; ++i) touchBegan = Input::GetTouch(i).phase == platform::TouchPhase::Began;
     auto foreverGloveDue = [&] {
-        return gameSettings && gameSettings->foreverGoldenGlove && !powerUpManager->IsEnabled(PowerUpType::GoldenGlove) && goldenGlove;
+        return gameSettings && gameSettings->foreverGoldenGlove && !powerUpManager->IsEnabled(PowerUpType::GoldenGlove);
     };
     // Without a new touch only the forever glove below can act (the pause button, when the pointer is
     // over it, is shown already), so the UI ray cast waits for a touch.

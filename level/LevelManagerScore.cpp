@@ -8,6 +8,7 @@
 #include "level/PowerUpManager.h"
 #include "platform/services/App.h"
 #include "platform/core/Debug.h"
+#include "platform/core/Found.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/core/Time.h"
 #include "services/AnalyticsCatalogue.h"
@@ -22,8 +23,8 @@ void LevelManager::SetupPowerUps() {
         t->SetEnabled(gameSettings && gameSettings->showComboLevel);
         t->text = "";
     }
-    goldenGlove = powerUpManager->GetPowerUp<GoldenGlove>(PowerUpType::GoldenGlove);
-    dynamite = powerUpManager->GetPowerUp<Dynamite>(PowerUpType::Dynamite);
+    goldenGlove = platform::RefTo(powerUpManager->GetPowerUp<GoldenGlove>(PowerUpType::GoldenGlove));
+    dynamite = platform::RefTo(powerUpManager->GetPowerUp<Dynamite>(PowerUpType::Dynamite));
     if (auto* sr = FirstRenderer(leftPunchCursor.get())) regularLeftPunch = sr->sprite;
     if (auto* sr = FirstRenderer(rightPunchCursor.get())) regularRightPunch = sr->sprite;
 }

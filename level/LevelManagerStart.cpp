@@ -12,6 +12,7 @@
 #include "platform/services/App.h"
 #include "platform/core/ConfigError.h"
 #include "platform/core/Debug.h"
+#include "platform/core/Found.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
@@ -125,7 +126,7 @@ void LevelManager::SetInitialPunches() {
 // --- the lawn -----------------------------------------------------------------------------------
 
 void LevelManager::BuildLevel() {
-    levelContainer = platform::Instantiate(levelContainerTemplate, &gameObject());
+    levelContainer = platform::RefTo(platform::Instantiate(levelContainerTemplate, &gameObject()));
     const auto& layout = currentLevel->levelObjectPositions;
     for (std::size_t i = 0; i < layout.size(); ++i) {
         int index = static_cast<int>(i);
@@ -149,7 +150,7 @@ void LevelManager::BuildMole(const platform::ObjectTemplate* tpl, int index) {
     behaviour->SetCurrentLevel(currentLevel);
     const auto& entry = currentLevel->levelObjectPositions[static_cast<std::size_t>(index)];
     hole->SetPosition({entry.position.x, entry.position.y, 0});
-    hole->SetParent(levelContainer, true);
+    hole->SetParent(&*levelContainer, true);
     if (auto* group = hole->GetComponentInChildren<platform::SortingGroup>()) group->sortingOrder = index + 4;
 }
 
@@ -158,7 +159,7 @@ void LevelManager::BuildGrass(const platform::ObjectTemplate* tpl, int index) {
     grass->SetLocalScale({0.1f, 0.1f, 0.1f});
     const auto& entry = currentLevel->levelObjectPositions[static_cast<std::size_t>(index)];
     grass->SetPosition({entry.position.x, entry.position.y, 0});
-    grass->SetParent(levelContainer, true);
+    grass->SetParent(&*levelContainer, true);
 }
 
 void LevelManager::ActivateLevel() {
@@ -267,8 +268,8 @@ bool LevelManager::LevelWon() const { return currentLevel && currentLevel->IsWon
 
 platform::Routine LevelManager::LoadLevelEndsWithTransition() {
     bool won = LevelWon();
-    if (transitionWinImage) transitionWinImage->SetEnabled(won);
-    if (transitionTryAgainImage) transitionTryAgainImage->SetEnabled(!won);
+    transitionWinImage->SetEnabled(won);
+    transitionTryAgainImage->SetEnabled(!won);
     ShowHideTransitionPanel(true);
     co_await WaitForSeconds(2);
     Scenes::SetParam(Scenes::CurrentLevelKey, std::to_string(currentLevel->level));
@@ -281,9 +282,9 @@ platform::Routine LevelManager::LoadLevelEndsWithTransition() {
 void LevelManager::SetupTransitionPanel() {
     platform::GameObject* panel = transitionPanel.get();
     if (!panel) throw platform::ConfigError("the level controller has no transition panel");
-    panelAnimator = panel->GetComponent<PanelAnimator>();
-    transitionWinImage = NthUiImage(*panel, 2);
-    transitionTryAgainImage = NthUiImage(*panel, 3);
+    panelAnimator = platform::RefTo(panel->GetComponent<PanelAnimator>());
+    transitionWinImage = platform::RefTo(NthUiImage(*panel, 2));
+    transitionTryAgainImage = platform::RefTo(NthUiImage(*panel, 3));
     panel->SetActive(false);
 }
 
@@ -296,7 +297,7 @@ platform::Image* LevelManager::NthUiImage(platform::GameObject& o, std::size_t n
 }
 
 void LevelManager::ShowHideTransitionPanel(bool show) {
-    if (show && panelAnimator) panelAnimator->StartAnimIn();
+    if (auto* animator = panelAnimator.get(); show && animator) animator->StartAnimIn();
     if (auto* p = transitionPanel.get()) p->SetActive(show);
 }
 

@@ -3,6 +3,7 @@
 #include "config/RewardPoints.h"
 #include "level/LevelManager.h"
 #include "platform/animation/Animator.h"
+#include "platform/core/Found.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/core/World.h"
@@ -10,12 +11,13 @@
 namespace thwackery {
 
 void LootGroup::Start() {
-    levelManager = world().FindObjectOfType<LevelManager>();
+    levelManager = platform::RefTo(world().FindObjectOfType<LevelManager>());
     if (auto* a = GetComponent<platform::Animator>()) a->SetEnabled(false);
 }
 
 void LootGroup::Update() {
-    if (activated && levelManager && levelManager->IsPaused()) activated = false;
+    const LevelManager* lm = levelManager.get();
+    if (activated && lm && lm->IsPaused()) activated = false;
 }
 
 void LootGroup::Activate() {
@@ -24,12 +26,13 @@ void LootGroup::Activate() {
 }
 
 void LootGroup::Collect() {
-    if (!activated || !levelManager) return;
+    LevelManager* lm = levelManager.get();
+    if (!activated || !lm) return;
     switch (lootDefinition.lootType) {
-        case LootType::ExtraTime: levelManager->ExtraTime(RewardPoints::ExtraTime); break;
-        case LootType::ExtraPunches: levelManager->ExtraPuches(RewardPoints::ExtraPunches); break;
-        case LootType::TimeDown: levelManager->ExtraTime(RewardPoints::TimeDown); break;
-        case LootType::PunchesDown: levelManager->ExtraPuches(RewardPoints::PunchesDown); break;
+        case LootType::ExtraTime: lm->ExtraTime(RewardPoints::ExtraTime); break;
+        case LootType::ExtraPunches: lm->ExtraPuches(RewardPoints::ExtraPunches); break;
+        case LootType::TimeDown: lm->ExtraTime(RewardPoints::TimeDown); break;
+        case LootType::PunchesDown: lm->ExtraPuches(RewardPoints::PunchesDown); break;
         case LootType::None: break;
     }
 }

@@ -17,7 +17,7 @@ class LevelManager;
 class LootGroup : public platform::Component {
 public:
     LootDefinition lootDefinition;  // the pickup being shown; empty after a reset
-    LevelManager* levelManager = nullptr;
+    platform::OptionalRef<LevelManager> levelManager;  // found at Start; a pickup without one applies nothing
     bool activated = false;
 
     template <class V>

@@ -9,20 +9,20 @@ namespace thwackery {
 
 void PowerUpManager::Awake() {
     powerUps.clear();
-    if (auto* g = GetComponentInChildren<GoldenGlove>()) powerUps.push_back(g);
-    if (auto* d = GetComponentInChildren<Dynamite>()) powerUps.push_back(d);
+    if (auto* g = GetComponentInChildren<GoldenGlove>()) powerUps.push_back(g->ref<PowerUps>());
+    if (auto* d = GetComponentInChildren<Dynamite>()) powerUps.push_back(d->ref<PowerUps>());
 }
 
 PowerUps* PowerUpManager::GetPowerUp(PowerUpType type) const {
-    for (PowerUps* p : powerUps)
-        if (p->Type == type) return p;
+    for (const auto& p : powerUps)
+        if (p->Type == type) return p.get();
     throw platform::ConfigError("no power-up of type " + std::string(platform::EnumName(type)));
 }
 
 bool PowerUpManager::IsEnabled(PowerUpType type) const { return GetPowerUp(type)->IsEnabled; }
 
 void PowerUpManager::DisableAll() {
-    for (PowerUps* p : powerUps) p->DisablePowerUp();
+    for (const auto& p : powerUps) p->DisablePowerUp();
 }
 
 }  // namespace thwackery

@@ -8,7 +8,7 @@ namespace thwackery {
 
 class PowerUpManager : public platform::Component {
 public:
-    std::vector<PowerUps*> powerUps;  // registration order
+    std::vector<platform::Ref<PowerUps>> powerUps;  // registration order: those found below it at Awake
 
     template <class V>
     void Reflect(V&) {}

@@ -19,7 +19,7 @@ public:
     platform::Event<> enableAction;
     platform::Event<> disableAction;
     platform::Event<> onPowerUpAction;
-    platform::AudioSource* audioSource = nullptr;
+    platform::OptionalRef<platform::AudioSource> audioSource;  // on the power-up's object, when it has one
 
     virtual void EnablePowerUp();
     virtual void DisablePowerUp();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/core/ConfigError.h"
+#include "platform/core/Found.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Ui.h"
 #include "platform/core/World.h"
@@ -20,19 +21,19 @@ void LevelBlock::SetLevelAndScore(const LevelDefinition& level, std::optional<Le
 }
 
 void LevelBlock::Start() {
-    levelSelectionManager = world().FindObjectOfType<LevelSelectionManager>();
+    levelSelectionManager = platform::RefTo(world().FindObjectOfType<LevelSelectionManager>());
     if (auto* button = GetComponent<platform::Button>()) button->onClick.AddListener(lifeWatch(), [this] { OnButtonClick(); });
     auto images = gameObject().GetComponentsInChildren<platform::Image>();
     if (images.size() < 7)
         throw platform::ConfigError("level block " + gameObject().Path() + " needs seven UI images (lock, shackle, three stars, two digits), found " +
                                     std::to_string(images.size()));
-    lockLower = images[0];
-    lockUpper = images[1];
-    star1 = images[2];
-    star2 = images[3];
-    star3 = images[4];
-    levelNumber = images[5];
-    levelNumber2 = images[6];
+    lockLower = platform::RefTo(images[0]);
+    lockUpper = platform::RefTo(images[1]);
+    star1 = platform::RefTo(images[2]);
+    star2 = platform::RefTo(images[3]);
+    star3 = platform::RefTo(images[4]);
+    levelNumber = platform::RefTo(images[5]);
+    levelNumber2 = platform::RefTo(images[6]);
 }
 
 bool LevelBlock::IsUnlocked() const {
@@ -87,8 +88,9 @@ void LevelBlock::SetNumbers(const std::vector<platform::Sprite>& digits) {
 }
 
 void LevelBlock::OnButtonClick() {
-    if (blocked_ || !levelSelectionManager || !levelDefinition_) return;
-    levelSelectionManager->StartLevel(levelDefinition_->level);
+    LevelSelectionManager* manager = levelSelectionManager.get();
+    if (blocked_ || !manager || !levelDefinition_) return;
+    manager->StartLevel(levelDefinition_->level);
 }
 
 }  // namespace thwackery

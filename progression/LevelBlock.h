@@ -60,20 +60,20 @@ private:
     void ShowUnlocked();
     void SetNumbers(const std::vector<platform::Sprite>& digits);
 
-    LevelSelectionManager* levelSelectionManager = nullptr;
+    platform::OptionalRef<LevelSelectionManager> levelSelectionManager;  // the scene's, found at Start; a click needs it
     bool blocked_ = false;  // once shown locked; clicks are ignored
     const LevelDefinition* levelDefinition_ = nullptr;
     std::optional<LevelScore> levelScore;
     std::optional<int32_t> maxLevel;
     bool unlockedLevels = false;
-    // The block's first seven UI images, in hierarchy order.
-    platform::Image* lockLower = nullptr;  // the lock's box; the open box once unlocked
-    platform::Image* lockUpper = nullptr;  // the shackle
-    platform::Image* star1 = nullptr;
-    platform::Image* star2 = nullptr;
-    platform::Image* star3 = nullptr;
-    platform::Image* levelNumber = nullptr;   // tens digit
-    platform::Image* levelNumber2 = nullptr;  // units digit
+    // The block's first seven UI images, in hierarchy order, taken at Start (empty if it has fewer).
+    platform::Ref<platform::Image> lockLower;  // the lock's box; the open box once unlocked
+    platform::Ref<platform::Image> lockUpper;  // the shackle
+    platform::Ref<platform::Image> star1;
+    platform::Ref<platform::Image> star2;
+    platform::Ref<platform::Image> star3;
+    platform::Ref<platform::Image> levelNumber;   // tens digit
+    platform::Ref<platform::Image> levelNumber2;  // units digit
 };
 
 }  // namespace thwackery

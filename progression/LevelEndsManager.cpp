@@ -10,6 +10,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/ConfigError.h"
 #include "platform/core/Debug.h"
+#include "platform/core/Found.h"
 #include "platform/core/InputState.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/core/Time.h"
@@ -81,15 +82,16 @@ bool LevelEndsManager::ReadParameters() {
 void LevelEndsManager::SetupRateUsDialog() {
     Show(rateUs, false);
     platform::GameObject* prompt = rateUs.get();
-    rateUsDialog = prompt ? prompt->GetComponent<RateUsDialog>() : nullptr;
-    if (!rateUsDialog) {
+    RateUsDialog* dialog = prompt ? prompt->GetComponent<RateUsDialog>() : nullptr;
+    rateUsDialog = platform::RefTo(dialog);
+    if (!dialog) {
         if (prompt) platform::Debug::LogWarning("results screen: " + prompt->Path() + " has no RateUsDialog; the prompt is never shown");
         return;
     }
-    rateUsDialog->ClearEventHandlers();
-    rateUsDialog->onAskLaterComplete.AddListener(lifeWatch(), [this] { OnAskLater(); });
-    rateUsDialog->onDontAskComplete.AddListener(lifeWatch(), [this] { OnDontAsk(); });
-    rateUsDialog->onRateUsComplete.AddListener(lifeWatch(), [this] { OnRateUs(); });
+    dialog->ClearEventHandlers();
+    dialog->onAskLaterComplete.AddListener(lifeWatch(), [this] { OnAskLater(); });
+    dialog->onDontAskComplete.AddListener(lifeWatch(), [this] { OnDontAsk(); });
+    dialog->onRateUsComplete.AddListener(lifeWatch(), [this] { OnRateUs(); });
 }
 
 // --- derived values -----------------------------------------------------------------------------------
@@ -106,8 +108,9 @@ bool LevelEndsManager::HasShowInterstitialAd() const {
 }
 
 bool LevelEndsManager::HasToRateUs() const {
-    return LevelWon() && std::find(rateUsLevels.begin(), rateUsLevels.end(), currentLevel_) != rateUsLevels.end() && rateUsDialog &&
-           rateUsDialog->HasToRateUs();
+    const RateUsDialog* dialog = rateUsDialog.get();
+    return LevelWon() && std::find(rateUsLevels.begin(), rateUsLevels.end(), currentLevel_) != rateUsLevels.end() && dialog &&
+           dialog->HasToRateUs();
 }
 
 // --- the prompt and the result panels ---------------------------------------------------------------
@@ -168,7 +171,7 @@ platform::Routine LevelEndsManager::RotateInAndPlayClip(platform::Ref<platform::
     if (platform::GameObject* landed = filledStar.get()) {
         auto* source = landed->GetComponent<platform::AudioSource>();
         if (!source) throw platform::ConfigError("filled star " + landed->Path() + " has no audio source");
-        filledStarAudioSource_ = source;
+        filledStarAudioSource_ = platform::RefTo(source);
         source->clip = soundManager ? soundManager->filledStarClip : nullptr;
         source->Play();
     }

@@ -103,7 +103,7 @@ public:
     // The levels on which the rate-us prompt may appear.
     const std::vector<int32_t> rateUsLevels{10, 20, 25, 30};
     // The audio source of the filled star that played last, or null.
-    platform::AudioSource* filledStarAudioSource() const { return filledStarAudioSource_; }
+    platform::AudioSource* filledStarAudioSource() const { return filledStarAudioSource_.get(); }
 
 protected:
     void Start() override;
@@ -129,8 +129,8 @@ private:
     bool showPunchesReward_ = false;
     bool showTimeReward_ = false;
     const LevelDefinition* levelDefinition_ = nullptr;
-    RateUsDialog* rateUsDialog = nullptr;
-    platform::AudioSource* filledStarAudioSource_ = nullptr;
+    platform::OptionalRef<RateUsDialog> rateUsDialog;  // on rateUs; without one the prompt is never shown
+    platform::OptionalRef<platform::AudioSource> filledStarAudioSource_;  // the last star's, once one has landed
     platform::RoutineHandle notice_;
     bool leaving_ = false;  // the no-level message is up and the grid is about to load
 };

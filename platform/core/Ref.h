@@ -41,4 +41,20 @@ private:
     LifeWatch life_;
 };
 
+// A reference that may stay empty by design (a part some objects leave out). It has no -> or *, so every
+// use tests it first: if (auto* p = ref.get()) ...
+template <class T>
+class OptionalRef {
+public:
+    OptionalRef() = default;
+    OptionalRef(std::nullptr_t) {}
+    OptionalRef(Ref<T> ref) : ref_(std::move(ref)) {}
+
+    T* get() const { return ref_.get(); }
+    explicit operator bool() const { return ref_.get() != nullptr; }
+
+private:
+    Ref<T> ref_;
+};
+
 }  // namespace platform

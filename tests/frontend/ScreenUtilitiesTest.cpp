@@ -62,7 +62,7 @@ TEST_F(ParallaxerTest, EntryAndExitFollowTheScreenProportions) {
         Parallaxer& p = Make(1, 0.1f);
         platform::RunFrame(*world, platform::RawInput{{}, false, false, false, false, c.w, c.h}, 0.125);
         ASSERT_EQ(InUse(p), 1);
-        GameObject* item = p.pool()[0].transform;
+        GameObject* item = p.pool()[0].transform.get();
         EXPECT_FLOAT_EQ(item->position().x, c.entry);
         EXPECT_GE(item->position().y, 0.5f);
         EXPECT_LE(item->position().y, 1.5f);

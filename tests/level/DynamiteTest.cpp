@@ -64,8 +64,9 @@ TEST_F(DynamiteTest, OnePressExplodesOnceShakesTheCameraBurnsTheMolesThatAreUpAn
     dynamite->onPowerUpAction.AddListener([&] { ++used; });
     const Vec3 rest = CameraAt();
     const int score = lm.Score(), punches = lm.PunchesLeft(), combo = lm.ComboCounter();
-    ASSERT_NE(dynamite->explosion, nullptr);
-    const int explosions = dynamite->explosion->plays();
+    const platform::ParticleSystem* explosion = dynamite->explosion.get();
+    ASSERT_NE(explosion, nullptr);
+    const int explosions = explosion->plays();
     PlayedClips();
 
     dynamite->OnPowerUp();  // what the button's click calls
@@ -79,7 +80,7 @@ TEST_F(DynamiteTest, OnePressExplodesOnceShakesTheCameraBurnsTheMolesThatAreUpAn
     EXPECT_FALSE(Get<platform::Image>("Canvas/Damage").enabled());
     for (auto* h : up) EXPECT_TRUE(h->hitted);
     for (auto* h : spared) EXPECT_FALSE(h->hitted) << "a feinting mole or an empty hole is not burnt";
-    EXPECT_EQ(dynamite->explosion->plays(), explosions + 1);
+    EXPECT_EQ(explosion->plays(), explosions + 1);
     auto clips = PlayedClips();
     EXPECT_EQ(std::count(clips.begin(), clips.end(), "explosion"), 1);
     EXPECT_EQ(clips.size(), 1u) << "burning plays no punch sound";

@@ -50,8 +50,8 @@ protected:
 TEST_F(PowerUpManagerTest, RegistersTheGoldenGloveThenTheDynamiteWhateverTheirOrderBelowIt) {
     PowerUpManager& manager = Build(true);
     ASSERT_EQ(manager.powerUps.size(), 2u);
-    EXPECT_EQ(manager.powerUps[0], glove);
-    EXPECT_EQ(manager.powerUps[1], dynamite);
+    EXPECT_EQ(manager.powerUps[0].get(), glove);
+    EXPECT_EQ(manager.powerUps[1].get(), dynamite);
     EXPECT_EQ(manager.GetPowerUp(PowerUpType::GoldenGlove), glove);
     EXPECT_EQ(manager.GetPowerUp<Dynamite>(PowerUpType::Dynamite), dynamite);
     EXPECT_EQ(manager.GetPowerUp<GoldenGlove>(PowerUpType::Dynamite), nullptr) << "a power-up of another kind";
