@@ -230,17 +230,38 @@ bool Content::DecodeDeferredAt(std::size_t i, std::string* error) {
     return true;
 }
 
+std::size_t Content::DeferredIndex(AudioClip clip) const {
+    std::size_t i = 0;
+    while (i < deferred_.size() && deferred_[i].clip != clip) ++i;
+    return i;
+}
+
 void Content::DecodeDeferred(AudioClip clip) {
-    for (std::size_t i = 0; i < deferred_.size(); ++i)
-        if (deferred_[i].clip == clip) {
-            const std::string file = deferred_[i].file;
-            if (StillLate(deferred_[i])) {
-                Debug::LogWarning(file + ": played before it was downloaded; silent this time");
-                return;
-            }
-            if (std::string error; !DecodeDeferredAt(i, &error)) Debug::LogWarning(file + ": " + error);
-            return;
-        }
+    const std::size_t i = DeferredIndex(clip);
+    if (i == deferred_.size()) return;
+    const std::string file = deferred_[i].file;
+    if (StillLate(deferred_[i])) {
+        Debug::LogWarning(file + ": played before it was downloaded; silent this time");
+        return;
+    }
+    if (std::string error; !DecodeDeferredAt(i, &error)) Debug::LogWarning(file + ": " + error);
+}
+
+void Content::StreamDeferred(AudioClip clip) {
+    const std::size_t i = DeferredIndex(clip);
+    if (i == deferred_.size() || deferred_[i].facts) {  // a late clip is read, checked and decoded at once
+        DecodeDeferred(clip);
+        return;
+    }
+    // Bytes trusted by their facts had no header check, and a stream hands them to stb_vorbis as they are:
+    // checked here as a long clip's are; a clip that fails gets the whole decode, which logs why.
+    DeferredClip& d = deferred_[i];
+    if (std::string error; !ReadOggFacts(d.bytes, d.source, &error)) {
+        DecodeDeferred(clip);
+        return;
+    }
+    d.clip->encoded = std::move(d.bytes);
+    deferred_.erase(deferred_.begin() + static_cast<std::ptrdiff_t>(i));
 }
 
 void Content::DecodeAllDeferred() {

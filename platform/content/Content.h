@@ -90,6 +90,10 @@ public:
     void SetLateClips(bool late) { lateClips_ = late; }
     // Decodes the clip now when its decoding was put off. One that does not decode is logged and stays silent.
     void DecodeDeferred(AudioClip clip);
+    // Plays the clip from its bytes from now on when its decoding was put off: it streams as a long clip does
+    // (ClipStream, the same samples), so that a clip played before it was decoded (the intro's, at its first
+    // frame) costs no whole decode on that frame. A late clip is decoded as DecodeDeferred does.
+    void StreamDeferred(AudioClip clip);
     void DecodeAllDeferred();
     std::size_t deferredClips() const { return deferred_.size(); }
 
@@ -126,6 +130,7 @@ private:
     std::optional<ClipFactsTable> clipFacts_;  // the build's audio/clips.facts, read with the first clip put off
     // Decodes deferred_[i] into its clip and drops it from the list; false with the error when it fails.
     bool DecodeDeferredAt(std::size_t i, std::string* error);
+    std::size_t DeferredIndex(AudioClip clip) const;  // deferred_.size() when it is not put off
     // A late clip whose file is still the stand-in.
     bool StillLate(const DeferredClip& d) const;
     std::map<std::string, std::unique_ptr<ObjectTemplate>> templates_;
