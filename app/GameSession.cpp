@@ -31,7 +31,7 @@ void GameSession::OpenContent() {
     content.MakeCurrent();
     content.Open();
     // The check builds every scene, and the sound settings name every clip: none of the short ones is decoded
-    // before the intro's first frame. The intro decodes the few it plays as it plays them; any other scene
+    // before the intro's first frame. The intro streams the few it plays as it plays them; any other scene
     // has all that are left decoded before it is built, so that no frame of play decodes one (a level's clips
     // are decoded as it loads, not at its first punch).
     content.SetDeferClipDecoding(true);
@@ -43,7 +43,9 @@ void GameSession::CheckContent() {
 }
 
 void GameSession::OpenWorld() {
-    mixer.beforePlay = [this](platform::AudioClip clip) { content.DecodeDeferred(clip); };
+    // A clip played before it was decoded (only the intro plays one) streams from its bytes, so that its first
+    // frame decodes no clip whole.
+    mixer.beforePlay = [this](platform::AudioClip clip) { content.StreamDeferred(clip); };
     world.MakeCurrent();
     world.atlas = &content.atlas();
     world.font = &content.font();

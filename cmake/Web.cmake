@@ -18,7 +18,7 @@ add_library(platform_web STATIC ${PLATFORM_WEB_SOURCES})
 target_link_libraries(platform_web PUBLIC ${PLATFORM_WEB_LINKS} PRIVATE thw_warnings)
 
 set(WEB_PAGE_FILES index.html manifest.webmanifest)
-set(WEB_EXPORTS _main _thwackery_scene_dump _thwackery_mole_targets)
+set(WEB_EXPORTS _main _thwackery_scene_dump _thwackery_mole_targets _thwackery_clips_waiting)
 string(REPLACE ";" "," WEB_EXPORTS "${WEB_EXPORTS}")
 thw_planned_sources(THWACKERY_WEB_SOURCES thwackery_web)
 thw_planned_links(THWACKERY_WEB_LINKS thwackery_web)
@@ -35,15 +35,18 @@ target_link_options(thwackery_web PRIVATE ${WEB_RUNTIME_FLAGS}
 set_property(TARGET thwackery_web APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/platform/web/pre.js)
 
 # The content in two downloads, each made by emscripten's file_packager with its loader and unpacked to /content:
-# content.data (content.js) before main holds every file but the atlas pages the first scene does not draw, which
-# are content-rest.data (content-rest.js), fetched behind the first frame (tools/web/content-parts.mjs).
+# content.data (content.js) before main holds every file but the atlas pages the first scene does not draw and the
+# clips it does not play, which are content-rest.data (content-rest.js), fetched behind the first frame
+# (tools/web/content-parts.mjs). The intro plays its music (named by its own files) and, through the sound
+# settings, which name every clip, only WEB_INTRO_CLIPS (IntroManager's birdSounds and crickets).
 # The page draws the PNG atlas pages (its GL back end takes no compressed set), so the ASTC set stays out.
 file(GLOB_RECURSE WEB_CONTENT_FILES CONFIGURE_DEPENDS ${THWACKERY_CONTENT_FROM}/*)
 set(WEB_CONTENT_PARTS ${CMAKE_BINARY_DIR}/content-parts)
+set(WEB_INTRO_CLIPS birds,crickets)
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/content.data ${CMAKE_BINARY_DIR}/content.js
                           ${CMAKE_BINARY_DIR}/content-rest.data ${CMAKE_BINARY_DIR}/content-rest.js
   COMMAND ${NODE} ${CMAKE_SOURCE_DIR}/tools/web/content-parts.mjs ${THWACKERY_CONTENT_FROM} Intro
-          ${WEB_CONTENT_PARTS}/first ${WEB_CONTENT_PARTS}/rest
+          ${WEB_CONTENT_PARTS}/first ${WEB_CONTENT_PARTS}/rest ${WEB_INTRO_CLIPS}
   COMMAND ${THWACKERY_WEB_ENV} ${EM_FILE_PACKAGER} content.data --preload ${WEB_CONTENT_PARTS}/first@/content
           --exclude *.astc.gz --js-output=content.js --no-node
   COMMAND ${THWACKERY_WEB_ENV} ${EM_FILE_PACKAGER} content-rest.data --preload ${WEB_CONTENT_PARTS}/rest@/content

@@ -81,6 +81,9 @@ extern "C" const char* thwackery_mole_targets() {
     return out.c_str();
 }
 
+// The clips still put off: loaded, but not yet decoded (or, for the streamed part's, not yet downloaded).
+extern "C" int thwackery_clips_waiting() { return session ? static_cast<int>(session->content.deferredClips()) : -1; }
+
 int main() {
     // The session comes first: everything process-wide lives in its context.
     session = new thwackery::GameSession(kContentDir);
@@ -94,6 +97,8 @@ int main() {
     platform::Random::Seed(static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
 
     // The intro is built and drawn before the rest of the content is checked: its own build checks what it uses.
+    // The clips it does not play come with the streamed part, and are decoded before the first scene after it.
+    session->content.SetLateClips(true);
     try {
         session->OpenUnchecked();
     } catch (const std::exception& e) {  // ContentError and the rest: the packed content is broken

@@ -571,12 +571,12 @@ std::optional<AudioClipData> LoadAudioFile(const std::filesystem::path& path, st
     clip.channels = facts->channels;
     // A short clip is decoded now (or when its caller needs it), so that playing it never decodes or
     // allocates; a long one streams.
+    clip.statedFrames = facts->statedFrames;  // used only once it streams (Content::StreamDeferred)
     if (IsShort(*facts)) {
         if (!deferred) return DecodeOgg(*bytes, source, error);
         *deferred = std::move(*bytes);
         return clip;  // no samples yet
     }
-    clip.statedFrames = facts->statedFrames;
     clip.encoded = std::move(*bytes);
     return clip;
 }

@@ -185,6 +185,17 @@ AudioClip Content::Clip(const std::string& name, const std::string& refFile, con
         const auto entry = clipFacts_->find(file.lexically_relative(dir_ / "audio").generic_string());
         if (entry != clipFacts_->end()) checked = &entry->second;
     }
+    std::error_code ec;
+    if (lateClips_ && checked && fs::file_size(file, ec) == 0 && !ec) {
+        auto owned = std::make_unique<AudioClipData>();
+        owned->name = name;
+        owned->sampleRate = checked->sampleRate;
+        owned->channels = checked->channels;
+        deferred_.push_back({owned.get(), file.string(), Display(file), {}, checked});
+        AudioClip raw = owned.get();
+        clips_[name] = std::move(owned);
+        return raw;
+    }
     auto clip = LoadAudioFile(file, &error, deferClipDecoding_ ? &deferredBytes : nullptr, checked);
     if (!clip) throw ContentError(Display(file), "", error);
     clip->name = name;
@@ -195,9 +206,23 @@ AudioClip Content::Clip(const std::string& name, const std::string& refFile, con
     return raw;
 }
 
+bool Content::StillLate(const DeferredClip& d) const {
+    std::error_code ec;
+    return d.facts && fs::file_size(d.source, ec) == 0 && !ec;
+}
+
 bool Content::DecodeDeferredAt(std::size_t i, std::string* error) {
     DeferredClip d = std::move(deferred_[i]);
     deferred_.erase(deferred_.begin() + static_cast<std::ptrdiff_t>(i));
+    if (d.facts) {  // late: the file is read now, and checked as at start-up
+        auto loaded = LoadAudioFile(d.source, error, &d.bytes, d.facts);
+        if (!loaded) return false;
+        if (d.bytes.empty()) {  // long enough to stream
+            loaded->name = std::move(d.clip->name);
+            *d.clip = std::move(*loaded);
+            return true;
+        }
+    }
     auto decoded = DecodeAudioBytes(d.bytes, d.source, error);
     if (!decoded) return false;
     decoded->name = std::move(d.clip->name);
@@ -205,13 +230,38 @@ bool Content::DecodeDeferredAt(std::size_t i, std::string* error) {
     return true;
 }
 
+std::size_t Content::DeferredIndex(AudioClip clip) const {
+    std::size_t i = 0;
+    while (i < deferred_.size() && deferred_[i].clip != clip) ++i;
+    return i;
+}
+
 void Content::DecodeDeferred(AudioClip clip) {
-    for (std::size_t i = 0; i < deferred_.size(); ++i)
-        if (deferred_[i].clip == clip) {
-            const std::string file = deferred_[i].file;
-            if (std::string error; !DecodeDeferredAt(i, &error)) Debug::LogWarning(file + ": " + error);
-            return;
-        }
+    const std::size_t i = DeferredIndex(clip);
+    if (i == deferred_.size()) return;
+    const std::string file = deferred_[i].file;
+    if (StillLate(deferred_[i])) {
+        Debug::LogWarning(file + ": played before it was downloaded; silent this time");
+        return;
+    }
+    if (std::string error; !DecodeDeferredAt(i, &error)) Debug::LogWarning(file + ": " + error);
+}
+
+void Content::StreamDeferred(AudioClip clip) {
+    const std::size_t i = DeferredIndex(clip);
+    if (i == deferred_.size() || deferred_[i].facts) {  // a late clip is read, checked and decoded at once
+        DecodeDeferred(clip);
+        return;
+    }
+    // Bytes trusted by their facts had no header check, and a stream hands them to stb_vorbis as they are:
+    // checked here as a long clip's are; a clip that fails gets the whole decode, which logs why.
+    DeferredClip& d = deferred_[i];
+    if (std::string error; !ReadOggFacts(d.bytes, d.source, &error)) {
+        DecodeDeferred(clip);
+        return;
+    }
+    d.clip->encoded = std::move(d.bytes);
+    deferred_.erase(deferred_.begin() + static_cast<std::ptrdiff_t>(i));
 }
 
 void Content::DecodeAllDeferred() {
@@ -450,16 +500,22 @@ void Content::CheckClips() {
         if (it->is_regular_file() && (it->path().extension() == ".ogg" || it->path().extension() == ".wav"))
             files.push_back(it->path());
     std::sort(files.begin(), files.end());
+    std::vector<std::pair<AudioClip, std::string>> late;  // late clips, which may turn out to stream
     for (const fs::path& file : files) {
         const std::string name = fs::path(file).replace_extension().lexically_relative(dir_ / "audio").generic_string();
         AudioClip clip = Clip(name, Display(file), "");
         std::string error;
         if (clip->streamed() && !ClipStream::DecodeToEnd(*clip, &error)) throw ContentError(Display(file), "", error);
+        for (const DeferredClip& d : deferred_)
+            if (d.clip == clip && d.facts) late.emplace_back(clip, Display(file));
     }
     while (!deferred_.empty()) {
         const std::string file = deferred_.front().file;
         if (std::string error; !DecodeDeferredAt(0, &error)) throw ContentError(file, "", error);
     }
+    for (const auto& [clip, file] : late)
+        if (std::string error; clip->streamed() && !ClipStream::DecodeToEnd(*clip, &error))
+            throw ContentError(file, "", error);
 }
 
 GameObject* Instantiate(const ObjectTemplate* tpl, GameObject* parent) {

@@ -84,8 +84,16 @@ public:
     // every clip the content names but decodes none of them before the first frame. DecodeDeferred decodes
     // one (on its first play), DecodeAllDeferred the rest (before a scene loads).
     void SetDeferClipDecoding(bool defer) { deferClipDecoding_ = defer; }
+    // While on too, a clip whose file is still an empty stand-in (a part of the content that arrives later) and
+    // that the build's audio/clips.facts lists is loaded from its entry alone, with no samples: its file is read
+    // and checked when it is decoded. Played before its file is in, it stays put off and plays nothing.
+    void SetLateClips(bool late) { lateClips_ = late; }
     // Decodes the clip now when its decoding was put off. One that does not decode is logged and stays silent.
     void DecodeDeferred(AudioClip clip);
+    // Plays the clip from its bytes from now on when its decoding was put off: it streams as a long clip does
+    // (ClipStream, the same samples), so that a clip played before it was decoded (the intro's, at its first
+    // frame) costs no whole decode on that frame. A late clip is decoded as DecodeDeferred does.
+    void StreamDeferred(AudioClip clip);
     void DecodeAllDeferred();
     std::size_t deferredClips() const { return deferred_.size(); }
 
@@ -113,13 +121,18 @@ private:
         AudioClipData* clip;        // in clips_, without samples until decoded
         std::string source;         // the file, as the decoder names it in errors
         std::string file;           // the file, as messages show it
-        std::vector<uint8_t> bytes;
+        std::vector<uint8_t> bytes;  // empty for a late clip, whose file is read when it is decoded
+        const ClipFacts* facts = nullptr;  // a late clip's entry in clipFacts_
     };
     std::vector<DeferredClip> deferred_;  // in the order they were loaded
     bool deferClipDecoding_ = false;
+    bool lateClips_ = false;
     std::optional<ClipFactsTable> clipFacts_;  // the build's audio/clips.facts, read with the first clip put off
     // Decodes deferred_[i] into its clip and drops it from the list; false with the error when it fails.
     bool DecodeDeferredAt(std::size_t i, std::string* error);
+    std::size_t DeferredIndex(AudioClip clip) const;  // deferred_.size() when it is not put off
+    // A late clip whose file is still the stand-in.
+    bool StillLate(const DeferredClip& d) const;
     std::map<std::string, std::unique_ptr<ObjectTemplate>> templates_;
     std::map<std::string, std::unique_ptr<AnimatorController>> animators_;
     std::vector<const ObjectTemplate*> instantiating_;  // the templates being built, outermost first

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/GameSession.h"
 #include "audio/SoundManager.h"
@@ -52,6 +54,22 @@ TEST_F(GameSessionClipsTest, TheIntroDecodesWhatItPlaysAndTheNextSceneTheRest) {
     EXPECT_EQ(session.content.deferredClips(), 0u) << "a scene loaded after the intro finds every clip decoded";
     for (platform::AudioClip clip : sounds->punchAudioClips) EXPECT_GT(clip->frames(), 0u) << clip->name;
     EXPECT_GT(sounds->hehehe->frames(), 0u);
+}
+
+// The intro's first frame decodes no clip whole: the birds it starts at once stream from their bytes.
+TEST_F(GameSessionClipsTest, TheIntrosFirstFrameStreamsTheClipItPlays) {
+    session.LoadFirstScene("Intro");
+    Frame();
+    EXPECT_TRUE(sounds->birdSounds->streamed());
+    EXPECT_TRUE(sounds->birdSounds->samples.empty()) << "decoded whole";
+    platform::Mixer& mixer = session.mixer;
+    const auto log = mixer.TakePlayLog();
+    const auto birds = std::find_if(log.begin(), log.end(), [&](const auto& r) { return r.clip == sounds->birdSounds->name; });
+    ASSERT_NE(birds, log.end()) << "the birds played";
+    EXPECT_EQ(mixer.CurrentClip(birds->voice), sounds->birdSounds);
+    std::vector<float> out(2 * 4096);
+    mixer.Mix(out.data(), 4096);
+    EXPECT_TRUE(std::any_of(out.begin(), out.end(), [](float x) { return x != 0.0f; })) << "the stream is heard";
 }
 
 TEST_F(GameSessionClipsTest, ALevelLoadedFirstHasEveryClipDecodedBeforeItsFirstFrame) {

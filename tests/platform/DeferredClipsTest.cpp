@@ -4,10 +4,13 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/audio/AudioDecode.h"
+#include "platform/audio/ClipFacts.h"
+#include "platform/audio/ClipStream.h"
 #include "platform/audio/Mixer.h"
 #include "platform/content/Content.h"
 
@@ -57,6 +60,59 @@ TEST_F(DeferredClipsTest, TheContentCheckDecodesTheClipsPutOff) {
     ASSERT_EQ(clip->frames(), 0u);
     content.CheckClips();
     EXPECT_GT(clip->frames(), 0u);
+    EXPECT_EQ(content.deferredClips(), 0u);
+}
+
+// Streamed instead, it keeps its bytes, takes its length from its header and plays the whole decode's samples.
+TEST_F(DeferredClipsTest, AClipPutOffAndStreamedPlaysTheSamplesOfDecodingItAtOnce) {
+    std::string error;
+    const auto eager = LoadAudioFile(dir_ / "audio/tone.ogg", &error);
+    ASSERT_TRUE(eager) << error;
+
+    Content content(dir_);
+    content.SetDeferClipDecoding(true);
+    const AudioClip clip = content.Clip("tone");
+    content.StreamDeferred(clip);
+    EXPECT_EQ(content.deferredClips(), 0u);
+    ASSERT_TRUE(clip->streamed());
+    EXPECT_TRUE(clip->samples.empty());
+    ASSERT_EQ(clip->frames(), eager->frames());
+    auto stream = ClipStream::Open(*clip, &error);
+    ASSERT_TRUE(stream) << error;
+    const auto channels = static_cast<std::size_t>(eager->channels);
+    std::size_t differing = 0;
+    for (std::size_t f = 0; f < eager->frames(); ++f) {
+        const float* frame = stream->Frame(f);
+        for (std::size_t c = 0; c < channels; ++c) differing += frame[c] != eager->samples[f * channels + c];
+    }
+    EXPECT_EQ(differing, 0u);
+}
+
+// Bytes whose facts come from the manifest had no header check when loaded; a stream would hand them to
+// stb_vorbis as they are. Damaged headers listed by a matching entry, as a file made to match it would be, get
+// the whole decode instead, which refuses them (logged): the clip stays silent and never streams.
+TEST_F(DeferredClipsTest, ClipBytesTrustedByTheirFactsAreCheckedBeforeTheyStream) {
+    std::vector<uint8_t> bytes;
+    {
+        std::ifstream in(dir_ / "audio/tone.ogg", std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    std::string error;
+    auto facts = ReadOggFacts(bytes, "tone.ogg", &error);
+    ASSERT_TRUE(facts) << error;
+    bytes[30] ^= 0x20;  // in the identification header's "vorbis"
+    facts->hash = ClipHash(bytes);
+    std::ofstream(dir_ / "audio/tone.ogg", std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(dir_ / "audio" / kClipFactsFile, std::ios::binary) << FormatClipFacts({{"tone.ogg", *facts}});
+
+    Content content(dir_);
+    content.SetDeferClipDecoding(true);
+    const AudioClip clip = content.Clip("tone");
+    ASSERT_EQ(content.deferredClips(), 1u) << "loaded on its facts";
+    content.StreamDeferred(clip);
+    EXPECT_FALSE(clip->streamed());
+    EXPECT_EQ(clip->frames(), 0u);
     EXPECT_EQ(content.deferredClips(), 0u);
 }
 

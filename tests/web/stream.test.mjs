@@ -1,12 +1,20 @@
 // stream.test.mjs: the part of the content fetched behind the first frame. The intro plays through every picture
-// with that part held back, drawing no page it lacks; the title, asked for before the part came, waits on the
-// page's loading screen and then runs; content broken outside the intro is found before the title is built.
+// with that part held back, drawing no page it lacks and playing no clip it lacks; the title, asked for before
+// the part came, waits on the page's loading screen and then runs, and a level starts with its clips decoded;
+// content broken outside the intro is found before the title is built.
 import assert from "node:assert/strict";
 import { test } from "node:test";
 
 import { suite } from "./page.mjs";
 
 const site = suite();
+
+// Whether an intro clip and a level's clip are in /content yet (the first part holds an empty stand-in for each
+// file of the streamed one).
+const clipSizes = (game) => game.page.evaluate(() => {
+  const size = (name) => Module.FS.stat(`/content/audio/${name}.ogg`).size;
+  return { intro: size("birds") > 0, level: size("punch/punch01") > 0 };
+});
 
 test("the intro plays with the streamed content held back, and the title waits for it", async () => {
   const game = await site.newGame(undefined, { serviceWorkers: "block" });  // the route, not a worker's copy, answers
@@ -34,12 +42,21 @@ test("the intro plays with the streamed content held back, and the title waits f
   await game.waitForFrames(30);
   assert.equal(await game.scene(), "Intro", "the title waits for the streamed part");
   assert.deepEqual(game.lines.filter((line) => line.startsWith("GlRenderer:")), [], "the intro drew no missing page");
+  assert.deepEqual(await clipSizes(game), { intro: true, level: false }, "only the intro's clips came first");
+  const unplayed = (line) => line.includes("played before it was downloaded");
+  assert.deepEqual(game.lines.filter(unplayed), [], "the intro played no clip it lacks");
 
   release();
   await game.waitForScene("Start");
   await game.waitForObject("Canvas/SafeArea/PlayButton");
   await game.page.locator("#loading").waitFor({ state: "hidden" });
   assert.deepEqual(game.lines.filter((line) => line.startsWith("GlRenderer:")), []);
+  assert.deepEqual(await clipSizes(game), { intro: true, level: true });
+
+  // A level starts with every clip decoded: none waits for its first punch.
+  await game.playLevel1();
+  assert.equal(await game.page.evaluate(() => Module._thwackery_clips_waiting()), 0, "clips still put off in level 1");
+  assert.deepEqual(game.lines.filter(unplayed), []);
   game.checkAlive();
   await game.page.context().close();
 });
