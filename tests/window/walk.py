@@ -7,7 +7,8 @@ window's map into its drawable, the UI's raycast).
 
 Before each click the walk waits until the window shows the button: it signals the game (SIGUSR1 with
 THWACKERY_DUMP_ON_SIGNAL=1), which prints its scene dump on stderr after its next frame, and asks again until
-the scene and the button are there. A slow machine makes the walk slower, not wrong. It fails when the game
+the scene and the button are there; a click the game did not take (the button still shown 5 s later) is sent
+again. A slow machine makes the walk slower, not wrong. It fails when the game
 exits or crashes on the way, a step is not reached in time, the debug log lacks a line of the path, a scene of
 the path was never drawn, or the renderer or the window complains.
 
@@ -29,6 +30,7 @@ import time
 DUMP_PREFIX = "thwackery: scene dump: "
 READY_LINE = "thwackery: SIGUSR1 prints the scene dump"
 STEP_SECONDS = 120  # the longest wait for one step; frames under a software GL on a busy machine are slow
+RECLICK_SECONDS = 5  # how long a clicked button may stay shown before it is clicked again
 GRID_BLOCK = "Canvas/LevelsPanel/LevelsContainer/LevelBlock"  # level 1 on the grid
 
 # The debug log lines the path writes, in this order (among others).
@@ -175,15 +177,24 @@ def shown(dump, path):
     return None
 
 
-def wait_for(game, what, scene, button, hidden=None):
-    """Asks for the scene until it is `scene` with `button` shown (and `hidden` not); returns the button."""
+def wait_for(game, what, scene, button, hidden=None, again=None):
+    """Asks for the scene until it is `scene` with `button` shown (and `hidden` not); returns the button.
+    `again` is the button the step before clicked: while it is still shown, it is clicked again every
+    RECLICK_SECONDS, as a player taps again when a tap lands while a panel is still coming in."""
     end = time.monotonic() + STEP_SECONDS
+    reclick = time.monotonic() + RECLICK_SECONDS
     dump = None
     while time.monotonic() < end:
         dump = game.dump()
         o = shown(dump, button)
         if dump["scene"] == scene and o and not (hidden and shown(dump, hidden)):
             return o
+        if again and time.monotonic() > reclick:
+            before = shown(dump, again)
+            if before:
+                print(f"clicking {again} again", flush=True)
+                game.click(before["rect"])
+            reclick = time.monotonic() + RECLICK_SECONDS
         time.sleep(0.02)  # between two asks; each waits for a frame of its own
     where = f"scene {dump['scene']}, frame {dump['frame']}" if dump else "no scene"
     raise WalkFailed(f"{what}: {button} in {scene} not shown within {STEP_SECONDS} s ({where})")
@@ -226,19 +237,22 @@ def walk(game, shots):
         ("the pause menu", "Main_screen", "Canvas/PauseMenu/Panel/ExitButton", None, None),
         ("the question whether to leave", "Main_screen", "Canvas/AreYouSure/Panel/YesButton", None, None),
     ]
+    clicked = None  # the button the step before clicked, if it clicked one
     for number, (what, scene, button, hidden, key) in enumerate(steps, 1):
         if button == "Canvas/PauseButton":
             resize_in_play(game)
-        o = wait_for(game, what, scene, button, hidden)
+        o = wait_for(game, what, scene, button, hidden, again=clicked)
         print(f"step {number}: {what} ({scene}), {'pressing ' + key if key else 'clicking ' + button}", flush=True)
         if shots:
             subprocess.run(["import", "-window", "root", os.path.join(shots, f"step{number}.png")],
                            env=dict(os.environ, DISPLAY=game.display), check=False)
         if key:
             game.press(key)
+            clicked = None
         else:
             game.click(o["rect"])
-    wait_for(game, "back on the grid", "LevelSelectionScene", GRID_BLOCK)
+            clicked = button
+    wait_for(game, "back on the grid", "LevelSelectionScene", GRID_BLOCK, again=clicked)
     print("back on the level grid", flush=True)
     if shots:
         subprocess.run(["import", "-window", "root", os.path.join(shots, "grid-again.png")],
