@@ -108,14 +108,17 @@ struct RendererState {
 
 // Draws the sorted sprites below the UI, or (overUi) those over it.
 void DrawSprites(RendererState& frame, const Camera* cam, const ScreenProjection& project, DrawList& out, bool overUi) {
-    for (const SpriteOrder::Entry& s : frame.order.entries()) {
+    const std::vector<SpriteOrder::Entry>& entries = frame.order.entries();
+    const std::size_t split = frame.order.firstOverUi();
+    const std::size_t from = overUi ? split : 0, to = overUi ? entries.size() : split;
+    for (std::size_t i = from; i < to; ++i) {
+        const SpriteOrder::Entry& s = entries[i];
         if (!s.drawn) continue;
-        if (!s.renderer) {
-            if (!overUi) DrawParticles(*s.particles, cam, project, out);
+        if (!s.renderer) {  // particles are never over the UI
+            DrawParticles(*s.particles, cam, project, out);
             continue;
         }
         SpriteRenderer* sr = s.renderer;
-        if (sr->overUi != overUi) continue;
         const Vec3 p = sr->gameObject().position();
         const Rect b = sr->WorldBoundsAt(p, sr->gameObject().lossyScale());
         Vec3 lo = project({b.x, b.y, p.z});

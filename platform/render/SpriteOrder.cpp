@@ -28,17 +28,19 @@ bool Drawn(const SpriteOrder::Entry& e) {
     if (e.destroying || c.gameObject().destroying()) return false;
     return e.renderer ? e.renderer->sprite != nullptr : e.particles->sprite && e.particles->isPlaying();
 }
-DrawOrder OrderNow(const SpriteOrder::Entry& e) {
+// Brings the parts of the entry's order that code may set (overUi, its own order, its group's) up to date;
+// true when one changed. The group's key and the sequence change only with the numbering.
+bool TakeOrderNow(SpriteOrder::Entry& e) {
     const int own = e.renderer ? e.renderer->sortingOrder : e.particles->sortingOrder;
-    DrawOrder o = e.order;
-    o.overUi = e.renderer && e.renderer->overUi;
-    if (e.group) {
-        o.primary = e.group->sortingOrder;
-        o.secondary = own;
-    } else {
-        o.primary = own;
-    }
-    return o;
+    const bool overUi = e.renderer && e.renderer->overUi;
+    const int primary = e.group ? e.group->sortingOrder : own;
+    const int secondary = e.group ? own : e.order.secondary;
+    DrawOrder& o = e.order;
+    if (o.overUi == overUi && o.primary == primary && o.secondary == secondary) return false;
+    o.overUi = overUi;
+    o.primary = primary;
+    o.secondary = secondary;
+    return true;
 }
 
 // More changed orders than this are sorted whole rather than moved one by one.
@@ -111,11 +113,7 @@ void SpriteOrder::Refresh() {
     std::size_t changed = 0;
     for (Entry& e : entries_) {
         e.drawn = Drawn(e);
-        const DrawOrder now = OrderNow(e);
-        if (now != e.order) {
-            e.order = now;
-            ++changed;
-        }
+        if (TakeOrderNow(e)) ++changed;
     }
     if (changed > 0) Sort(changed);
 }
@@ -153,8 +151,9 @@ void SpriteOrder::Update(const World& world) {
     }
     renderers_ = renderers;
     particles_ = particles;
-    anyOverUi_ = false;
-    for (const Entry& e : entries_) anyOverUi_ = anyOverUi_ || (e.drawn && e.renderer && e.renderer->overUi);
+    const auto over = std::partition_point(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.order.overUi; });
+    firstOverUi_ = static_cast<std::size_t>(over - entries_.begin());
+    anyOverUi_ = std::any_of(over, entries_.end(), [](const Entry& e) { return e.drawn; });
 }
 
 void SpriteOrder::CheckAgainstFresh(const World& world) {

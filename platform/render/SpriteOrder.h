@@ -35,6 +35,8 @@ public:
     const std::vector<Entry>& entries() const { return entries_; }
     // A drawn renderer is drawn over the UI.
     bool anyOverUi() const { return anyOverUi_; }
+    // Where the entries drawn over the UI begin: the order puts them after all the others.
+    std::size_t firstOverUi() const { return firstOverUi_; }
 
     // The nearest enabled sorting group on an object or above it, and whether it or an object above it is
     // being destroyed.
@@ -57,6 +59,7 @@ private:
     HierarchyMemo<Grouping> groupings_{"sprite groupings"};
     std::uint64_t world_ = 0, numbering_ = 0, renderers_ = 0, particles_ = 0, groups_ = 0;
     bool anyOverUi_ = false;
+    std::size_t firstOverUi_ = 0;
 };
 
 }  // namespace platform

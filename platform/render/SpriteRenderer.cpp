@@ -15,14 +15,6 @@ Rect SpriteRenderer::WorldBounds() const {
     return WorldBoundsAt(gameObject().position(), gameObject().lossyScale());
 }
 
-Rect SpriteRenderer::WorldBoundsAt(Vec3 p, Vec3 s) const {
-    if (!sprite) return {p.x, p.y, 0, 0};
-    float w = sprite->unitWidth() * std::fabs(s.x);
-    float h = sprite->unitHeight() * std::fabs(s.y);
-    float px = flipX ? 1.0f - sprite->pivotX : sprite->pivotX;
-    return {p.x - w * px, p.y - h * sprite->pivotY, w, h};
-}
-
 Rect SpriteMask::WorldRect() const {
     Vec3 s = gameObject().lossyScale();
     Vec3 c = gameObject().TransformPoint({center.x, center.y, 0});

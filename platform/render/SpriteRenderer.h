@@ -1,5 +1,6 @@
 // SpriteRenderer, SortingGroup and SpriteMask: world-space sprites, their draw order and a rectangular clip.
 #pragma once
+#include <cmath>
 #include <compare>
 #include <cstdint>
 
@@ -52,8 +53,15 @@ public:
     // The sprite's world rectangle: its size in units around its pivot, times the world scale.
     // Empty (zero size at the object's position) without a sprite.
     Rect WorldBounds() const;
-    // The same for the object's world position and scale, when the caller has them already.
-    Rect WorldBoundsAt(Vec3 position, Vec3 lossyScale) const;
+    // The same for the object's world position and scale, when the caller has them already. Inline: the
+    // renderer asks it of every sprite every frame.
+    Rect WorldBoundsAt(Vec3 p, Vec3 s) const {
+        if (!sprite) return {p.x, p.y, 0, 0};
+        const float w = sprite->unitWidth() * std::fabs(s.x);
+        const float h = sprite->unitHeight() * std::fabs(s.y);
+        const float px = flipX ? 1.0f - sprite->pivotX : sprite->pivotX;
+        return {p.x - w * px, p.y - h * sprite->pivotY, w, h};
+    }
 };
 
 // Draws every renderer of its hierarchy together, at its own sorting order.

@@ -148,6 +148,12 @@ Canvas* UiLayoutPass::SortingCanvas(const GameObject& o) {
     return e.destroying ? nullptr : e.sortingCanvas;
 }
 
+UiLayoutPass::Canvases UiLayoutPass::CanvasesOf(const GameObject& o) {
+    const Entry& e = Of(o);
+    if (e.destroying) return {nullptr, nullptr};
+    return {e.rootCanvas, e.sortingCanvas};
+}
+
 Canvas* Ui::CanvasOf(const GameObject& object) { return object.GetComponentInParent<Canvas>(); }
 
 void Ui::CanvasGraphics(UiLayoutPass& pass, std::vector<CanvasGraphic>& out) {
@@ -156,9 +162,8 @@ void Ui::CanvasGraphics(UiLayoutPass& pass, std::vector<CanvasGraphic>& out) {
     keyed.clear();
     for (Component* c : w.Enabled(kind::Graphic)) {
         // Its root canvas is the topmost one above it; nothing on the way may be being destroyed.
-        Canvas* root = pass.RootCanvas(c->gameObject());
+        const auto [root, layer] = pass.CanvasesOf(c->gameObject());
         if (!root || !root->enabled()) continue;
-        Canvas* layer = pass.SortingCanvas(c->gameObject());
         if (!layer->enabled()) continue;
         keyed.push_back({{static_cast<Graphic*>(c), root, layer}, layer->sortingOrder, w.HierarchyOrder(layer->gameObject()),
                          w.HierarchyKey(*c)});

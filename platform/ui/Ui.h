@@ -228,6 +228,12 @@ public:
     // The canvas the object draws with: the nearest one on it or above it that overrides the sorting, else
     // its root canvas; null as RootCanvas is.
     Canvas* SortingCanvas(const GameObject& object);
+    // Both, from one look at the object's layout.
+    struct Canvases {
+        Canvas* root;
+        Canvas* layer;
+    };
+    Canvases CanvasesOf(const GameObject& object);
 
 private:
     struct Entry {
