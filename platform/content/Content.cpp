@@ -11,6 +11,7 @@
 #include "platform/core/ContentPath.h"
 #include "platform/core/WholeFile.h"
 #include "platform/core/World.h"
+#include "platform/render/ParseJson.h"
 
 namespace platform {
 namespace fs = std::filesystem;
@@ -163,7 +164,7 @@ json Content::ReadJson(const fs::path& file, const std::string& refFile, const s
     }
     if (read == WholeFileRead::CannotRead) throw ContentError(Display(file), "", "cannot read " + what);
     try {
-        return json::parse(text);
+        return ParseJson(text);
     } catch (const json::exception& e) {  // a syntax error, or a number no double holds (out_of_range)
         throw ContentError(Display(file), "", std::string("not valid JSON: ") + e.what());
     }

@@ -5,6 +5,7 @@
 
 #include "platform/core/ContentPath.h"
 #include "platform/core/WholeFile.h"
+#include "platform/render/ParseJson.h"
 #if defined(THWACKERY_LIBPNG)
 #include <png.h>
 #else
@@ -162,7 +163,7 @@ bool Atlas::Load(const std::filesystem::path& atlasDir, std::string* error) {
         if (read == WholeFileRead::CannotRead) throw ManifestError(file + ": cannot read");
         json doc;
         try {
-            doc = json::parse(text);
+            doc = ParseJson(text);
         } catch (const json::exception& e) {  // a syntax error, or a number no double holds
             throw ManifestError(file + ": " + e.what());
         }
