@@ -10,6 +10,10 @@
 #include <string>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include "platform/core/Context.h"
 #include "platform/core/Storage.h"
 #include "platform/services/App.h"
@@ -252,6 +256,10 @@ TEST_F(AnalyticsCatalogueTest, ACompiledLocalesDecimalPointIsReadWhole) {
         if (std::system(command.c_str()) != 0 || !std::filesystem::exists(out)) GTEST_SKIP() << "localedef cannot make " << name;
     }
     ::setenv("LOCPATH", locales.path().c_str(), 1);
+#if defined(__SANITIZE_ADDRESS__)
+    // glibc's newlocale keeps the search path it splits LOCPATH into (its own leak, at every call with LOCPATH set).
+    __lsan::ScopedDisabler glibcKeepsTheLocalePath;
+#endif
     EXPECT_EQ(C::NamedDecimalPoint("de_DE.UTF-8"), ",");
     EXPECT_EQ(C::NamedDecimalPoint("ps_AF.UTF-8"), "\xd9\xab");
     EXPECT_EQ(C::NamedDecimalPoint("ps_AF.UTF-8"), C::DecimalPoint(std::locale("ps_AF.UTF-8")));
