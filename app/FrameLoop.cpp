@@ -1,6 +1,6 @@
 #include "app/FrameLoop.h"
 
-#include <iostream>
+#include <cstdio>
 
 #include "app/GameSession.h"
 #include "platform/Frame.h"
@@ -55,7 +55,7 @@ bool FrameLoop::Frame() {
     try {
         platform::RunFrame(world_, raw, dt);
     } catch (const SceneNotBuilt& e) {
-        std::cout << "thwackery: " << e.what() << "\n" << ParametersLine() << "\n";
+        std::printf("thwackery: %s\n%s\n", e.what(), ParametersLine().c_str());
         return End(false);
     }
     if (world_.atlas && world_.font) backend_.Present(world_.drawList(), *world_.atlas, *world_.font);

@@ -44,9 +44,8 @@ public:
 
     // Drives the frames: frame() runs one frame and returns false when the run is over (the app's end-of-run
     // work is done inside that last call). Pulled: loops here until then and returns. Pushed: registers
-    // frame() with the host and gives control to the host without unwinding its caller (as emscripten's
-    // main loop does when it simulates an endless loop), so the objects the caller made stay alive while the
-    // host calls frame(); the host stops calling it after it returned false.
+    // frame() with the host and returns at once, so what frame() uses must outlive the caller (the browser's
+    // main() makes it all on the heap); the host stops calling it after it returned false.
     virtual void Run(const std::function<bool()>& frame) = 0;
 };
 

@@ -1,5 +1,8 @@
 #include "services/AnalyticsCatalogue.h"
 
+#include <langinfo.h>
+#include <locale.h>
+
 #include <cstdio>
 
 #include "platform/services/App.h"
@@ -42,7 +45,7 @@ AnalyticsParams AnalyticsCatalogue::ScreenDetails() {
 
 AnalyticsParams AnalyticsCatalogue::AppDetails() {
     return {
-        {"time", FormatTime(platform::Time::realtimeSinceStartup(), DeviceLocale())},
+        {"time", FormatTime(platform::Time::realtimeSinceStartup(), DeviceDecimalPoint())},
         {"deviceId", App::deviceUniqueIdentifier()},
         {"version", App::version()},
     };
@@ -54,6 +57,10 @@ AnalyticsParams AnalyticsCatalogue::WithScreenDetails(AnalyticsParams own) {
 }
 
 std::string AnalyticsCatalogue::FormatTime(float seconds, const std::locale& locale) {
+    return FormatTime(seconds, DecimalPoint(locale));
+}
+
+std::string AnalyticsCatalogue::FormatTime(float seconds, const std::string& point) {
     // %.7g is the general format with 7 digits (the browser build's library has no floating-point to_chars).
     char buffer[32];
     const int length = std::snprintf(buffer, sizeof buffer, "%.7g", static_cast<double>(seconds));
@@ -61,7 +68,6 @@ std::string AnalyticsCatalogue::FormatTime(float seconds, const std::locale& loc
                            ? std::string(buffer, static_cast<std::size_t>(length))
                            : std::string("0");
     // Only the decimal separator follows the locale: the general format has no digit grouping.
-    const std::string point = DecimalPoint(locale);
     if (const auto dot = text.find('.'); dot != std::string::npos) text.replace(dot, 1, point);
     return text;
 }
@@ -91,14 +97,17 @@ std::string AnalyticsCatalogue::DecimalPoint(const std::locale& locale) {
     return utf8.empty() || utf8 == std::string(1, '\0') ? "." : utf8;
 }
 
-const std::locale& AnalyticsCatalogue::DeviceLocale() {
-    static const std::locale device = [] {
-        try {
-            return std::locale("");
-        } catch (const std::exception&) {
-            return std::locale::classic();
-        }
-    }();
+std::string AnalyticsCatalogue::NamedDecimalPoint(const char* name) {
+    const locale_t named = newlocale(LC_NUMERIC_MASK, name, static_cast<locale_t>(0));
+    if (named == static_cast<locale_t>(0)) return ".";
+    const char* point = nl_langinfo_l(RADIXCHAR, named);
+    std::string text = point && *point ? point : ".";
+    freelocale(named);
+    return text;
+}
+
+const std::string& AnalyticsCatalogue::DeviceDecimalPoint() {
+    static const std::string device = NamedDecimalPoint("");
     return device;
 }
 

@@ -29,12 +29,16 @@ public:
     // Seconds as a float in the general format with at most 7 significant digits and the locale's
     // decimal point, without digit grouping.
     static std::string FormatTime(float seconds, const std::locale& locale);
+    static std::string FormatTime(float seconds, const std::string& point);
     // The locale's decimal separator as UTF-8 text (one character, possibly of several bytes); "." when
     // the locale has none that can be written.
     static std::string DecimalPoint(const std::locale& locale);
-    // The device's number format: the locale the environment names (LC_ALL, LC_NUMERIC, LANG), or the
-    // classic one when that is unset or unknown to the system.
-    static const std::locale& DeviceLocale();
+    // The decimal separator of the system locale of that name ("" for the one the environment names: LC_ALL,
+    // LC_NUMERIC, LANG) as the locale writes it, without the C++ locale library (which would add a tenth to the
+    // browser's wasm); "." when the system has no such locale.
+    static std::string NamedDecimalPoint(const char* name);
+    // The device's: NamedDecimalPoint(""), read once.
+    static const std::string& DeviceDecimalPoint();
 
     // The advert outcome texts.
     static const char* RewardResultText(platform::AdResult result);      // "rewardResult" of OpenAdReward

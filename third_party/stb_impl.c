@@ -1,6 +1,10 @@
 /* The single translation unit holding the stb implementations the project uses. */
 #define STB_RECT_PACK_IMPLEMENTATION
 #include <stb_rect_pack.h>
+/* The content's images are all PNG (the atlas pages, the font's pages, the rasterised sprites): stb_image's other
+   decoders would be a fifth of its code in the browser's wasm. */
+#define STBI_ONLY_PNG
+#define STBI_NO_LINEAR
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb_image.h>
 #define STB_IMAGE_WRITE_IMPLEMENTATION

@@ -131,6 +131,6 @@ int main() {
     backend->OpenAudio(session->mixer);
     InstallServices();
     session->LoadFirstScene("");
-    (new thwackery::FrameLoop(session->world, *backend))->Run();  // the browser calls the frames from here on
+    (new thwackery::FrameLoop(session->world, *backend))->Run();  // the browser calls the frames from the next animation frame on
     return 0;
 }

@@ -1,6 +1,8 @@
 // AudioDecode: a bounds-checked RIFF/WAVE reader, OGG Vorbis through stb_vorbis, and a 16-bit WAV writer.
 #include "platform/audio/AudioDecode.h"
 
+#include "platform/core/WholeFile.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -499,9 +501,8 @@ std::optional<std::vector<uint8_t>> ReadAudioBytes(const std::filesystem::path& 
                                 std::to_string(kMaxAudioFileBytes));
         return std::nullopt;
     }
-    std::ifstream in(path, std::ios::binary);
     std::vector<uint8_t> bytes(static_cast<std::size_t>(size));
-    if (!in || !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
+    if (!ReadFileStart(path, bytes.data(), bytes.size())) {
         Fail(error, source, "cannot read the file");
         return std::nullopt;
     }

@@ -3,10 +3,10 @@
 
 #include "platform/audio/AudioDecode.h"
 #include "platform/core/ContentPath.h"
+#include "platform/core/WholeFile.h"
 
 #include <charconv>
 #include <cstdio>
-#include <fstream>
 #include <optional>
 #include <system_error>
 #include <vector>
@@ -110,8 +110,7 @@ ClipFactsTable ReadClipFacts(const std::filesystem::path& file) {
     const std::uintmax_t size = std::filesystem::file_size(file, ec);
     if (ec || size > kMaxClipFactsBytes) return {};
     std::string text(static_cast<std::size_t>(size), '\0');
-    std::ifstream in(file, std::ios::binary);
-    if (!in || !in.read(text.data(), static_cast<std::streamsize>(text.size()))) return {};
+    if (!ReadFileStart(file, text.data(), text.size())) return {};
     return ParseClipFacts(text);
 }
 

@@ -1,8 +1,6 @@
 #include "platform/content/Content.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include "platform/audio/AudioDecode.h"
 #include "platform/audio/ClipStream.h"
@@ -11,7 +9,9 @@
 #include "platform/core/GameObject.h"
 #include "platform/content/Registry.h"
 #include "platform/core/ContentPath.h"
+#include "platform/core/WholeFile.h"
 #include "platform/core/World.h"
+#include "platform/render/ParseJson.h"
 
 namespace platform {
 namespace fs = std::filesystem;
@@ -156,17 +156,17 @@ json Content::ReadJson(const fs::path& file, const std::string& refFile, const s
     if (fs::exists(status) && !fs::is_regular_file(status))
         throw ContentError(Display(file), "", what + ": " + (fs::is_directory(status) ? "a folder" : "a special file") +
                                                   " where a JSON file belongs");
-    std::ifstream in(file);
-    if (!in) {
+    std::string text;
+    const WholeFileRead read = ReadWholeFile(file, text);
+    if (read == WholeFileRead::CannotOpen) {
         if (refFile.empty()) throw ContentError(Display(file), "", "cannot open " + what);
         throw ContentError(refFile, refPath, "no " + what + " (" + Display(file) + " is missing)");
     }
+    if (read == WholeFileRead::CannotRead) throw ContentError(Display(file), "", "cannot read " + what);
     try {
-        return json::parse(in);
+        return ParseJson(text);
     } catch (const json::exception& e) {  // a syntax error, or a number no double holds (out_of_range)
         throw ContentError(Display(file), "", std::string("not valid JSON: ") + e.what());
-    } catch (const std::ios_base::failure& e) {  // a read that failed part way
-        throw ContentError(Display(file), "", "cannot read " + what + ": " + e.what());
     }
 }
 

@@ -4,6 +4,8 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/ContentPath.h"
+#include "platform/core/WholeFile.h"
+#include "platform/render/ParseJson.h"
 #if defined(THWACKERY_LIBPNG)
 #include <png.h>
 #else
@@ -18,7 +20,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <stdexcept>
 
 namespace platform {
@@ -156,11 +157,13 @@ bool Atlas::Load(const std::filesystem::path& atlasDir, std::string* error) {
         const std::filesystem::file_status status = std::filesystem::status(manifestFile, ec);
         if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
             throw ManifestError(file + ": not a regular file");
-        std::ifstream in(manifestFile);
-        if (!in) throw ManifestError(file + ": cannot open");
+        std::string text;
+        const WholeFileRead read = ReadWholeFile(manifestFile, text);
+        if (read == WholeFileRead::CannotOpen) throw ManifestError(file + ": cannot open");
+        if (read == WholeFileRead::CannotRead) throw ManifestError(file + ": cannot read");
         json doc;
         try {
-            doc = json::parse(in);
+            doc = ParseJson(text);
         } catch (const json::exception& e) {  // a syntax error, or a number no double holds
             throw ManifestError(file + ": " + e.what());
         }

@@ -113,8 +113,7 @@ struct WebBackend::State {
 
     // The game quit: no more frames or sound, and the next back step leaves the page, as a phone's back does.
     void Stop() {
-        running = false;
-        emscripten_cancel_main_loop();
+        running = false;  // the animation frame loop ends at its next frame
         audio.Close();
         input.Ended();
         thw_web_ended();
@@ -214,8 +213,17 @@ void WebBackend::Run(const std::function<bool()>& frame) {
     State& s = *state_;
     s.frame = frame;
     s.running = true;
-    // Simulating an endless loop: this call does not return, and its callers' objects stay where they are.
-    emscripten_set_main_loop_arg([](void* state) { static_cast<State*>(state)->Step(); }, &s, 0, EM_TRUE);
+    // One frame per animation frame from the next one on, until the game stops; this call returns at once, so what
+    // the frames use lives on the heap. (The page's own frame loop, not emscripten's main loop, whose support
+    // library is an eighth of the generated script.)
+    emscripten_request_animation_frame_loop(
+        [](double, void* state) -> EM_BOOL {
+            auto& st = *static_cast<State*>(state);
+            if (!st.running) return EM_FALSE;
+            st.Step();
+            return st.running ? EM_TRUE : EM_FALSE;
+        },
+        &s);
 }
 
 void ShowPageError(PageError kind, const std::string& detail) {

@@ -1,5 +1,7 @@
 // Tests of the analytics catalogue: every event's kind, name, parameter keys and types in order, its log
 // line, the authoring flag, the star rule, the advert outcome texts and the app details' time format.
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <locale>
@@ -8,10 +10,15 @@
 #include <string>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include "platform/core/Context.h"
 #include "platform/core/Storage.h"
 #include "platform/services/App.h"
 #include "services/AnalyticsCatalogue.h"
+#include "tests/TempFolder.h"
 #include "tests/audio/AudioFixture.h"
 
 namespace thwackery::servicestest {
@@ -220,6 +227,43 @@ TEST_F(AnalyticsCatalogueTest, AppTimeWithADecimalPointBeyondAsciiIsValidUtf8) {
         EXPECT_EQ(C::FormatTime(12.5f, pashto), "12\xd9\xab" "5");
     } catch (const std::runtime_error&) {
     }
+}
+
+// The device's separator is read from the system's locale without the C++ locale library: the same text as the
+// C++ locale of that name gives, where the system has it, and "." where it has not.
+TEST_F(AnalyticsCatalogueTest, TheNamedLocalesDecimalPointIsTheOneItsCxxLocaleHas) {
+    for (const char* name : {"C", "POSIX", "C.UTF-8", "", "de_DE.UTF-8", "fr_FR.UTF-8", "ps_AF.UTF-8", "no_SUCH.locale"}) {
+        SCOPED_TRACE(name);
+        std::string expected = ".";
+        try {
+            expected = C::DecimalPoint(std::locale(name));
+        } catch (const std::runtime_error&) {
+        }
+        EXPECT_EQ(C::NamedDecimalPoint(name), expected);
+    }
+    EXPECT_EQ(C::NamedDecimalPoint("no_SUCH.locale"), ".");
+    EXPECT_EQ(C::FormatTime(12.5f, std::string(",")), "12,5");
+    EXPECT_EQ(C::FormatTime(12.5f, C::DeviceDecimalPoint()), C::FormatTime(12.5f, C::NamedDecimalPoint("")));
+}
+
+// Locales compiled for the test into its own folder (localedef, found through LOCPATH): a comma, and ps_AF's
+// U+066B, two bytes that the reader takes whole.
+TEST_F(AnalyticsCatalogueTest, ACompiledLocalesDecimalPointIsReadWhole) {
+    testsupport::TempFolder locales("thwackery-locales");
+    for (const std::string name : {"de_DE", "ps_AF"}) {
+        const auto out = locales / (name + ".UTF-8");
+        const std::string command = "localedef -i " + name + " -f UTF-8 '" + out.string() + "' >/dev/null 2>&1";
+        if (std::system(command.c_str()) != 0 || !std::filesystem::exists(out)) GTEST_SKIP() << "localedef cannot make " << name;
+    }
+    ::setenv("LOCPATH", locales.path().c_str(), 1);
+#if defined(__SANITIZE_ADDRESS__)
+    // glibc's newlocale keeps the search path it splits LOCPATH into (its own leak, at every call with LOCPATH set).
+    __lsan::ScopedDisabler glibcKeepsTheLocalePath;
+#endif
+    EXPECT_EQ(C::NamedDecimalPoint("de_DE.UTF-8"), ",");
+    EXPECT_EQ(C::NamedDecimalPoint("ps_AF.UTF-8"), "\xd9\xab");
+    EXPECT_EQ(C::NamedDecimalPoint("ps_AF.UTF-8"), C::DecimalPoint(std::locale("ps_AF.UTF-8")));
+    ::unsetenv("LOCPATH");
 }
 
 // A service that fails inside every send.
