@@ -78,7 +78,7 @@ PlayResult Play(thwackery::GameSession& session, const std::string& dataDir, int
     thwackery::FrameLoop loop(session.world, backend);
     session.LoadFirstScene("Main_screen");
     if (auto* manager = session.world.FindObjectOfType<thwackery::PowerUpManager>()) {
-        for (thwackery::PowerUps* p : manager->powerUps) {
+        for (const platform::Ref<thwackery::PowerUps>& p : manager->powerUps) {
             if (p->Type == thwackery::PowerUpType::GoldenGlove) p->enableAction.AddListener([&r] { ++r.goldenGloves; });
             if (p->Type == thwackery::PowerUpType::Dynamite) {
                 p->enableAction.AddListener([&r] { ++r.dynamites; });
