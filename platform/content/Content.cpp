@@ -142,10 +142,10 @@ std::string Content::Display(const fs::path& file) const {
 }
 
 void Content::Open() {
-    std::string error;
-    if (!atlas_.Load(dir_ / "atlas", &error)) throw ContentError((dir_ / "atlas/atlas.json").string(), "", error);
+    if (const Status loaded = atlas_.Load(dir_ / "atlas"); !loaded)
+        throw ContentError((dir_ / "atlas/atlas.json").string(), "", loaded.error());
     const fs::path fontFile = dir_ / "fonts/CherryBomb-Regular.font";
-    if (!font_.LoadBaked(fontFile, &error)) throw ContentError(fontFile.string(), "", error);
+    if (const Status loaded = font_.LoadBaked(fontFile); !loaded) throw ContentError(fontFile.string(), "", loaded.error());
 }
 
 json Content::ReadJson(const fs::path& file, const std::string& refFile, const std::string& refPath, const std::string& what) {
@@ -177,7 +177,6 @@ AudioClip Content::Clip(const std::string& name, const std::string& refFile, con
     for (const char* ext : {".wav", ".ogg"})
         if (fs::exists(dir_ / "audio" / (name + ext))) file = dir_ / "audio" / (name + ext);
     if (file.empty()) throw ContentError(refFile, refPath, "no audio clip \"" + name + "\" in " + Display(dir_ / "audio"));
-    std::string error;
     std::vector<uint8_t> deferredBytes;
     const ClipFacts* checked = nullptr;
     if (deferClipDecoding_) {
@@ -185,8 +184,8 @@ AudioClip Content::Clip(const std::string& name, const std::string& refFile, con
         const auto entry = clipFacts_->find(file.lexically_relative(dir_ / "audio").generic_string());
         if (entry != clipFacts_->end()) checked = &entry->second;
     }
-    auto clip = LoadAudioFile(file, &error, deferClipDecoding_ ? &deferredBytes : nullptr, checked);
-    if (!clip) throw ContentError(Display(file), "", error);
+    auto clip = LoadAudioFile(file, deferClipDecoding_ ? &deferredBytes : nullptr, checked);
+    if (!clip) throw ContentError(Display(file), "", clip.error());
     clip->name = name;
     auto owned = std::make_unique<AudioClipData>(std::move(*clip));
     AudioClip raw = owned.get();
@@ -195,21 +194,21 @@ AudioClip Content::Clip(const std::string& name, const std::string& refFile, con
     return raw;
 }
 
-bool Content::DecodeDeferredAt(std::size_t i, std::string* error) {
+Status Content::DecodeDeferredAt(std::size_t i) {
     DeferredClip d = std::move(deferred_[i]);
     deferred_.erase(deferred_.begin() + static_cast<std::ptrdiff_t>(i));
-    auto decoded = DecodeAudioBytes(d.bytes, d.source, error);
-    if (!decoded) return false;
+    auto decoded = DecodeAudioBytes(d.bytes, d.source);
+    if (!decoded) return decoded.status();
     decoded->name = std::move(d.clip->name);
     *d.clip = std::move(*decoded);
-    return true;
+    return Status::Ok();
 }
 
 void Content::DecodeDeferred(AudioClip clip) {
     for (std::size_t i = 0; i < deferred_.size(); ++i)
         if (deferred_[i].clip == clip) {
             const std::string file = deferred_[i].file;
-            if (std::string error; !DecodeDeferredAt(i, &error)) Debug::LogWarning(file + ": " + error);
+            if (const Status decoded = DecodeDeferredAt(i); !decoded) Debug::LogWarning(file + ": " + decoded.error());
             return;
         }
 }
@@ -453,12 +452,12 @@ void Content::CheckClips() {
     for (const fs::path& file : files) {
         const std::string name = fs::path(file).replace_extension().lexically_relative(dir_ / "audio").generic_string();
         AudioClip clip = Clip(name, Display(file), "");
-        std::string error;
-        if (clip->streamed() && !ClipStream::DecodeToEnd(*clip, &error)) throw ContentError(Display(file), "", error);
+        if (!clip->streamed()) continue;
+        if (const Status played = ClipStream::DecodeToEnd(*clip); !played) throw ContentError(Display(file), "", played.error());
     }
     while (!deferred_.empty()) {
         const std::string file = deferred_.front().file;
-        if (std::string error; !DecodeDeferredAt(0, &error)) throw ContentError(file, "", error);
+        if (const Status decoded = DecodeDeferredAt(0); !decoded) throw ContentError(file, "", decoded.error());
     }
 }
 

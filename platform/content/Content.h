@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/animation/Animator.h"
+#include "platform/core/Result.h"
 #include "platform/render/Atlas.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/ClipFacts.h"
@@ -118,8 +119,8 @@ private:
     std::vector<DeferredClip> deferred_;  // in the order they were loaded
     bool deferClipDecoding_ = false;
     std::optional<ClipFactsTable> clipFacts_;  // the build's audio/clips.facts, read with the first clip put off
-    // Decodes deferred_[i] into its clip and drops it from the list; false with the error when it fails.
-    bool DecodeDeferredAt(std::size_t i, std::string* error);
+    // Decodes deferred_[i] into its clip and drops it from the list; a failure with the error when it fails.
+    Status DecodeDeferredAt(std::size_t i);
     std::map<std::string, std::unique_ptr<ObjectTemplate>> templates_;
     std::map<std::string, std::unique_ptr<AnimatorController>> animators_;
     std::vector<const ObjectTemplate*> instantiating_;  // the templates being built, outermost first

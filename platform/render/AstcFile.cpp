@@ -15,19 +15,17 @@ std::filesystem::path AstcFileOf(const std::filesystem::path& page) {
     return file.replace_extension(".astc.gz");
 }
 
-bool ReadAstcPage(const std::filesystem::path& file, int width, int height, std::vector<uint8_t>& blocks,
-                  std::string* error) {
+Status ReadAstcPage(const std::filesystem::path& file, int width, int height, std::vector<uint8_t>& blocks) {
     blocks.clear();
 #if !defined(THWACKERY_ZLIB)
-    (void)file, (void)width, (void)height, (void)error;
-    return false;
+    (void)file, (void)width, (void)height;
+    return Status::Ok();
 #else
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) return false;
+    if (!std::filesystem::is_regular_file(file, ec)) return Status::Ok();
     const auto fail = [&](const std::string& what) {
-        if (error) *error = "ASTC page " + file.string() + ": " + what;
         blocks.clear();
-        return false;
+        return Failure("ASTC page " + file.string() + ": " + what);
     };
     struct Closer {
         gzFile in;
@@ -58,7 +56,7 @@ bool ReadAstcPage(const std::filesystem::path& file, int width, int height, std:
         return fail((static_cast<std::size_t>(read) > expected ? "more" : std::to_string(read)) +
                     std::string(" bytes of blocks, expected ") + std::to_string(expected));
     blocks.resize(expected);
-    return true;
+    return Status::Ok();
 #endif
 }
 

@@ -10,8 +10,10 @@
 #include "platform/audio/AudioDecode.h"
 #include "platform/audio/Mixer.h"
 #include "platform/content/Content.h"
+#include "tests/ResultText.h"
 
 namespace {
+using testsupport::Succeeded;
 
 using namespace platform;
 namespace fs = std::filesystem;
@@ -29,9 +31,8 @@ protected:
 };
 
 TEST_F(DeferredClipsTest, AClipPutOffDecodesToTheSamplesOfDecodingItAtOnce) {
-    std::string error;
-    const auto eager = LoadAudioFile(dir_ / "audio/tone.ogg", &error);
-    ASSERT_TRUE(eager) << error;
+    const auto eager = LoadAudioFile(dir_ / "audio/tone.ogg");
+    ASSERT_TRUE(Succeeded(eager));
     ASSERT_FALSE(eager->streamed());
 
     Content content(dir_);
