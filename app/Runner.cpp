@@ -45,7 +45,7 @@ int CheckContent(GameSession& s) {
 // exit code says so.
 class LogFile {
 public:
-    bool Open(const std::string& file) {
+    [[nodiscard]] bool Open(const std::string& file) {
         file_ = file;
         out_.open(file, std::ios::binary);
         if (!out_) return false;

@@ -104,13 +104,13 @@ Persistence::LoadOutcome Persistence::LoadWithOutcome() {
         return out;
     }
 
-    nrbf::ReadResult decoded = nrbf::ReadProgress(*bytes);
-    if (!decoded.ok) {
-        MarkDamaged(out, decoded.error);
+    const platform::Result<nrbf::Decoded> decoded = nrbf::ReadProgress(*bytes);
+    if (!decoded) {
+        MarkDamaged(out, decoded.error());
         return out;
     }
     out.status = LoadOutcome::Status::Loaded;
-    out.data = FromGraph(decoded.graph);
+    out.data = FromGraph(decoded->graph);
     return out;
 }
 

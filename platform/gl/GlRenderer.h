@@ -83,7 +83,7 @@ private:
     // that are not uploaded.
     void UpdateAtlasPages(const DrawList& list, const Atlas& atlas);
     // Uploads a page's ASTC 6x6 set where the GPU takes it and the page has one; false leaves the PNG to go up.
-    bool UploadAstc(Texture& texture, const AtlasPage& page);
+    [[nodiscard]] bool UploadAstc(Texture& texture, const AtlasPage& page);
     void FreeAtlasTextures();
 
     struct Program {
