@@ -51,12 +51,12 @@ public:
     explicit operator bool() const { return ok(); }
     // The value of a success; asked of a failure, stops the program with the failure's message.
     T& value() & { return Checked(); }
-    const T& value() const& { return const_cast<Result*>(this)->Checked(); }
+    const T& value() const& { return Checked(); }
     T&& value() && { return std::move(Checked()); }
     T* operator->() { return &Checked(); }
-    const T* operator->() const { return &value(); }
+    const T* operator->() const { return &Checked(); }
     T& operator*() & { return Checked(); }
-    const T& operator*() const& { return value(); }
+    const T& operator*() const& { return Checked(); }
     // The message of a failure; asked of a success, stops the program.
     const std::string& error() const {
         if (value_) ResultMisused("error() asked of a call that did not fail");
@@ -68,8 +68,15 @@ public:
 
 private:
     T& Checked() {
-        if (!value_) ResultMisused("value() asked of a call that failed: " + error_);
+        Check();
         return *value_;
+    }
+    const T& Checked() const {
+        Check();
+        return *value_;
+    }
+    void Check() const {
+        if (!value_) ResultMisused("value() asked of a call that failed: " + error_);
     }
 
     std::optional<T> value_;
