@@ -43,7 +43,7 @@ bool ControlSession::Feed() {
     }
     if (answerDue_) AnswerFrames();  // the last frame asked for has run
     if (!out_) return false;          // the client closed its end
-    std::string line, error;
+    std::string line;
     for (LineRead got; (got = ReadLine(in_, line)) == LineRead::Line || got == LineRead::TooLong;) {
         ++lines_;
         if (got == LineRead::TooLong) {
@@ -53,11 +53,12 @@ bool ControlSession::Feed() {
             Answer("error " + failure_ + "; no more commands are read");
             return false;
         }
-        ControlCommand c;
-        if (!ControlCommand::Parse(line, c, &error)) {
-            Answer("error " + error);
+        const platform::Result<ControlCommand> parsed = ControlCommand::Parse(line);
+        if (!parsed) {
+            Answer("error " + parsed.error());
             continue;
         }
+        const ControlCommand& c = *parsed;
         switch (c.kind) {
             case ControlCommand::Kind::None: break;
             case ControlCommand::Kind::Frames:
@@ -73,7 +74,8 @@ bool ControlSession::Feed() {
                 Answer("ok");
                 break;
             case ControlCommand::Kind::Tap:
-                Answer(backend_.Tap(world_, c.path, &error) ? "ok" : "error " + error);
+                if (const platform::Status tapped = backend_.Tap(world_, c.path); tapped) Answer("ok");
+                else Answer("error " + tapped.error());
                 break;
             case ControlCommand::Kind::Back:
                 backend_.Back();

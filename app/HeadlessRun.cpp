@@ -34,15 +34,14 @@ bool ReadScript(const std::string& file, platform::InputScript& script) {
         return false;
     }
     // A regular file of a bounded size only: a FIFO or a device could block the open or never end.
-    std::string error;
-    const auto bytes = platform::Storage::ReadFile(file, kMaxScriptBytes, &error);
+    const auto bytes = platform::Storage::ReadFile(file, kMaxScriptBytes);
     if (!bytes) {
-        std::cerr << "thwackery: --input " << error << "\n";
+        std::cerr << "thwackery: --input " << bytes.error() << "\n";
         return false;
     }
     std::istringstream in(std::string(bytes->begin(), bytes->end()));
-    if (!script.Parse(in, &error)) {
-        std::cerr << "thwackery: " << file << ": " << error << "\n";
+    if (const platform::Status parsed = script.Parse(in); !parsed) {
+        std::cerr << "thwackery: " << file << ": " << parsed.error() << "\n";
         return false;
     }
     return true;
@@ -92,9 +91,8 @@ int RunHeadless(GameSession& s, const Options& o) {
             if (frame > frames) return false;
             if (auto* events = script.EventsAt(frame))
                 for (const auto& e : *events) {
-                    std::string error;
-                    if (!backend.Apply(e, s.world, &error)) {
-                        std::cerr << "thwackery: " << o.inputFile << " line " << e.line << ": " << error << "\n";
+                    if (const platform::Status applied = backend.Apply(e, s.world); !applied) {
+                        std::cerr << "thwackery: " << o.inputFile << " line " << e.line << ": " << applied.error() << "\n";
                         code = 1;
                     }
                 }

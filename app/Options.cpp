@@ -62,7 +62,7 @@ private:
 };
 
 // What a flag's step returns: the error for the command line, or nothing when the flag is fine.
-using Failure = std::optional<std::string>;
+using FlagError = std::optional<std::string>;
 
 // The flags that take no value.
 bool ReadSwitch(const std::string& flag, Options& o) {
@@ -79,13 +79,13 @@ bool ReadSwitch(const std::string& flag, Options& o) {
 
 // --bot [SKILL]: the next argument is the skill when it reads as a number ("-0.5" too, to be refused here);
 // another flag after it leaves the default skill.
-Failure ReadBot(const std::string&, Args& args, Options& o) {
+FlagError ReadBot(const std::string&, Args& args, Options& o) {
     o.botSkill = Bot::kDefaultSkill;
     const char* next = args.Peek();
     if (next == nullptr) return std::nullopt;
     char* end = nullptr;
     const float skill = std::strtof(next, &end);
-    const Failure refused = "--bot takes a skill from 0 to 1, got " + std::string(next);
+    const FlagError refused = "--bot takes a skill from 0 to 1, got " + std::string(next);
     if (end != next && *end == '\0') {
         if (!(skill >= 0 && skill <= 1)) return refused;
         o.botSkill = skill;
@@ -102,7 +102,7 @@ bool WholeNumber(const std::string& text, uint64_t& out) {
 }
 
 // --seed N and --frames N: whole numbers.
-Failure ReadWholeNumber(const std::string& flag, Args& args, Options& o) {
+FlagError ReadWholeNumber(const std::string& flag, Args& args, Options& o) {
     const auto v = args.Value();
     uint64_t n = 0;
     if (!v || !WholeNumber(*v, n)) return flag + " needs a whole number";
@@ -115,7 +115,7 @@ Failure ReadWholeNumber(const std::string& flag, Args& args, Options& o) {
     return std::nullopt;
 }
 
-Failure ReadDt(const std::string&, Args& args, Options& o) {
+FlagError ReadDt(const std::string&, Args& args, Options& o) {
     const auto v = args.Value();
     char* end = nullptr;
     const double d = v ? std::strtod(v->c_str(), &end) : 0;
@@ -125,7 +125,7 @@ Failure ReadDt(const std::string&, Args& args, Options& o) {
     return std::nullopt;
 }
 
-Failure ReadParam(const std::string&, Args& args, Options& o) {
+FlagError ReadParam(const std::string&, Args& args, Options& o) {
     const auto v = args.Value();
     const auto eq = v ? v->find('=') : std::string::npos;
     if (!v || eq == std::string::npos || eq == 0) return "--param needs KEY=VALUE";
@@ -148,7 +148,7 @@ std::string Options::* TextField(const std::string& flag) {
     return nullptr;
 }
 
-Failure ReadText(const std::string& flag, Args& args, Options& o) {
+FlagError ReadText(const std::string& flag, Args& args, Options& o) {
     const auto v = args.Value();
     if (!v) return flag + " needs a value";
     if (v->empty()) return flag + " needs a value, not an empty one";
@@ -157,8 +157,8 @@ Failure ReadText(const std::string& flag, Args& args, Options& o) {
 }
 
 // The flag's step: the one that reads its value, if it takes one.
-Failure ReadFlag(const std::string& flag, Args& args, Options& o) {
-    using Step = Failure (*)(const std::string&, Args&, Options&);
+FlagError ReadFlag(const std::string& flag, Args& args, Options& o) {
+    using Step = FlagError (*)(const std::string&, Args&, Options&);
     static const std::pair<const char*, Step> steps[] = {
         {"--bot", ReadBot}, {"--seed", ReadWholeNumber}, {"--frames", ReadWholeNumber}, {"--dt", ReadDt}, {"--param", ReadParam},
     };
@@ -170,7 +170,7 @@ Failure ReadFlag(const std::string& flag, Args& args, Options& o) {
 }
 
 // What the flags mean together: --control runs headless and takes no script or frame count.
-Failure Combine(Options& o) {
+FlagError Combine(Options& o) {
     if (o.control && o.mode == Options::Mode::Desktop) o.mode = Options::Mode::Headless;
     if (o.control && (!o.inputFile.empty() || o.frames))
         return std::string("--control reads its frames from standard input; ") + (o.frames ? "--frames" : "--input") +
@@ -180,16 +180,13 @@ Failure Combine(Options& o) {
 
 }  // namespace
 
-std::optional<Options> Options::Parse(int argc, char** argv, std::string* error) {
+platform::Result<Options> Options::Parse(int argc, char** argv) {
     Options o;
     Args args(argc, argv);
-    Failure failure;
+    FlagError failure;
     while (!failure && args.more()) failure = ReadFlag(args.Next(), args, o);
     if (!failure) failure = Combine(o);
-    if (failure) {
-        *error = *failure;
-        return std::nullopt;
-    }
+    if (failure) return platform::Failure(*failure);
     return o;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/Constants.h"
+#include "platform/core/Result.h"
 
 namespace thwackery {
 
@@ -28,8 +29,8 @@ struct Options {
     std::string contentDir;           // --content DIR
     bool authoring = false;           // --authoring: run as inside the authoring environment
 
-    // Parses argv; on a bad command line returns an error message instead.
-    static std::optional<Options> Parse(int argc, char** argv, std::string* error);
+    // Parses argv; on a bad command line, a failure with the message instead.
+    static platform::Result<Options> Parse(int argc, char** argv);
     static const char* Usage();
 };
 

@@ -45,7 +45,7 @@ int CheckContent(GameSession& s) {
 // exit code says so.
 class LogFile {
 public:
-    bool Open(const std::string& file) {
+    [[nodiscard]] bool Open(const std::string& file) {
         file_ = file;
         out_.open(file, std::ios::binary);
         if (!out_) return false;
@@ -88,25 +88,25 @@ int Run(const Options& o, const char* argv0, const WindowedRun& windowed) {
 
     // Two games on one data folder would save over each other's results: the second one stops here.
     if (o.mode == Options::Mode::Desktop || o.mode == Options::Mode::Headless) {
-        std::string error;
-        if (!platform::Storage::LockDataDir(&error)) {
-            std::cerr << "thwackery: " << error << "\n";
+        if (const platform::Status locked = platform::Storage::LockDataDir(); !locked) {
+            std::cerr << "thwackery: " << locked.error() << "\n";
             return 2;
         }
     }
     // Output files that would block their open (a FIFO) or cannot be written are refused before anything runs.
     for (const auto& [flag, file] : {std::pair{"--log", &o.logFile}, std::pair{"--dump", &o.dumpFile}}) {
-        std::string error;
-        if (!file->empty() && !platform::Storage::IsWritableKind(*file, &error)) {
-            std::cerr << "thwackery: " << flag << " " << error << "\n";
+        if (file->empty()) continue;
+        if (const platform::Status kind = platform::Storage::IsWritableKind(*file); !kind) {
+            std::cerr << "thwackery: " << flag << " " << kind.error() << "\n";
             return 2;
         }
     }
     // A dump that cannot be written fails now, not after the whole run.
-    if (std::string why; !o.dumpFile.empty() && !platform::Storage::CanWrite(o.dumpFile, &why)) {
-        std::cerr << "thwackery: cannot write the dump to " << o.dumpFile << ": " << why << "\n";
-        return 2;
-    }
+    if (!o.dumpFile.empty())
+        if (const platform::Status writable = platform::Storage::CanWrite(o.dumpFile); !writable) {
+            std::cerr << "thwackery: cannot write the dump to " << o.dumpFile << ": " << writable.error() << "\n";
+            return 2;
+        }
     // The debug log: exactly its lines into --log; warnings (and in a window, everything) to stderr.
     if (!o.logFile.empty() && !logFile.Open(o.logFile)) {
         std::cerr << "thwackery: cannot write the log file " << o.logFile << "\n";
@@ -169,10 +169,9 @@ int Run(const Options& o, const char* argv0, const WindowedRun& windowed) {
 
 int RunApp(int argc, char** argv, const WindowedRun& windowed) {
     platform::Context context;  // everything process-wide lives in it until the program ends
-    std::string error;
-    auto parsed = Options::Parse(argc, argv, &error);
+    auto parsed = Options::Parse(argc, argv);
     if (!parsed) {
-        std::cerr << "thwackery: " << error << " (thwackery --help shows the command line)\n";
+        std::cerr << "thwackery: " << parsed.error() << " (thwackery --help shows the command line)\n";
         return 2;
     }
     if (parsed->mode == Options::Mode::Help) {

@@ -37,9 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
     platform::Atlas atlas;
-    std::string error;
-    if (!atlas.Load(dir, &error)) {
-        if (error.empty() || !atlas.pages().empty() || !atlas.ids().empty()) std::abort();
+    if (const platform::Status loaded = atlas.Load(dir); !loaded) {
+        if (loaded.error().empty() || !atlas.pages().empty() || !atlas.ids().empty()) std::abort();
         return 0;
     }
     for (const std::string& id : atlas.ids()) {

@@ -34,12 +34,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::ofstream(dir.path() / "atlas.json", std::ios::trunc)
         << R"({"pages": [{"file": "page.png", "width": )" << width << R"(, "height": )" << height << R"(}], "sprites": {}})";
     platform::Atlas atlas;
-    std::string error;
-    if (!atlas.Load(dir.path(), &error)) std::abort();  // the manifest is always a good one
+    if (!atlas.Load(dir.path())) std::abort();  // the manifest is always a good one
 
     std::vector<uint8_t> banded;
     int nextRow = 0;
-    bool ok = atlas.DecodePageBands(0, 7, [&](const platform::Atlas::PageBand& band) {
+    const platform::Status ok = atlas.DecodePageBands(0, 7, [&](const platform::Atlas::PageBand& band) {
         if (band.firstRow != nextRow || band.rows <= 0 || band.firstRow + band.rows > static_cast<int>(height)) std::abort();
         nextRow += band.rows;
         const std::size_t bytes = static_cast<std::size_t>(band.rows) * width * 4;
@@ -47,15 +46,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             for (std::size_t a = 3; a < bytes; a += 4)
                 if (band.rgba[a] != 255) std::abort();
         banded.insert(banded.end(), band.rgba, band.rgba + bytes);
-    }, &error);
+    });
     if (!ok) {
-        if (error.empty()) std::abort();
+        if (ok.error().empty()) std::abort();
         return 0;
     }
     if (nextRow != static_cast<int>(height)) std::abort();
-    platform::AtlasPixels whole;
-    if (!atlas.DecodePage(0, whole, &error) || whole.width != static_cast<int>(width) ||
-        whole.height != static_cast<int>(height) || whole.rgba != banded)
+    const platform::Result<platform::AtlasPixels> whole = atlas.DecodePage(0);
+    if (!whole || whole->width != static_cast<int>(width) ||
+        whole->height != static_cast<int>(height) || whole->rgba != banded)
         std::abort();
     return 0;
 }

@@ -12,10 +12,9 @@
 #include "platform/audio/AudioDecode.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    std::string error;
-    const auto clip = platform::DecodeAudioBytes(std::span<const uint8_t>(data, size), "fuzz", &error);
+    const auto clip = platform::DecodeAudioBytes(std::span<const uint8_t>(data, size), "fuzz");
     if (!clip) {
-        if (error.empty()) std::abort();
+        if (clip.error().empty()) std::abort();
         return 0;
     }
     if (clip->channels < 1 || clip->channels > 2 || clip->sampleRate <= 0) std::abort();

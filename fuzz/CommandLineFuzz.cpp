@@ -16,11 +16,11 @@
 namespace {
 using thwackery::Options;
 
-std::optional<Options> Parse(const std::vector<std::string>& args, std::string& error) {
+platform::Result<Options> Parse(const std::vector<std::string>& args) {
     std::vector<char*> argv{const_cast<char*>("thwackery")};
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    return Options::Parse(static_cast<int>(args.size() + 1), argv.data(), &error);
+    return Options::Parse(static_cast<int>(args.size() + 1), argv.data());
 }
 
 std::string Exact(double value, const char* format) {
@@ -70,10 +70,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         else args.back() += static_cast<char>(data[i]);
     }
     if (size == 0) args.clear();
-    std::string error;
-    const auto o = Parse(args, error);
+    const auto o = Parse(args);
     if (!o) {
-        if (error.empty()) std::abort();
+        if (o.error().empty()) std::abort();
         return 0;
     }
     if (!(o->dt > 0 && o->dt <= 1)) std::abort();
@@ -81,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const auto& param : o->params)
         if (param.first.empty()) std::abort();
     if (o->control && (!o->inputFile.empty() || o->frames)) std::abort();
-    const auto again = Parse(Written(*o), error);
+    const auto again = Parse(Written(*o));
     if (!again || !Same(*o, *again)) std::abort();
     return 0;
 }

@@ -47,8 +47,7 @@ private:
     ContentSandbox() : scratch_("thwackery-content-fuzz"), dir_(scratch_.path()) {
         const fs::path shipped = THWACKERY_CONTENT_DIR;
         thwackery::RegisterGameTypes();
-        std::string error;
-        if (!shipped_.Load(shipped / "atlas", &error)) Fail(error);
+        if (const platform::Status loaded = shipped_.Load(shipped / "atlas"); !loaded) Fail(loaded.error());
         for (const char* folder : {"settings", "scenes", "templates", "animators"}) {
             fs::create_directories(dir_ / folder);
             for (const auto& entry : fs::directory_iterator(shipped / folder))
@@ -61,7 +60,8 @@ private:
             fs::path rel = fs::relative(entry.path(), shipped / "audio");
             rel.replace_extension(".wav");
             fs::create_directories((dir_ / "audio" / rel).parent_path());
-            if (!platform::WriteWav16(dir_ / "audio" / rel, silence, &error)) Fail(error);
+            if (const platform::Status written = platform::WriteWav16(dir_ / "audio" / rel, silence); !written)
+                Fail(written.error());
         }
     }
     [[noreturn]] static void Fail(const std::string& why) {

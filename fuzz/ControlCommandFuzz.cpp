@@ -46,20 +46,21 @@ std::string Write(const ControlCommand& c) {
 bool Blank(char ch) { return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n' || ch == '\v' || ch == '\f'; }
 
 void Check(std::string_view line) {
-    ControlCommand c;
-    std::string error;
-    if (!ControlCommand::Parse(line, c, &error)) {
-        if (error.empty()) std::abort();
+    const platform::Result<ControlCommand> parsed = ControlCommand::Parse(line);
+    if (!parsed) {
+        if (parsed.error().empty()) std::abort();
         return;
     }
+    const ControlCommand& c = *parsed;
     using K = ControlCommand::Kind;
     if (c.kind == K::Frames && c.frames > platform::InputScript::kMaxFrame) std::abort();
     if (c.kind == K::Touch && !(std::isfinite(c.x) && std::isfinite(c.y))) std::abort();
     if (c.kind == K::Tap && (c.path.empty() || Blank(c.path.front()) || Blank(c.path.back()))) std::abort();
     if (c.kind == K::Bot && c.skill && !(*c.skill >= 0 && *c.skill <= 1)) std::abort();
 
-    ControlCommand again;
-    if (!ControlCommand::Parse(Write(c), again, &error)) std::abort();
+    const platform::Result<ControlCommand> reread = ControlCommand::Parse(Write(c));
+    if (!reread) std::abort();
+    const ControlCommand& again = *reread;
     if (again.kind != c.kind || again.frames != c.frames || again.x != c.x || again.y != c.y || again.path != c.path ||
         again.botOn != c.botOn || again.skill != c.skill)
         std::abort();

@@ -30,9 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const fuzzing::ScratchDir dir("thwackery-font-fuzz");
     const std::filesystem::path file = dir.Write("Fuzz.font", data, size);
     platform::Font font;
-    std::string error;
-    if (!font.LoadBaked(file, &error)) {
-        if (error.empty() || font.loaded() || !font.pages().empty()) std::abort();
+    if (const platform::Status loaded = font.LoadBaked(file); !loaded) {
+        if (loaded.error().empty() || font.loaded() || !font.pages().empty()) std::abort();
         return 0;
     }
     for (const platform::Font::Page& page : font.pages())

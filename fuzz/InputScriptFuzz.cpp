@@ -14,9 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     std::istringstream in(text);
     platform::InputScript script;
-    std::string error;
-    if (!script.Parse(in, &error)) {
-        if (error.empty()) std::abort();
+    if (const platform::Status parsed = script.Parse(in); !parsed) {
+        if (parsed.error().empty()) std::abort();
         return 0;
     }
     std::size_t lines = 0;

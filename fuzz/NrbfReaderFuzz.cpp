@@ -13,18 +13,18 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::span<const uint8_t> input(data, size);
-    const nrbf::ReadResult first = nrbf::ReadProgress(input);
-    if (!first.ok) {
-        if (first.error.empty() || first.graph.entries) std::abort();
+    const platform::Result<nrbf::Decoded> first = nrbf::ReadProgress(input);
+    if (!first) {
+        if (first.error().empty()) std::abort();
         return 0;
     }
-    if (first.end == 0 || first.end > size) std::abort();
+    if (first->end == 0 || first->end > size) std::abort();
 
-    const nrbf::ReadResult head = nrbf::ReadProgress(input.first(first.end));
-    if (!head.ok || head.graph != first.graph || head.libraryName != first.libraryName) std::abort();
+    const platform::Result<nrbf::Decoded> head = nrbf::ReadProgress(input.first(first->end));
+    if (!head || head->graph != first->graph || head->libraryName != first->libraryName) std::abort();
 
-    const auto written = nrbf::WriteProgress(first.graph, "Fuzz");
-    const nrbf::ReadResult again = nrbf::ReadProgress(written);
-    if (!again.ok || again.graph != first.graph || again.end != written.size()) std::abort();
+    const auto written = nrbf::WriteProgress(first->graph, "Fuzz");
+    const platform::Result<nrbf::Decoded> again = nrbf::ReadProgress(written);
+    if (!again || again->graph != first->graph || again->end != written.size()) std::abort();
     return 0;
 }

@@ -62,8 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
-    std::string error;
-    const auto options = thwackery::Options::Parse(static_cast<int>(argv.size()), argv.data(), &error);
+    const auto options = thwackery::Options::Parse(static_cast<int>(argv.size()), argv.data());
     if (!options) return 0;
     for (const std::string& key : session.keysSet) SceneManagerWithParameters::SetParam(key, "");
     session.keysSet.clear();

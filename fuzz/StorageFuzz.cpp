@@ -30,10 +30,12 @@ constexpr std::array<const char*, 3> kFiles{"progress.dat", "preferences.txt", "
 constexpr std::size_t kMaxFile = 1 << 16;
 
 std::optional<Bytes> Read(const fs::path& file) {
-    std::string error;
-    auto bytes = Storage::ReadFile(file, kMaxFile, &error);
-    if (!bytes && error.empty()) std::abort();
-    return bytes;
+    auto bytes = Storage::ReadFile(file, kMaxFile);
+    if (!bytes) {
+        if (bytes.error().empty()) std::abort();
+        return std::nullopt;
+    }
+    return std::move(*bytes);
 }
 }  // namespace
 
@@ -57,7 +59,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const uint8_t op = data[at++];
         const std::string name = kFiles[(op >> 2) % kFiles.size()];
         const fs::path file = dir.path() / name;
-        std::string error;
         Bytes bytes;
         if ((op & 3) < 2 && at < size) {
             const size_t wanted = data[at++];
@@ -70,13 +71,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         switch (op & 3) {
             case 0:
                 expected[name] = bytes;
-                if (!Storage::WriteFileAtomic(file, bytes, &error)) std::abort();  // a plain file in our own folder
+                if (!Storage::WriteFileAtomic(file, bytes)) std::abort();  // a plain file in our own folder
                 break;
             case 1: {
                 Bytes& now = expected[name];
                 now.insert(now.end(), bytes.begin(), bytes.end());
                 if (now.size() > kMaxFile) return 0;  // past what the reads take; nothing more to check
-                if (!Storage::AppendFile(file, bytes, &error)) std::abort();
+                if (!Storage::AppendFile(file, bytes)) std::abort();
                 break;
             }
             case 2: {
@@ -86,9 +87,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             }
             case 3: {
                 if (!expected.count(name)) break;
-                fs::path kept;
-                if (!Storage::KeepAside(file, kept, error)) std::abort();
-                auto old = Read(kept);
+                const platform::Result<fs::path> kept = Storage::KeepAside(file);
+                if (!kept) std::abort();
+                auto old = Read(*kept);
                 if (!old || *old != expected[name] || fs::exists(file)) std::abort();
                 expected.erase(name);
                 break;

@@ -27,10 +27,9 @@ constexpr std::size_t kChunk = 1024;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const fuzzing::ScratchDir dir("thwackery-stream-fuzz");
     const std::filesystem::path file = dir.Write("Fuzz.ogg", data, size);
-    std::string error;
-    const auto clip = platform::LoadAudioFile(file, &error);
+    const auto clip = platform::LoadAudioFile(file);
     if (!clip) {
-        if (error.empty()) std::abort();
+        if (clip.error().empty()) std::abort();
         return 0;
     }
     platform::Context context;  // the warnings a failed stream logs go to this run's own log
@@ -43,6 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (float s : out)
             if (!std::isfinite(s) || std::fabs(s) > platform::Mixer::kCeiling * 1.0001f) std::abort();
     }
-    if (clip->streamed() && !platform::ClipStream::DecodeToEnd(*clip, &error) && error.empty()) std::abort();
+    if (!clip->streamed()) return 0;
+    if (const platform::Status played = platform::ClipStream::DecodeToEnd(*clip); !played && played.error().empty())
+        std::abort();
     return 0;
 }

@@ -46,14 +46,13 @@ class ProgressReader {
 public:
     explicit ProgressReader(std::span<const uint8_t> bytes) : in_(bytes) {}
 
-    ReadResult Read() {
-        ReadResult result;
+    Decoded Read() {
+        Decoded result;
         Header();
         Library(result.libraryName);
         const bool hasArray = Root();
         if (hasArray) result.graph.entries = Array();
         Expect(RecordType::MessageEnd, "MessageEnd");
-        result.ok = true;
         result.end = in_.offset();
         return result;
     }
@@ -231,13 +230,11 @@ private:
 
 }  // namespace
 
-ReadResult ReadProgress(std::span<const uint8_t> bytes) {
+platform::Result<Decoded> ReadProgress(std::span<const uint8_t> bytes) {
     try {
         return ProgressReader(bytes).Read();
     } catch (const FormatError& e) {
-        ReadResult failed;
-        failed.error = e.what();
-        return failed;
+        return platform::Failure(e.what());
     }
 }
 

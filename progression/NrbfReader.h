@@ -5,21 +5,21 @@
 #include <span>
 #include <string>
 
+#include "platform/core/Result.h"
 #include "progression/NrbfProgressShape.h"
 
 namespace nrbf {
 
-struct ReadResult {
-    bool ok = false;
-    ProgressGraph graph;      // when ok
+struct Decoded {
+    ProgressGraph graph;
     std::string libraryName;  // the BinaryLibrary's display name, as written
-    std::size_t end = 0;      // when ok: bytes up to and including MessageEnd; later bytes are ignored
-    std::string error;        // when not ok: what broke and at which offset
+    std::size_t end = 0;      // bytes up to and including MessageEnd; later bytes are ignored
 };
 
 // Accepts exactly the record sequence of a progress stream (see docs/progress-file.md), with any
 // library name and any positive, unique ids whose references resolve forward. Builds no other
-// type, never allocates more than the stream's remaining bytes can fill, and does not recurse.
-ReadResult ReadProgress(std::span<const uint8_t> bytes);
+// type, never allocates more than the stream's remaining bytes can fill, and does not recurse. A failure says
+// what broke and at which offset.
+platform::Result<Decoded> ReadProgress(std::span<const uint8_t> bytes);
 
 }  // namespace nrbf

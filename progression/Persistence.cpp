@@ -53,12 +53,13 @@ nrbf::ProgressGraph ToGraph(const PlayerProgressionData& data) {
 void MarkDamaged(Persistence::LoadOutcome& out, std::string reason) {
     out.status = Persistence::LoadOutcome::Status::NotAProgressRecord;
     out.problem = std::move(reason);
-    std::string keepError;
-    if (Storage::KeepAside(out.file, out.keptAside, keepError)) {
+    platform::Result<fs::path> aside = Storage::KeepAside(out.file);
+    if (aside) {
+        out.keptAside = *aside;
         Debug::LogWarning("Progress file " + out.file.string() + " is not a progress record (" + out.problem +
                           "); kept it aside as " + out.keptAside.string());
     } else {
-        out.problem += "; could not keep it aside: " + keepError;
+        out.problem += "; could not keep it aside: " + aside.error();
         Debug::LogWarning("Progress file " + out.file.string() + " is not a progress record (" + out.problem + ")");
     }
 }
@@ -95,22 +96,21 @@ Persistence::LoadOutcome Persistence::LoadWithOutcome() {
         }
     }
 
-    std::string readError;
-    auto bytes = Storage::ReadFile(out.file, kMaxFileBytes, &readError);
+    auto bytes = Storage::ReadFile(out.file, kMaxFileBytes);
     if (!bytes) {
         out.status = LoadOutcome::Status::ReadFailed;
-        out.problem = readError;
-        Debug::LogWarning("Progress file not read: " + readError);
+        out.problem = bytes.error();
+        Debug::LogWarning("Progress file not read: " + bytes.error());
         return out;
     }
 
-    nrbf::ReadResult decoded = nrbf::ReadProgress(*bytes);
-    if (!decoded.ok) {
-        MarkDamaged(out, decoded.error);
+    const platform::Result<nrbf::Decoded> decoded = nrbf::ReadProgress(*bytes);
+    if (!decoded) {
+        MarkDamaged(out, decoded.error());
         return out;
     }
     out.status = LoadOutcome::Status::Loaded;
-    out.data = FromGraph(decoded.graph);
+    out.data = FromGraph(decoded->graph);
     return out;
 }
 
@@ -150,6 +150,5 @@ void Persistence::Save(const PlayerProgressionData& data) {
         Debug::LogWarning("Progress not saved to " + file.string() + ": " + e.what());
         return;
     }
-    std::string error;
-    if (!Storage::WriteFileAtomic(file, bytes, &error)) Debug::LogWarning("Progress not saved: " + error);
+    if (platform::Status saved = Storage::WriteFileAtomic(file, bytes); !saved) Debug::LogWarning("Progress not saved: " + saved.error());
 }

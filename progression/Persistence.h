@@ -44,7 +44,7 @@ public:
 
     // The simple name of the code library written into the stream; default "Thwackery". A name
     // that a library display name cannot hold unescaped is refused (false, warning, name kept).
-    static bool SetLibraryName(std::string_view simpleName);
+    [[nodiscard]] static bool SetLibraryName(std::string_view simpleName);
     static const std::string& LibraryName();
 
     static constexpr std::string_view kDefaultLibraryName = "Thwackery";

@@ -21,15 +21,15 @@ int RunDesktop(GameSession& s, const Options& o, const std::function<int()>& ope
     // starting; nothing else touches the session until it is ready.
     std::future<int> content = std::async(std::launch::async, openContent);
     platform::SdlDesktop desktop;
-    std::string error;
-    const bool opened = desktop.Open(platform::SdlDesktop::kTitle, platform::SdlDesktop::kDefaultWidth,
-                                     platform::SdlDesktop::kDefaultHeight, &error);
+    const platform::Status opened = desktop.Open(platform::SdlDesktop::kTitle, platform::SdlDesktop::kDefaultWidth,
+                                                 platform::SdlDesktop::kDefaultHeight);
     if (const int code = content.get(); code != 0) return code;
     if (!opened) {
-        std::cerr << "thwackery: " << error << "\n";
+        std::cerr << "thwackery: " << opened.error() << "\n";
         return 2;
     }
-    if (!desktop.OpenAudio(s.mixer, &error)) std::cerr << "thwackery: no sound: " << error << "\n";
+    if (const platform::Status sound = desktop.OpenAudio(s.mixer); !sound)
+        std::cerr << "thwackery: no sound: " << sound.error() << "\n";
     // The desktop has no share sheet: sharing puts the text on the clipboard (the game shows a notice);
     // store pages open in the system's browser.
     platform::App::SetClipboardHandler(platform::SdlSetClipboardText);

@@ -123,9 +123,8 @@ int main() {
         return true;
     };
     auto* backend = new platform::WebBackend;
-    std::string error;
-    if (!backend->Open(&error)) {
-        platform::ShowPageError(platform::PageError::Graphics, error);
+    if (const platform::Status opened = backend->Open(); !opened) {
+        platform::ShowPageError(platform::PageError::Graphics, opened.error());
         return 1;
     }
     backend->OpenAudio(session->mixer);

@@ -201,13 +201,13 @@ std::vector<GLuint> AtlasTextures(const Capture& c) {
     std::filesystem::path dir = std::filesystem::path(c.atlasPages[0]).parent_path();
     while (!std::filesystem::exists(dir / "atlas.json") && dir.has_relative_path()) dir = dir.parent_path();
     platform::Atlas atlas;
-    std::string error;
-    if (!atlas.Load(dir, &error)) throw std::runtime_error(error);
+    if (const platform::Status loaded = atlas.Load(dir); !loaded) throw std::runtime_error(loaded.error());
     if (atlas.pages().size() != c.atlasPages.size()) throw std::runtime_error("the atlas has changed since the capture");
     for (std::size_t p = 0; p < textures.size(); ++p) {
         if (!used[p]) continue;
-        platform::AtlasPixels pixels;
-        if (!atlas.DecodePage(p, pixels, &error)) throw std::runtime_error(error);
+        const platform::Result<platform::AtlasPixels> decoded = atlas.DecodePage(p);
+        if (!decoded) throw std::runtime_error(decoded.error());
+        const platform::AtlasPixels& pixels = *decoded;
         textures[p] = Texture(pixels.width, pixels.height, GL_RGBA, pixels.rgba.data());
     }
     return textures;

@@ -43,13 +43,11 @@ PageCost CostOf(const platform::AtlasPage& page) {
     const bool opaque = channels == 1 || channels == 3;
     const std::size_t fallback = PageBytes(opaque ? PageTexels::Rgb565 : PageTexels::Rgba8, page.width, page.height);
     std::vector<uint8_t> blocks;
-    std::string error;
     int side = 0;
     std::size_t astc = fallback;
-    if (platform::ReadAstcPage(platform::AstcFileOf(page.file), page.width, page.height, blocks, &error, &side))
-        astc = PageBytes(side == 8 ? PageTexels::Astc8x8 : PageTexels::Astc6x6, page.width, page.height);
-    else if (!error.empty())
-        throw std::runtime_error(error);
+    const platform::Status read = platform::ReadAstcPage(platform::AstcFileOf(page.file), page.width, page.height, blocks, &side);
+    if (!read) throw std::runtime_error(read.error());
+    if (!blocks.empty()) astc = PageBytes(side == 8 ? PageTexels::Astc8x8 : PageTexels::Astc6x6, page.width, page.height);
     return {fallback, PageBytes(opaque ? PageTexels::Etc2Rgb : PageTexels::Etc2Rgba, page.width, page.height), astc};
 }
 

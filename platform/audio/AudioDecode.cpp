@@ -18,10 +18,7 @@ namespace platform {
 
 namespace {
 
-bool Fail(std::string* error, const std::string& source, const std::string& what) {
-    if (error) *error = source + ": " + what;
-    return false;
-}
+Failure Fail(const std::string& source, const std::string& what) { return Failure(source + ": " + what); }
 
 uint16_t ReadU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 uint32_t ReadU32(const uint8_t* p) {
@@ -37,34 +34,34 @@ struct WavFormat {
     uint16_t bits = 0;
 };
 
-bool ParseFmt(const uint8_t* p, uint32_t size, WavFormat& fmt, const std::string& source, std::string* error) {
-    if (size < 16) return Fail(error, source, "fmt chunk is " + std::to_string(size) + " bytes, needs at least 16");
+Status ParseFmt(const uint8_t* p, uint32_t size, WavFormat& fmt, const std::string& source) {
+    if (size < 16) return Fail(source, "fmt chunk is " + std::to_string(size) + " bytes, needs at least 16");
     fmt.tag = ReadU16(p);
     fmt.channels = ReadU16(p + 2);
     fmt.sampleRate = ReadU32(p + 4);
     fmt.blockAlign = ReadU16(p + 12);
     fmt.bits = ReadU16(p + 14);
     if (fmt.tag == 0xFFFE) {  // WAVE_FORMAT_EXTENSIBLE: the real tag opens the sub-format GUID
-        if (size < 40) return Fail(error, source, "extensible fmt chunk is " + std::to_string(size) + " bytes, needs 40");
+        if (size < 40) return Fail(source, "extensible fmt chunk is " + std::to_string(size) + " bytes, needs 40");
         fmt.tag = ReadU16(p + 24);
     }
     if (fmt.tag != 1 && fmt.tag != 3)
-        return Fail(error, source, "WAV encoding " + std::to_string(fmt.tag) + " is not supported (PCM or float only)");
-    if (fmt.channels == 0) return Fail(error, source, "fmt chunk says 0 channels");
+        return Fail(source, "WAV encoding " + std::to_string(fmt.tag) + " is not supported (PCM or float only)");
+    if (fmt.channels == 0) return Fail(source, "fmt chunk says 0 channels");
     if (fmt.channels > 2)
-        return Fail(error, source, std::to_string(fmt.channels) + " channels are not supported (mono or stereo only)");
+        return Fail(source, std::to_string(fmt.channels) + " channels are not supported (mono or stereo only)");
     if (fmt.sampleRate < kMinSampleRate || fmt.sampleRate > kMaxSampleRate)
-        return Fail(error, source, "sample rate " + std::to_string(fmt.sampleRate) + " Hz is out of range");
+        return Fail(source, "sample rate " + std::to_string(fmt.sampleRate) + " Hz is out of range");
     const bool pcmBits = fmt.tag == 1 && (fmt.bits == 8 || fmt.bits == 16 || fmt.bits == 24);
     const bool floatBits = fmt.tag == 3 && fmt.bits == 32;
     if (!pcmBits && !floatBits)
-        return Fail(error, source,
+        return Fail(source,
                     std::to_string(fmt.bits) + "-bit " + (fmt.tag == 1 ? "PCM" : "float") + " samples are not supported");
     if (fmt.blockAlign != fmt.channels * (fmt.bits / 8))
-        return Fail(error, source,
+        return Fail(source,
                     "block size " + std::to_string(fmt.blockAlign) + " does not match " + std::to_string(fmt.channels) +
                         " channels of " + std::to_string(fmt.bits) + " bits");
-    return true;
+    return Status::Ok();
 }
 
 float ConvertSample(const uint8_t* p, const WavFormat& fmt) {
@@ -85,11 +82,9 @@ float ConvertSample(const uint8_t* p, const WavFormat& fmt) {
     }
 }
 
-std::optional<AudioClipData> DecodeWav(std::span<const uint8_t> bytes, const std::string& source,
-                                       std::string* error) {
+Result<AudioClipData> DecodeWav(std::span<const uint8_t> bytes, const std::string& source) {
     if (bytes.size() < 12) {
-        Fail(error, source, "WAV header is truncated");
-        return std::nullopt;
+        return Fail(source, "WAV header is truncated");
     }
     const uint8_t* base = bytes.data();
     const std::size_t total = bytes.size();
@@ -104,13 +99,12 @@ std::optional<AudioClipData> DecodeWav(std::span<const uint8_t> bytes, const std
         const uint32_t size = ReadU32(base + at + 4);
         const std::size_t body = at + 8;
         if (size > total - body) {
-            Fail(error, source,
+            return Fail(source,
                  "chunk '" + id + "' at byte " + std::to_string(at) + " claims " + std::to_string(size) +
                      " bytes but only " + std::to_string(total - body) + " remain");
-            return std::nullopt;
         }
         if (id == "fmt ") {
-            if (!ParseFmt(base + body, size, fmt, source, error)) return std::nullopt;
+            if (Status read = ParseFmt(base + body, size, fmt, source); !read) return Failure(read.error());
             haveFmt = true;
         } else if (id == "data") {
             data = base + body;
@@ -119,22 +113,18 @@ std::optional<AudioClipData> DecodeWav(std::span<const uint8_t> bytes, const std
         at = body + size + (size & 1u);  // chunks are padded to an even length
     }
     if (!haveFmt) {
-        Fail(error, source, "WAV file has no fmt chunk");
-        return std::nullopt;
+        return Fail(source, "WAV file has no fmt chunk");
     }
     if (!data) {
-        Fail(error, source, "WAV file has no data chunk");
-        return std::nullopt;
+        return Fail(source, "WAV file has no data chunk");
     }
     const std::size_t frames = dataSize / fmt.blockAlign;
     if (frames == 0) {
-        Fail(error, source, "WAV data chunk holds no complete sample frame");
-        return std::nullopt;
+        return Fail(source, "WAV data chunk holds no complete sample frame");
     }
     if (frames > kMaxAudioFrames) {
-        Fail(error, source, "WAV data holds " + std::to_string(frames) + " frames, more than the limit of " +
+        return Fail(source, "WAV data holds " + std::to_string(frames) + " frames, more than the limit of " +
                                 std::to_string(kMaxAudioFrames));
-        return std::nullopt;
     }
 
     AudioClipData clip;
@@ -392,15 +382,12 @@ std::string CheckVorbisHeaders(std::span<const uint8_t> bytes) {
 using VorbisHandle = std::unique_ptr<stb_vorbis, void (*)(stb_vorbis*)>;
 
 // Opens an OGG Vorbis stream after checking what stb_vorbis would trust, and checks its format.
-VorbisHandle OpenOgg(std::span<const uint8_t> bytes, const std::string& source, std::string* error) {
-    VorbisHandle none(nullptr, stb_vorbis_close);
+Result<VorbisHandle> OpenOgg(std::span<const uint8_t> bytes, const std::string& source) {
     if (bytes.size() > static_cast<std::size_t>(INT32_MAX)) {
-        Fail(error, source, "OGG file is too large");
-        return none;
+        return Fail(source, "OGG file is too large");
     }
     if (const std::string bad = CheckVorbisHeaders(bytes); !bad.empty()) {
-        Fail(error, source, bad);
-        return none;
+        return Fail(source, bad);
     }
     // No stb_vorbis_alloc arena: its size checks use signed ints that a hostile header can wrap,
     // while malloc simply refuses such a size.
@@ -408,26 +395,23 @@ VorbisHandle OpenOgg(std::span<const uint8_t> bytes, const std::string& source, 
     VorbisHandle vorbis(stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &vorbisError, nullptr),
                         stb_vorbis_close);
     if (!vorbis) {
-        Fail(error, source, "not a readable OGG Vorbis stream (stb_vorbis error " + std::to_string(vorbisError) + ")");
-        return none;
+        return Fail(source, "not a readable OGG Vorbis stream (stb_vorbis error " + std::to_string(vorbisError) + ")");
     }
     const stb_vorbis_info info = stb_vorbis_get_info(vorbis.get());
     if (info.channels < 1 || info.channels > 2) {
-        Fail(error, source,
+        return Fail(source,
              std::to_string(info.channels) + " channels are not supported (mono or stereo only)");
-        return none;
     }
     if (info.sample_rate < static_cast<unsigned>(kMinSampleRate) || info.sample_rate > static_cast<unsigned>(kMaxSampleRate)) {
-        Fail(error, source, "sample rate " + std::to_string(info.sample_rate) + " Hz is out of range");
-        return none;
+        return Fail(source, "sample rate " + std::to_string(info.sample_rate) + " Hz is out of range");
     }
     return vorbis;
 }
 
-std::optional<AudioClipData> DecodeOgg(std::span<const uint8_t> bytes, const std::string& source,
-                                       std::string* error) {
-    VorbisHandle vorbis = OpenOgg(bytes, source, error);
-    if (!vorbis) return std::nullopt;
+Result<AudioClipData> DecodeOgg(std::span<const uint8_t> bytes, const std::string& source) {
+    Result<VorbisHandle> opened = OpenOgg(bytes, source);
+    if (!opened) return Failure(opened.error());
+    const VorbisHandle& vorbis = *opened;
     const stb_vorbis_info info = stb_vorbis_get_info(vorbis.get());
 
     AudioClipData clip;
@@ -444,21 +428,18 @@ std::optional<AudioClipData> DecodeOgg(std::span<const uint8_t> bytes, const std
                                                                  static_cast<int>(block.size()));
         if (got <= 0) break;
         if (clip.frames() + static_cast<std::size_t>(got) > kMaxAudioFrames) {
-            Fail(error, source, "OGG stream is longer than the limit of " + std::to_string(kMaxAudioFrames) + " frames");
-            return std::nullopt;
+            return Fail(source, "OGG stream is longer than the limit of " + std::to_string(kMaxAudioFrames) + " frames");
         }
         for (std::size_t k = 0; k < static_cast<std::size_t>(got) * static_cast<std::size_t>(info.channels); ++k) {
             // A damaged stream can decode to values that are no numbers, which no clamp keeps out of the mix.
             if (!std::isfinite(block[k])) {
-                Fail(error, source, "OGG stream decodes to samples that are not numbers");
-                return std::nullopt;
+                return Fail(source, "OGG stream decodes to samples that are not numbers");
             }
             clip.samples.push_back(std::clamp(block[k], -1.0f, 1.0f));
         }
     }
     if (clip.samples.empty()) {
-        Fail(error, source, "OGG stream holds no samples");
-        return std::nullopt;
+        return Fail(source, "OGG stream holds no samples");
     }
     return clip;
 }
@@ -476,48 +457,43 @@ void PutTag(std::vector<uint8_t>& out, const char* tag) {
 
 }  // namespace
 
-std::optional<AudioClipData> DecodeAudioBytes(std::span<const uint8_t> bytes, const std::string& source,
-                                              std::string* error) {
+Result<AudioClipData> DecodeAudioBytes(std::span<const uint8_t> bytes, const std::string& source) {
     if (bytes.size() >= 12 && std::memcmp(bytes.data(), "RIFF", 4) == 0 && std::memcmp(bytes.data() + 8, "WAVE", 4) == 0)
-        return DecodeWav(bytes, source, error);
-    if (bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0) return DecodeOgg(bytes, source, error);
+        return DecodeWav(bytes, source);
+    if (bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0) return DecodeOgg(bytes, source);
     if (bytes.size() >= 4 && std::memcmp(bytes.data(), "RIFF", 4) == 0)
-        Fail(error, source, "RIFF file is not a WAVE file or its header is truncated");
-    else
-        Fail(error, source, "not a WAV or OGG file (unknown first bytes)");
-    return std::nullopt;
+        return Fail(source, "RIFF file is not a WAVE file or its header is truncated");
+    return Fail(source, "not a WAV or OGG file (unknown first bytes)");
 }
 
-std::optional<std::vector<uint8_t>> ReadAudioBytes(const std::filesystem::path& path, std::string* error) {
+Result<std::vector<uint8_t>> ReadAudioBytes(const std::filesystem::path& path) {
     const std::string source = path.string();
     std::error_code ec;
     const std::uintmax_t size = std::filesystem::file_size(path, ec);
     if (ec) {
-        Fail(error, source, "cannot read: " + ec.message());
-        return std::nullopt;
+        return Fail(source, "cannot read: " + ec.message());
     }
     if (size > kMaxAudioFileBytes) {
-        Fail(error, source, "file is " + std::to_string(size) + " bytes, more than the limit of " +
+        return Fail(source, "file is " + std::to_string(size) + " bytes, more than the limit of " +
                                 std::to_string(kMaxAudioFileBytes));
-        return std::nullopt;
     }
     std::vector<uint8_t> bytes(static_cast<std::size_t>(size));
     if (!ReadFileStart(path, bytes.data(), bytes.size())) {
-        Fail(error, source, "cannot read the file");
-        return std::nullopt;
+        return Fail(source, "cannot read the file");
     }
     return bytes;
 }
 
-std::optional<AudioClipData> DecodeAudioFile(const std::filesystem::path& path, std::string* error) {
-    auto bytes = ReadAudioBytes(path, error);
-    if (!bytes) return std::nullopt;
-    return DecodeAudioBytes(*bytes, path.string(), error);
+Result<AudioClipData> DecodeAudioFile(const std::filesystem::path& path) {
+    auto bytes = ReadAudioBytes(path);
+    if (!bytes) return Failure(bytes.error());
+    return DecodeAudioBytes(*bytes, path.string());
 }
 
-std::optional<ClipFacts> ReadOggFacts(std::span<const uint8_t> bytes, const std::string& source, std::string* error) {
-    VorbisHandle vorbis = OpenOgg(bytes, source, error);
-    if (!vorbis) return std::nullopt;
+Result<ClipFacts> ReadOggFacts(std::span<const uint8_t> bytes, const std::string& source) {
+    Result<VorbisHandle> opened = OpenOgg(bytes, source);
+    if (!opened) return Failure(opened.error());
+    const VorbisHandle& vorbis = *opened;
     const stb_vorbis_info info = stb_vorbis_get_info(vorbis.get());
     ClipFacts facts;
     facts.bytes = bytes.size();
@@ -525,8 +501,7 @@ std::optional<ClipFacts> ReadOggFacts(std::span<const uint8_t> bytes, const std:
     facts.channels = info.channels;
     facts.statedFrames = std::min<std::size_t>(stb_vorbis_stream_length_in_samples(vorbis.get()), kMaxAudioFrames);
     if (facts.statedFrames == 0) {
-        Fail(error, source, "OGG stream holds no samples");
-        return std::nullopt;
+        return Fail(source, "OGG stream holds no samples");
     }
     return facts;
 }
@@ -545,28 +520,25 @@ bool Holds(const ClipFacts* checked, std::span<const uint8_t> bytes) {
 // The build's facts for bytes they hold for. A short clip is decoded through the full check later; a streamed
 // one's bytes go to stb_vorbis as they are when it plays, so its headers are checked here all the same: the
 // hash tells a file changed since the build, it keeps out no file made to match it.
-std::optional<ClipFacts> Trusted(const ClipFacts& checked, std::span<const uint8_t> bytes, const std::string& source,
-                                 std::string* error) {
+Result<ClipFacts> Trusted(const ClipFacts& checked, std::span<const uint8_t> bytes, const std::string& source) {
     if (!IsShort(checked))
         if (const std::string bad = CheckVorbisHeaders(bytes); !bad.empty()) {
-            Fail(error, source, bad);
-            return std::nullopt;
+            return Fail(source, bad);
         }
     return checked;
 }
 
 }  // namespace
 
-std::optional<AudioClipData> LoadAudioFile(const std::filesystem::path& path, std::string* error,
-                                           std::vector<uint8_t>* deferred, const ClipFacts* checked) {
-    auto bytes = ReadAudioBytes(path, error);
-    if (!bytes) return std::nullopt;
+Result<AudioClipData> LoadAudioFile(const std::filesystem::path& path, std::vector<uint8_t>* deferred,
+                                    const ClipFacts* checked) {
+    auto bytes = ReadAudioBytes(path);
+    if (!bytes) return Failure(bytes.error());
     const std::string source = path.string();
-    if (bytes->size() < 4 || std::memcmp(bytes->data(), "OggS", 4) != 0) return DecodeAudioBytes(*bytes, source, error);
-    std::optional<ClipFacts> facts;
-    if (deferred && Holds(checked, *bytes)) facts = Trusted(*checked, *bytes, source, error);
-    else facts = ReadOggFacts(*bytes, source, error);
-    if (!facts) return std::nullopt;
+    if (bytes->size() < 4 || std::memcmp(bytes->data(), "OggS", 4) != 0) return DecodeAudioBytes(*bytes, source);
+    const Result<ClipFacts> facts =
+        deferred && Holds(checked, *bytes) ? Trusted(*checked, *bytes, source) : ReadOggFacts(*bytes, source);
+    if (!facts) return Failure(facts.error());
     AudioClipData clip;
     clip.sampleRate = facts->sampleRate;
     clip.channels = facts->channels;
@@ -574,7 +546,7 @@ std::optional<AudioClipData> LoadAudioFile(const std::filesystem::path& path, st
     // allocates; a long one streams.
     clip.statedFrames = facts->statedFrames;  // used only once it streams (Content::StreamDeferred)
     if (IsShort(*facts)) {
-        if (!deferred) return DecodeOgg(*bytes, source, error);
+        if (!deferred) return DecodeOgg(*bytes, source);
         *deferred = std::move(*bytes);
         return clip;  // no samples yet
     }
@@ -582,15 +554,15 @@ std::optional<AudioClipData> LoadAudioFile(const std::filesystem::path& path, st
     return clip;
 }
 
-bool WriteWav16(const std::filesystem::path& path, const AudioClipData& clip, std::string* error) {
+Status WriteWav16(const std::filesystem::path& path, const AudioClipData& clip) {
     const std::string source = path.string();
     if (clip.channels < 1 || clip.channels > 2)
-        return Fail(error, source, "cannot write a clip of " + std::to_string(clip.channels) + " channels");
+        return Fail(source, "cannot write a clip of " + std::to_string(clip.channels) + " channels");
     if (clip.sampleRate < kMinSampleRate || clip.sampleRate > kMaxSampleRate)
-        return Fail(error, source, "cannot write a clip at " + std::to_string(clip.sampleRate) + " Hz");
+        return Fail(source, "cannot write a clip at " + std::to_string(clip.sampleRate) + " Hz");
     const std::size_t frames = clip.frames();
     const uint64_t dataBytes = static_cast<uint64_t>(frames) * static_cast<uint64_t>(clip.channels) * 2u;
-    if (dataBytes > UINT32_MAX - 44u) return Fail(error, source, "clip is too long for a WAV file");
+    if (dataBytes > UINT32_MAX - 44u) return Fail(source, "clip is too long for a WAV file");
 
     const auto channels = static_cast<uint16_t>(clip.channels);
     const auto rate = static_cast<uint32_t>(clip.sampleRate);
@@ -617,11 +589,11 @@ bool WriteWav16(const std::filesystem::path& path, const AudioClipData& clip, st
     }
 
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (!file) return Fail(error, source, "cannot open for writing");
+    if (!file) return Fail(source, "cannot open for writing");
     file.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
     file.close();
-    if (!file) return Fail(error, source, "write failed");
-    return true;
+    if (!file) return Fail(source, "write failed");
+    return Status::Ok();
 }
 
 }  // namespace platform

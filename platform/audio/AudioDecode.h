@@ -2,11 +2,11 @@
 #pragma once
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/ClipFacts.h"
+#include "platform/core/Result.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -22,8 +22,8 @@ inline constexpr int kMaxSampleRate = 384000;
 
 // Decodes a WAV (PCM 8, 16 or 24 bit, or 32-bit float; mono or stereo) or an OGG Vorbis file,
 // recognised by its first bytes. The clip's name is left empty for the caller to fill.
-// On failure returns nothing and, when error is given, says which file and what is wrong with it.
-std::optional<AudioClipData> DecodeAudioFile(const std::filesystem::path& path, std::string* error);
+// A failure says which file and what is wrong with it.
+Result<AudioClipData> DecodeAudioFile(const std::filesystem::path& path);
 
 // Reads an audio file for the game: a WAV, and an OGG Vorbis file shorter than kStreamedSeconds, is decoded now;
 // a longer OGG file is checked, its header read and its bytes kept, to be streamed as it plays (ClipStream).
@@ -34,21 +34,18 @@ inline constexpr double kStreamedSeconds = 8.0;
 // With checked given too, a clip whose size and hash match it takes its rate, channels and length from it, and
 // the decoder is not opened (a streamed clip's headers are still checked); any other file is checked as
 // without it.
-std::optional<AudioClipData> LoadAudioFile(const std::filesystem::path& path, std::string* error,
-                                           std::vector<std::uint8_t>* deferred = nullptr,
-                                           const ClipFacts* checked = nullptr);
+Result<AudioClipData> LoadAudioFile(const std::filesystem::path& path, std::vector<std::uint8_t>* deferred = nullptr,
+                                    const ClipFacts* checked = nullptr);
 
 // The facts of an OGG Vorbis stream after the checks LoadAudioFile makes (headers, format, a stated length).
-std::optional<ClipFacts> ReadOggFacts(std::span<const std::uint8_t> bytes, const std::string& source,
-                                      std::string* error);
+Result<ClipFacts> ReadOggFacts(std::span<const std::uint8_t> bytes, const std::string& source);
 // The file's bytes, within kMaxAudioFileBytes.
-std::optional<std::vector<std::uint8_t>> ReadAudioBytes(const std::filesystem::path& path, std::string* error);
+Result<std::vector<std::uint8_t>> ReadAudioBytes(const std::filesystem::path& path);
 
 // The same for bytes already in memory; `source` names them in error messages.
-std::optional<AudioClipData> DecodeAudioBytes(std::span<const std::uint8_t> bytes, const std::string& source,
-                                              std::string* error);
+Result<AudioClipData> DecodeAudioBytes(std::span<const std::uint8_t> bytes, const std::string& source);
 
 // Writes the clip as a 16-bit PCM WAV file (samples clamped to [-1, 1] and rounded).
-bool WriteWav16(const std::filesystem::path& path, const AudioClipData& clip, std::string* error);
+Status WriteWav16(const std::filesystem::path& path, const AudioClipData& clip);
 
 }  // namespace platform

@@ -10,43 +10,34 @@
 
 namespace platform {
 
-std::unique_ptr<ClipStream> ClipStream::Open(const AudioClipData& clip, std::string* error) {
+Result<std::unique_ptr<ClipStream>> ClipStream::Open(const AudioClipData& clip) {
     const std::string name = "audio clip " + clip.name;
     // The bytes passed LoadAudioFile's header checks; this only opens them again.
-    if (clip.encoded.empty() || clip.encoded.size() > static_cast<std::size_t>(INT_MAX) || clip.channels < 1) {
-        if (error) *error = name + ": has no compressed stream to play from";
-        return nullptr;
-    }
+    if (clip.encoded.empty() || clip.encoded.size() > static_cast<std::size_t>(INT_MAX) || clip.channels < 1)
+        return Failure(name + ": has no compressed stream to play from");
     int vorbisError = 0;
     stb_vorbis* vorbis = stb_vorbis_open_memory(clip.encoded.data(), static_cast<int>(clip.encoded.size()),
                                                 &vorbisError, nullptr);
-    if (!vorbis) {
-        if (error) *error = name + ": cannot open its stream (stb_vorbis error " + std::to_string(vorbisError) + ")";
-        return nullptr;
-    }
+    if (!vorbis) return Failure(name + ": cannot open its stream (stb_vorbis error " + std::to_string(vorbisError) + ")");
     const stb_vorbis_info info = stb_vorbis_get_info(vorbis);
     if (info.channels != clip.channels || static_cast<int>(info.sample_rate) != clip.sampleRate) {
         stb_vorbis_close(vorbis);
-        if (error) *error = name + ": its stream changes format after the header";
-        return nullptr;
+        return Failure(name + ": its stream changes format after the header");
     }
     std::unique_ptr<ClipStream> stream(new ClipStream(clip, vorbis));
-    if (!stream->Refill()) {
-        if (error) *error = stream->error_.empty() ? name + ": its stream holds no samples" : stream->error_;
-        return nullptr;
-    }
+    if (!stream->Refill()) return Failure(stream->error_.empty() ? name + ": its stream holds no samples" : stream->error_);
     stream->first_.assign(stream->window_.begin(), stream->window_.begin() + clip.channels);
     return stream;
 }
 
-bool ClipStream::DecodeToEnd(const AudioClipData& clip, std::string* error) {
-    std::unique_ptr<ClipStream> stream = Open(clip, error);
-    if (!stream) return false;
-    while (stream->Refill()) {
+Status ClipStream::DecodeToEnd(const AudioClipData& clip) {
+    Result<std::unique_ptr<ClipStream>> opened = Open(clip);
+    if (!opened) return opened.status();
+    ClipStream& stream = **opened;
+    while (stream.Refill()) {
     }
-    if (!stream->failed_) return true;
-    if (error) *error = stream->error_;
-    return false;
+    if (!stream.failed_) return Status::Ok();
+    return Failure(stream.error_);
 }
 
 ClipStream::ClipStream(const AudioClipData& clip, stb_vorbis* vorbis)

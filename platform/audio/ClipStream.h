@@ -1,6 +1,7 @@
 // ClipStream: a long compressed clip decoded while it plays, a window of frames at a time, instead of whole.
 #pragma once
 #include "platform/audio/AudioClip.h"
+#include "platform/core/Result.h"
 
 #include <cstddef>
 #include <memory>
@@ -19,11 +20,12 @@ class ClipStream {
 public:
     static constexpr std::size_t kWindowFrames = 4096;
 
-    // Opens the clip's compressed data at its beginning; nullptr and why, naming the clip, if it cannot.
-    static std::unique_ptr<ClipStream> Open(const AudioClipData& clip, std::string* error);
-    // Decodes the whole stream once, as playing it to its end would: false and why (naming the clip) when it
-    // cannot be opened, breaks off before the frames its header states, or decodes to samples that are no numbers.
-    static bool DecodeToEnd(const AudioClipData& clip, std::string* error);
+    // Opens the clip's compressed data at its beginning; a failure saying why, naming the clip, if it cannot.
+    static Result<std::unique_ptr<ClipStream>> Open(const AudioClipData& clip);
+    // Decodes the whole stream once, as playing it to its end would: a failure saying why (naming the clip) when
+    // it cannot be opened, breaks off before the frames its header states, or decodes to samples that are no
+    // numbers.
+    static Status DecodeToEnd(const AudioClipData& clip);
     ~ClipStream();
     ClipStream(const ClipStream&) = delete;
     ClipStream& operator=(const ClipStream&) = delete;

@@ -118,10 +118,11 @@ void Mixer::Play(VoiceId voice, AudioClip clip, float volume, bool loop) {
     if (clip && beforePlay) beforePlay(clip);
     bool playable = clip && clip->channels > 0 && clip->frames() > 0;
     if (playable && clip->streamed()) {
-        std::string error;
-        v->stream = ClipStream::Open(*clip, &error);
-        if (!v->stream) {
-            Debug::LogWarning(error);
+        Result<std::unique_ptr<ClipStream>> opened = ClipStream::Open(*clip);
+        if (opened) {
+            v->stream = std::move(*opened);
+        } else {
+            Debug::LogWarning(opened.error());
             playable = false;
         }
     }

@@ -142,10 +142,10 @@ std::string Content::Display(const fs::path& file) const {
 }
 
 void Content::Open() {
-    std::string error;
-    if (!atlas_.Load(dir_ / "atlas", &error)) throw ContentError((dir_ / "atlas/atlas.json").string(), "", error);
+    if (const Status loaded = atlas_.Load(dir_ / "atlas"); !loaded)
+        throw ContentError((dir_ / "atlas/atlas.json").string(), "", loaded.error());
     const fs::path fontFile = dir_ / "fonts/CherryBomb-Regular.font";
-    if (!font_.LoadBaked(fontFile, &error)) throw ContentError(fontFile.string(), "", error);
+    if (const Status loaded = font_.LoadBaked(fontFile); !loaded) throw ContentError(fontFile.string(), "", loaded.error());
 }
 
 json Content::ReadJson(const fs::path& file, const std::string& refFile, const std::string& refPath, const std::string& what) {
@@ -177,7 +177,6 @@ AudioClip Content::Clip(const std::string& name, const std::string& refFile, con
     for (const char* ext : {".wav", ".ogg"})
         if (fs::exists(dir_ / "audio" / (name + ext))) file = dir_ / "audio" / (name + ext);
     if (file.empty()) throw ContentError(refFile, refPath, "no audio clip \"" + name + "\" in " + Display(dir_ / "audio"));
-    std::string error;
     std::vector<uint8_t> deferredBytes;
     const ClipFacts* checked = nullptr;
     if (deferClipDecoding_) {
@@ -196,8 +195,8 @@ AudioClip Content::Clip(const std::string& name, const std::string& refFile, con
         clips_[name] = std::move(owned);
         return raw;
     }
-    auto clip = LoadAudioFile(file, &error, deferClipDecoding_ ? &deferredBytes : nullptr, checked);
-    if (!clip) throw ContentError(Display(file), "", error);
+    auto clip = LoadAudioFile(file, deferClipDecoding_ ? &deferredBytes : nullptr, checked);
+    if (!clip) throw ContentError(Display(file), "", clip.error());
     clip->name = name;
     auto owned = std::make_unique<AudioClipData>(std::move(*clip));
     AudioClip raw = owned.get();
@@ -211,23 +210,23 @@ bool Content::StillLate(const DeferredClip& d) const {
     return d.facts && fs::file_size(d.source, ec) == 0 && !ec;
 }
 
-bool Content::DecodeDeferredAt(std::size_t i, std::string* error) {
+Status Content::DecodeDeferredAt(std::size_t i) {
     DeferredClip d = std::move(deferred_[i]);
     deferred_.erase(deferred_.begin() + static_cast<std::ptrdiff_t>(i));
     if (d.facts) {  // late: the file is read now, and checked as at start-up
-        auto loaded = LoadAudioFile(d.source, error, &d.bytes, d.facts);
-        if (!loaded) return false;
+        auto loaded = LoadAudioFile(d.source, &d.bytes, d.facts);
+        if (!loaded) return loaded.status();
         if (d.bytes.empty()) {  // long enough to stream
             loaded->name = std::move(d.clip->name);
             *d.clip = std::move(*loaded);
-            return true;
+            return Status::Ok();
         }
     }
-    auto decoded = DecodeAudioBytes(d.bytes, d.source, error);
-    if (!decoded) return false;
+    auto decoded = DecodeAudioBytes(d.bytes, d.source);
+    if (!decoded) return decoded.status();
     decoded->name = std::move(d.clip->name);
     *d.clip = std::move(*decoded);
-    return true;
+    return Status::Ok();
 }
 
 std::size_t Content::DeferredIndex(AudioClip clip) const {
@@ -244,7 +243,7 @@ void Content::DecodeDeferred(AudioClip clip) {
         Debug::LogWarning(file + ": played before it was downloaded; silent this time");
         return;
     }
-    if (std::string error; !DecodeDeferredAt(i, &error)) Debug::LogWarning(file + ": " + error);
+    if (const Status decoded = DecodeDeferredAt(i); !decoded) Debug::LogWarning(file + ": " + decoded.error());
 }
 
 void Content::StreamDeferred(AudioClip clip) {
@@ -256,7 +255,7 @@ void Content::StreamDeferred(AudioClip clip) {
     // Bytes trusted by their facts had no header check, and a stream hands them to stb_vorbis as they are:
     // checked here as a long clip's are; a clip that fails gets the whole decode, which logs why.
     DeferredClip& d = deferred_[i];
-    if (std::string error; !ReadOggFacts(d.bytes, d.source, &error)) {
+    if (!ReadOggFacts(d.bytes, d.source)) {
         DecodeDeferred(clip);
         return;
     }
@@ -504,18 +503,20 @@ void Content::CheckClips() {
     for (const fs::path& file : files) {
         const std::string name = fs::path(file).replace_extension().lexically_relative(dir_ / "audio").generic_string();
         AudioClip clip = Clip(name, Display(file), "");
-        std::string error;
-        if (clip->streamed() && !ClipStream::DecodeToEnd(*clip, &error)) throw ContentError(Display(file), "", error);
+        if (clip->streamed())
+            if (const Status played = ClipStream::DecodeToEnd(*clip); !played)
+                throw ContentError(Display(file), "", played.error());
         for (const DeferredClip& d : deferred_)
             if (d.clip == clip && d.facts) late.emplace_back(clip, Display(file));
     }
     while (!deferred_.empty()) {
         const std::string file = deferred_.front().file;
-        if (std::string error; !DecodeDeferredAt(0, &error)) throw ContentError(file, "", error);
+        if (const Status decoded = DecodeDeferredAt(0); !decoded) throw ContentError(file, "", decoded.error());
     }
-    for (const auto& [clip, file] : late)
-        if (std::string error; clip->streamed() && !ClipStream::DecodeToEnd(*clip, &error))
-            throw ContentError(file, "", error);
+    for (const auto& [clip, file] : late) {
+        if (!clip->streamed()) continue;
+        if (const Status played = ClipStream::DecodeToEnd(*clip); !played) throw ContentError(file, "", played.error());
+    }
 }
 
 GameObject* Instantiate(const ObjectTemplate* tpl, GameObject* parent) {

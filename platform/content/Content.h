@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/animation/Animator.h"
+#include "platform/core/Result.h"
 #include "platform/render/Atlas.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/ClipFacts.h"
@@ -128,8 +129,8 @@ private:
     bool deferClipDecoding_ = false;
     bool lateClips_ = false;
     std::optional<ClipFactsTable> clipFacts_;  // the build's audio/clips.facts, read with the first clip put off
-    // Decodes deferred_[i] into its clip and drops it from the list; false with the error when it fails.
-    bool DecodeDeferredAt(std::size_t i, std::string* error);
+    // Decodes deferred_[i] into its clip and drops it from the list; a failure with the error when it fails.
+    Status DecodeDeferredAt(std::size_t i);
     std::size_t DeferredIndex(AudioClip clip) const;  // deferred_.size() when it is not put off
     // A late clip whose file is still the stand-in.
     bool StillLate(const DeferredClip& d) const;

@@ -79,25 +79,24 @@ ssize_t WriteSome(int fd, const uint8_t* data, std::size_t size) {
 }
 
 // Whether the open file is a regular one (its status in st); when not, closes it and says what it is.
-bool IsRegularOpen(int fd, const fs::path& p, struct stat& st, std::string* error) {
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) return true;
-    if (error) *error = S_ISREG(st.st_mode) ? errnoText("cannot look at", p) : NotRegular(p, st.st_mode);
+Status IsRegularOpen(int fd, const fs::path& p, struct stat& st) {
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) return Status::Ok();
+    Failure failure(S_ISREG(st.st_mode) ? errnoText("cannot look at", p) : NotRegular(p, st.st_mode));
     ::close(fd);
-    return false;
+    return failure;
 }
 
-bool WriteAll(int fd, std::span<const uint8_t> bytes, const fs::path& p, std::string* error) {
+Status WriteAll(int fd, std::span<const uint8_t> bytes, const fs::path& p) {
     std::size_t done = 0;
     while (done < bytes.size()) {
         ssize_t w = WriteSome(fd, bytes.data() + done, bytes.size() - done);
         if (w < 0) {
             if (errno == EINTR) continue;
-            if (error) *error = errnoText("cannot write", p);
-            return false;
+            return Failure(errnoText("cannot write", p));
         }
         done += static_cast<std::size_t>(w);
     }
-    return true;
+    return Status::Ok();
 }
 
 // The user whose files a save may replace: this process's, or the one a test sets (a slot of the context,
@@ -110,61 +109,51 @@ uid_t User() { return userForTests() ? *userForTests() : ::geteuid(); }
 
 // A file of another user that it keeps from the rest (no write for its group or others) is not ours to
 // replace: the rename would succeed in a folder we can write, even where the file itself could not be written.
-bool OthersReadOnly(const fs::path& file, const struct stat& st, std::string* error) {
-    if (st.st_uid == User() || (st.st_mode & (S_IWGRP | S_IWOTH)) != 0) return false;
-    if (error) *error = file.string() + " belongs to another user (uid " + std::to_string(st.st_uid) +
-                        ") and is read-only to us; not replacing it";
-    return true;
+Status NotOthersReadOnly(const fs::path& file, const struct stat& st) {
+    if (st.st_uid == User() || (st.st_mode & (S_IWGRP | S_IWOTH)) != 0) return Status::Ok();
+    return Failure(file.string() + " belongs to another user (uid " + std::to_string(st.st_uid) +
+                   ") and is read-only to us; not replacing it");
 }
 
 // The file a save replaces: the file itself, or the final target of a link that is ours and regular.
-std::optional<fs::path> WriteTarget(const fs::path& file, std::string* error) {
+Result<fs::path> WriteTarget(const fs::path& file) {
     struct stat st {};
     if (::lstat(file.c_str(), &st) != 0) return file;  // missing; creating the temporary file says what else is wrong
     if (S_ISREG(st.st_mode)) {
-        if (OthersReadOnly(file, st, error)) return std::nullopt;
+        if (Status mine = NotOthersReadOnly(file, st); !mine) return Failure(mine.error());
         return file;
     }
     if (!S_ISLNK(st.st_mode)) {
-        if (error) *error = NotRegular(file, st.st_mode) + "; not replacing it";
-        return std::nullopt;
+        return Failure(NotRegular(file, st.st_mode) + "; not replacing it");
     }
     char resolved[PATH_MAX];
     if (::realpath(file.c_str(), resolved) == nullptr) {
-        if (error) *error = errnoText("not writing through the symbolic link", file) + " (its target cannot be resolved)";
-        return std::nullopt;
+        return Failure(errnoText("not writing through the symbolic link", file) + " (its target cannot be resolved)");
     }
     struct stat target {};
     if (::stat(resolved, &target) != 0 || !S_ISREG(target.st_mode)) {
-        if (error) *error = "not writing through the symbolic link " + file.string() + ": its target " + resolved +
-                            " is not a regular file";
-        return std::nullopt;
+        return Failure("not writing through the symbolic link " + file.string() + ": its target " + resolved + " is not a regular file");
     }
     // Only files inside the folder that holds the link (itself resolved, so the data folder may be a link):
     // a link planted in the data folder must not make a save replace a file anywhere else.
     char folder[PATH_MAX];
     const fs::path parent = file.parent_path().empty() ? fs::path(".") : file.parent_path();
     if (::realpath(parent.c_str(), folder) == nullptr) {
-        if (error) *error = errnoText("not writing through the symbolic link", file) + " (its folder cannot be resolved)";
-        return std::nullopt;
+        return Failure(errnoText("not writing through the symbolic link", file) + " (its folder cannot be resolved)");
     }
     const fs::path inside = fs::path(folder).lexically_normal(), resolvedPath = fs::path(resolved).lexically_normal();
     const auto [folderEnd, targetAt] = std::mismatch(inside.begin(), inside.end(), resolvedPath.begin(), resolvedPath.end());
     if (folderEnd != inside.end() || targetAt == resolvedPath.end()) {
-        if (error) *error = "not writing through the symbolic link " + file.string() + ": its target " + resolved +
-                            " is outside " + folder;
-        return std::nullopt;
+        return Failure("not writing through the symbolic link " + file.string() + ": its target " + resolved + " is outside " + folder);
     }
     if (target.st_uid != User()) {
-        if (error) *error = "not writing through the symbolic link " + file.string() + ": its target " + resolved +
-                            " belongs to another user";
-        return std::nullopt;
+        return Failure("not writing through the symbolic link " + file.string() + ": its target " + resolved + " belongs to another user");
     }
     return fs::path(resolved);
 }
 
 // Creates a temporary file beside `target` with a name nobody holds: exclusively, never through a link.
-int CreateTemporary(const fs::path& target, fs::path& tmp, std::string* error) {
+Result<int> CreateTemporary(const fs::path& target, fs::path& tmp) {
     static std::mt19937 rng{std::random_device{}()};
     static const char* hex = "0123456789abcdef";
     for (int attempt = 0; attempt < 32; ++attempt) {
@@ -178,8 +167,7 @@ int CreateTemporary(const fs::path& target, fs::path& tmp, std::string* error) {
         if (fd >= 0) return fd;
         if (errno != EEXIST) break;
     }
-    if (error) *error = errnoText("cannot create", tmp);
-    return -1;
+    return Failure(errnoText("cannot create", tmp));
 }
 
 // Whether a temporary file named "<name>.tmp-<pid>-<8 hex digits>" (or "<name>.tmp-<8 hex digits>", as earlier
@@ -216,7 +204,7 @@ void RemoveLeftTemporaries(const fs::path& target) {
 }
 // Renames the file to the first <file>.damaged-<n> not taken up to `keep`; when all are, either fails or (with
 // dropOldest) removes the oldest and moves the others down a number.
-bool KeepAsideUpTo(const fs::path& file, fs::path& keptAs, std::string& error, int keep, bool dropOldest) {
+Result<fs::path> KeepAsideUpTo(const fs::path& file, int keep, bool dropOldest) {
     const auto name = [&](int n) {
         fs::path candidate = file;
         candidate += ".damaged-" + std::to_string(n);
@@ -231,26 +219,22 @@ bool KeepAsideUpTo(const fs::path& file, fs::path& keptAs, std::string& error, i
     while (n <= keep && taken(name(n))) ++n;
     std::error_code ec;
     if (n > keep && !dropOldest) {
-        error = "every name up to " + name(keep).string() + " is taken";
-        return false;
+        return Failure("every name up to " + name(keep).string() + " is taken");
     }
     if (n > keep) {
         // Every name is taken: the oldest copy goes and the others move down a number, freeing the last.
         fs::remove(name(1), ec);
         for (int k = 2; !ec && k <= keep; ++k) fs::rename(name(k), name(k - 1), ec);
         if (ec) {
-            error = "every name up to " + name(keep).string() + " is taken and making room failed: " + ec.message();
-            return false;
+            return Failure("every name up to " + name(keep).string() + " is taken and making room failed: " + ec.message());
         }
         n = keep;
     }
     fs::rename(file, name(n), ec);
     if (ec) {
-        error = "cannot rename it to " + name(n).string() + ": " + ec.message();
-        return false;
+        return Failure("cannot rename it to " + name(n).string() + ": " + ec.message());
     }
-    keptAs = name(n);
-    return true;
+    return name(n);
 }
 }  // namespace
 
@@ -264,19 +248,15 @@ fs::path Storage::DataDir() {
 void Storage::SetDataDir(const fs::path& dir) { overrideDir() = dir; }
 void Storage::ResetDataDir() { overrideDir().reset(); }
 
-std::optional<std::vector<uint8_t>> Storage::ReadFile(const fs::path& file, std::size_t maxBytes, std::string* error,
-                                                      bool* cut) {
+Result<std::vector<uint8_t>> Storage::ReadFile(const fs::path& file, std::size_t maxBytes, bool* cut) {
     // Non-blocking, so a FIFO in the file's place cannot stall the open; fstat then refuses it.
     int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        if (error) *error = errnoText("cannot open", file);
-        return std::nullopt;
-    }
+    if (fd < 0) return Failure(errnoText("cannot open", file));
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        if (error) *error = S_ISREG(st.st_mode) ? errnoText("cannot read", file) : NotRegular(file, st.st_mode);
+        Failure failure(S_ISREG(st.st_mode) ? errnoText("cannot read", file) : NotRegular(file, st.st_mode));
         ::close(fd);
-        return std::nullopt;
+        return failure;
     }
     if (cut) *cut = false;
     std::vector<uint8_t> data;
@@ -285,9 +265,9 @@ std::optional<std::vector<uint8_t>> Storage::ReadFile(const fs::path& file, std:
         ssize_t n = ::read(fd, buf, sizeof buf);
         if (n < 0) {
             if (errno == EINTR) continue;
-            if (error) *error = errnoText("cannot read", file);
+            Failure failure(errnoText("cannot read", file));
             ::close(fd);
-            return std::nullopt;
+            return failure;
         }
         if (n == 0) break;
         const auto got = static_cast<std::size_t>(n);
@@ -298,8 +278,7 @@ std::optional<std::vector<uint8_t>> Storage::ReadFile(const fs::path& file, std:
                 break;
             }
             ::close(fd);
-            if (error) *error = "file " + file.string() + " is larger than " + std::to_string(maxBytes) + " bytes";
-            return std::nullopt;
+            return Failure("file " + file.string() + " is larger than " + std::to_string(maxBytes) + " bytes");
         }
         data.insert(data.end(), buf, buf + got);
     }
@@ -307,22 +286,22 @@ std::optional<std::vector<uint8_t>> Storage::ReadFile(const fs::path& file, std:
     return data;
 }
 
-bool Storage::WriteFileAtomic(const fs::path& file, std::span<const uint8_t> bytes, std::string* error) {
-    const std::optional<fs::path> target = WriteTarget(file, error);
-    if (!target) return false;
+Status Storage::WriteFileAtomic(const fs::path& file, std::span<const uint8_t> bytes) {
+    Result<fs::path> target = WriteTarget(file);
+    if (!target) return Failure(target.error());
     fs::path tmp;
-    int fd = CreateTemporary(*target, tmp, error);
-    if (fd < 0) return false;
+    const Result<int> created = CreateTemporary(*target, tmp);
+    if (!created) return Failure(created.error());
+    const int fd = *created;
     // The new file keeps the permissions of the one it replaces.
     if (struct stat old {}; ::stat(target->c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 0777);
     const auto failed = [&](std::string reason) {
-        if (error) *error = std::move(reason);
         ::unlink(tmp.c_str());
-        return false;
+        return Failure(std::move(reason));
     };
-    if (!WriteAll(fd, bytes, tmp, error)) {
+    if (Status written = WriteAll(fd, bytes, tmp); !written) {
         ::close(fd);
-        return failed(error ? *error : std::string());
+        return failed(written.error());
     }
     if (::fsync(fd) != 0) {
         std::string reason = errnoText("cannot flush", tmp);
@@ -339,45 +318,38 @@ bool Storage::WriteFileAtomic(const fs::path& file, std::span<const uint8_t> byt
     }
     RemoveLeftTemporaries(*target);
     WriteLanded(*target);
-    return true;
+    return Status::Ok();
 }
 
-bool Storage::AppendFile(const fs::path& file, std::span<const uint8_t> bytes, std::string* error) {
+Status Storage::AppendFile(const fs::path& file, std::span<const uint8_t> bytes) {
     int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
     if (fd < 0) {
-        if (errno == ELOOP) {
-            if (error) *error = "not appending to " + file.string() + ": it is a symbolic link";
-        } else if (error) {
-            struct stat st {};
-            const int err = errno;
-            *error = ::lstat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode) ? NotRegular(file, st.st_mode)
-                                                                             : errnoText("cannot open", file, err);
-        }
-        return false;
+        if (errno == ELOOP) return Failure("not appending to " + file.string() + ": it is a symbolic link");
+        struct stat st {};
+        const int err = errno;
+        return Failure(::lstat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode) ? NotRegular(file, st.st_mode)
+                                                                               : errnoText("cannot open", file, err));
     }
     struct stat st {};
-    if (!IsRegularOpen(fd, file, st, error)) return false;
+    if (Status regular = IsRegularOpen(fd, file, st); !regular) return regular;
     // All or nothing: an append that stops part way (a full disk) is cut back to where it began, so a file of
     // lines never ends in half a line that the next append would be glued onto.
-    bool ok = WriteAll(fd, bytes, file, error);
-    if (!ok && ::ftruncate(fd, st.st_size) != 0 && error) *error += "; and cannot cut it back: " + std::string(std::strerror(errno));
-    if (::close(fd) != 0 && ok) {
-        if (error) *error = errnoText("cannot close", file);
-        ok = false;
-    }
-    if (ok) WriteLanded(file);
-    return ok;
+    Status written = WriteAll(fd, bytes, file);
+    if (!written && ::ftruncate(fd, st.st_size) != 0)
+        written = Failure(written.error() + "; and cannot cut it back: " + std::string(std::strerror(errno)));
+    if (::close(fd) != 0 && written) written = Failure(errnoText("cannot close", file));
+    if (written) WriteLanded(file);
+    return written;
 }
 
-bool Storage::CutPartialLine(const fs::path& file, std::string* error) {
+Status Storage::CutPartialLine(const fs::path& file) {
     int fd = ::open(file.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        if (errno == ENOENT) return true;
-        if (error) *error = errnoText("cannot open", file);
-        return false;
+        if (errno == ENOENT) return Status::Ok();
+        return Failure(errnoText("cannot open", file));
     }
     struct stat st {};
-    if (!IsRegularOpen(fd, file, st, error)) return false;
+    if (Status regular = IsRegularOpen(fd, file, st); !regular) return regular;
     // Back from the end, a block at a time, to the last newline; the file is cut just after it.
     off_t end = st.st_size;
     char block[4096];
@@ -386,9 +358,9 @@ bool Storage::CutPartialLine(const fs::path& file, std::string* error) {
         const ssize_t n = ::pread(fd, block, static_cast<std::size_t>(end - from), from);
         if (n < 0 && errno == EINTR) continue;
         if (n != end - from) {
-            if (error) *error = errnoText("cannot read", file);
+            Failure failure(errnoText("cannot read", file));
             ::close(fd);
-            return false;
+            return failure;
         }
         const char* nl = static_cast<const char*>(::memrchr(block, '\n', static_cast<std::size_t>(n)));
         if (nl != nullptr) {
@@ -397,65 +369,52 @@ bool Storage::CutPartialLine(const fs::path& file, std::string* error) {
         }
         end = from;
     }
-    bool ok = true;
-    if (end != st.st_size && ::ftruncate(fd, end) != 0) {
-        if (error) *error = errnoText("cannot cut the partial last line off", file);
-        ok = false;
-    }
+    Status cutBack;
+    if (end != st.st_size && ::ftruncate(fd, end) != 0) cutBack = Failure(errnoText("cannot cut the partial last line off", file));
     ::close(fd);
-    return ok;
+    return cutBack;
 }
 
-bool Storage::IsWritableKind(const fs::path& file, std::string* error) {
+Status Storage::IsWritableKind(const fs::path& file) {
     struct stat st {};
-    if (::stat(file.c_str(), &st) != 0 || S_ISREG(st.st_mode) || S_ISCHR(st.st_mode)) return true;
-    if (error) *error = NotRegular(file, st.st_mode);
-    return false;
+    if (::stat(file.c_str(), &st) != 0 || S_ISREG(st.st_mode) || S_ISCHR(st.st_mode)) return Status::Ok();
+    return Failure(NotRegular(file, st.st_mode));
 }
 
-bool Storage::CanWrite(const fs::path& file, std::string* reason) {
+Status Storage::CanWrite(const fs::path& file) {
     int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NONBLOCK | O_CLOEXEC, 0644);
     const bool created = fd >= 0;
     if (!created && errno == EEXIST) fd = ::open(file.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        if (reason) *reason = std::strerror(errno);
-        return false;
-    }
+    if (fd < 0) return Failure(std::strerror(errno));
     ::close(fd);
     if (created) ::unlink(file.c_str());
-    return true;
+    return Status::Ok();
 }
 
-bool Storage::LockDataDir(std::string* error) {
+Status Storage::LockDataDir() {
     static struct {
         int fd = -1;
         fs::path dir;
     } held;
     const fs::path dir = DataDir();
-    if (held.fd >= 0 && held.dir == dir) return true;
+    if (held.fd >= 0 && held.dir == dir) return Status::Ok();
     const fs::path file = dir / "lock";
     const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        if (error) *error = errnoText("cannot open the lock file", file);
-        return false;
-    }
+    if (fd < 0) return Failure(errnoText("cannot open the lock file", file));
     if (struct stat st {}; ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        if (error) *error = NotRegular(file, st.st_mode) + "; cannot lock the data folder";
         ::close(fd);
-        return false;
+        return Failure(NotRegular(file, st.st_mode) + "; cannot lock the data folder");
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int err = errno;
         ::close(fd);
-        if (error)
-            *error = err == EWOULDBLOCK ? "the data folder " + file.parent_path().string() + " is in use by another running game"
-                                        : errnoText("cannot lock", file, err);
-        return false;
+        return Failure(err == EWOULDBLOCK ? "the data folder " + file.parent_path().string() + " is in use by another running game"
+                                          : errnoText("cannot lock", file, err));
     }
     if (held.fd >= 0) ::close(held.fd);  // a run in the same process on another folder lets the first one go
     held.fd = fd;                         // kept open, and so locked, until the process ends
     held.dir = dir;
-    return true;
+    return Status::Ok();
 }
 
 void Storage::SetAfterWrite(std::function<void(const fs::path&)> hook) { Context::Current().Get<AfterWrite>().hook = std::move(hook); }
@@ -464,11 +423,11 @@ void Storage::SetDiskFullForTests(bool full) { diskSpace() = full ? std::optiona
 void Storage::SetDiskSpaceForTests(std::optional<std::size_t> bytes) { diskSpace() = bytes; }
 void Storage::SetUserForTests(std::optional<uid_t> user) { userForTests() = user; }
 
-bool Storage::KeepAside(const fs::path& file, fs::path& keptAs, std::string& error) {
-    return KeepAsideUpTo(file, keptAs, error, 9999, false);
+Result<fs::path> Storage::KeepAside(const fs::path& file) {
+    return KeepAsideUpTo(file, 9999, false);
 }
-bool Storage::KeepAside(const fs::path& file, fs::path& keptAs, std::string& error, int keep) {
-    return KeepAsideUpTo(file, keptAs, error, keep, true);
+Result<fs::path> Storage::KeepAside(const fs::path& file, int keep) {
+    return KeepAsideUpTo(file, keep, true);
 }
 
 }  // namespace platform

@@ -112,28 +112,30 @@ std::string ProgramLog(GLuint program) {
     return Trimmed(log);
 }
 
-GLuint Compile(GLenum kind, const char* source, const std::string& name, std::string* error) {
+Result<GLuint> Compile(GLenum kind, const char* source, const std::string& name) {
     GLuint shader = glCreateShader(kind);
     glShaderSource(shader, 1, &source, nullptr);
     glCompileShader(shader);
     GLint ok = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
     if (ok != GL_TRUE) {
-        if (error) *error = "GlRenderer: the " + name + " does not compile: " + ShaderLog(shader);
+        Failure failure("GlRenderer: the " + name + " does not compile: " + ShaderLog(shader));
         glDeleteShader(shader);
-        return 0;
+        return failure;
     }
     return shader;
 }
 
-GLuint Link(const char* vertex, const char* fragment, const std::string& name, std::string* error) {
-    GLuint vs = Compile(GL_VERTEX_SHADER, vertex, name + " vertex shader", error);
-    if (!vs) return 0;
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, name + " fragment shader", error);
-    if (!fs) {
+Result<GLuint> Link(const char* vertex, const char* fragment, const std::string& name) {
+    const Result<GLuint> compiledVs = Compile(GL_VERTEX_SHADER, vertex, name + " vertex shader");
+    if (!compiledVs) return compiledVs;
+    const GLuint vs = *compiledVs;
+    const Result<GLuint> compiledFs = Compile(GL_FRAGMENT_SHADER, fragment, name + " fragment shader");
+    if (!compiledFs) {
         glDeleteShader(vs);
-        return 0;
+        return compiledFs;
     }
+    const GLuint fs = *compiledFs;
     GLuint program = glCreateProgram();
     glAttachShader(program, vs);
     glAttachShader(program, fs);
@@ -147,9 +149,9 @@ GLuint Link(const char* vertex, const char* fragment, const std::string& name, s
     GLint ok = GL_FALSE;
     glGetProgramiv(program, GL_LINK_STATUS, &ok);
     if (ok != GL_TRUE) {
-        if (error) *error = "GlRenderer: the " + name + " program does not link: " + ProgramLog(program);
+        Failure failure("GlRenderer: the " + name + " program does not link: " + ProgramLog(program));
         glDeleteProgram(program);
-        return 0;
+        return failure;
     }
     return program;
 }
@@ -203,15 +205,16 @@ void GlRenderer::Abandon() {
     textProgram_ = spriteProgram_ = {};
 }
 
-bool GlRenderer::Init(std::string* error) {
+Status GlRenderer::Init() {
     Release();
     for (auto [program, fragment, name] : {std::tuple{&textProgram_, kTextFragmentShader, "text quad"},
                                            std::tuple{&spriteProgram_, kSpriteFragmentShader, "sprite quad"}}) {
-        program->id = Link(kVertexShader, fragment, name, error);
-        if (!program->id) {
+        const Result<GLuint> linked = Link(kVertexShader, fragment, name);
+        if (!linked) {
             Release();
-            return false;
+            return linked.status();
         }
+        program->id = *linked;
         program->screen = glGetUniformLocation(program->id, "uScreen");
         program->edge = glGetUniformLocation(program->id, "uEdge");
         glUseProgram(program->id);
@@ -253,11 +256,10 @@ bool GlRenderer::Init(std::string* error) {
             (pages == "astc" || (pages != "png" && !software));
 
     if (const GLenum status = glGetError(); status != GL_NO_ERROR) {
-        if (error) *error = "GlRenderer: setting up failed with GL error " + std::to_string(status);
         Release();
-        return false;
+        return Failure("GlRenderer: setting up failed with GL error " + std::to_string(status));
     }
-    return true;
+    return Status::Ok();
 }
 
 void GlRenderer::SetTarget(int drawableW, int drawableH, Viewport gameArea) {
@@ -279,7 +281,9 @@ bool GlRenderer::UploadAstc(Texture& texture, const AtlasPage& page) {
     if (!astc_) return false;
     std::string error;
     int side = 0;
-    const bool read = ReadAstcPage(AstcFileOf(page.file), page.width, page.height, astcBlocks_, &error, &side);
+    const Status readPage = ReadAstcPage(AstcFileOf(page.file), page.width, page.height, astcBlocks_, &side);
+    if (!readPage) error = readPage.error();
+    const bool read = !astcBlocks_.empty();
     if (read) {
         BindLinear(texture);
         while (glGetError() != GL_NO_ERROR) {
@@ -346,8 +350,7 @@ void GlRenderer::UpdateAtlasPages(const DrawList& list, const Atlas& atlas) {
         const AtlasPage& page = pages[p];
         changed = true;
         if (UploadAstc(t, page)) continue;
-        std::string error;
-        const bool decoded = atlas.DecodePageBands(p, kBandRows, [&](const Atlas::PageBand& band) {
+        const Status decoded = atlas.DecodePageBands(p, kBandRows, [&](const Atlas::PageBand& band) {
             const Texels texels = band.opaque ? Texels::Rgb565 : Texels::Rgba;
             if (band.firstRow == 0) Upload(t, &page, nullptr, page.width, page.height, texels, "atlas page");
             if (!band.opaque) {
@@ -359,9 +362,9 @@ void GlRenderer::UpdateAtlasPages(const DrawList& list, const Atlas& atlas) {
             for (std::size_t k = 0; k < band565_.size(); ++k) band565_[k] = ToRgb565(band.rgba + 4 * k);
             glTexSubImage2D(GL_TEXTURE_2D, 0, 0, band.firstRow, page.width, band.rows, GL_RGB,
                             GL_UNSIGNED_SHORT_5_6_5, band565_.data());
-        }, &error);
+        });
         if (!decoded) {
-            Debug::LogWarning("GlRenderer: " + error + "; its sprites draw as flat colour");
+            Debug::LogWarning("GlRenderer: " + decoded.error() + "; its sprites draw as flat colour");
             const uint8_t white[4] = {255, 255, 255, 255};
             Upload(t, &page, white, 1, 1, Texels::Rgba, "atlas page");
         }

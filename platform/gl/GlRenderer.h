@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/DrawList.h"
+#include "platform/core/Result.h"
 #include "platform/gl/QuadBatches.h"
 #include "platform/gl/QuadVertices.h"
 #include "platform/gl/TextureResidency.h"
@@ -35,8 +36,8 @@ public:
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
 
-    // Compiles the two programs and creates the buffers. False and the compiler's or linker's log on failure.
-    bool Init(std::string* error);
+    // Compiles the two programs and creates the buffers. A failure with the compiler's or linker's log.
+    Status Init();
     // Frees every GL object; the context must still be current. Init may be called again afterwards.
     void Release();
     // Forgets every GL object without freeing it, for when the context that held them is gone (a browser's
@@ -82,7 +83,7 @@ private:
     // that are not uploaded.
     void UpdateAtlasPages(const DrawList& list, const Atlas& atlas);
     // Uploads a page's ASTC set (6x6 or 8x8 blocks) where the GPU takes it and the page has one; false leaves the PNG to go up.
-    bool UploadAstc(Texture& texture, const AtlasPage& page);
+    [[nodiscard]] bool UploadAstc(Texture& texture, const AtlasPage& page);
     void FreeAtlasTextures();
 
     struct Program {

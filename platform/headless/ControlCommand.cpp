@@ -5,15 +5,12 @@
 
 namespace platform {
 
-bool ControlCommand::Parse(std::string_view line, ControlCommand& out, std::string* error) {
-    auto fail = [&](const std::string& why) {
-        if (error) *error = why;
-        return false;
-    };
-    out = ControlCommand{};
+Result<ControlCommand> ControlCommand::Parse(std::string_view line) {
+    auto fail = [](const std::string& why) { return Failure(why); };
+    ControlCommand out;
     LineWords words(line);
     std::string_view verb, a, b;
-    if (!words.Next(verb)) return true;
+    if (!words.Next(verb)) return out;
     if (verb == "frames" || verb == "advance") {
         out.kind = Kind::Frames;
         if (words.Next(a) && !LineWords::Whole(a, 0, InputScript::kMaxFrame, out.frames))
@@ -52,7 +49,7 @@ bool ControlCommand::Parse(std::string_view line, ControlCommand& out, std::stri
         return fail("unknown command " + std::string(verb));
     }
     if (words.Next(a)) return fail(std::string(verb) + ": unexpected \"" + std::string(a) + "\"");
-    return true;
+    return out;
 }
 
 }  // namespace platform

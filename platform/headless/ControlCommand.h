@@ -16,6 +16,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/Result.h"
+
 namespace platform {
 
 struct ControlCommand {
@@ -27,8 +29,8 @@ struct ControlCommand {
     bool botOn = true;       // Bot: false for "bot off"
     std::optional<float> skill;  // Bot: none for the bot's default
 
-    // Reads one line; false with a message (without the "error " of the answer) when it is malformed.
-    static bool Parse(std::string_view line, ControlCommand& out, std::string* error);
+    // Reads one line; a failure with a message (without the "error " of the answer) when it is malformed.
+    static Result<ControlCommand> Parse(std::string_view line);
 };
 
 }  // namespace platform

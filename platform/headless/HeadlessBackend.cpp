@@ -47,30 +47,27 @@ void HeadlessBackend::Touch(float x, float y) {
     upcoming_.push_back({PointerEvent::Kind::Up, id, x, y});
 }
 
-bool HeadlessBackend::Tap(const World& world, std::string_view path, std::string* error) {
+Status HeadlessBackend::Tap(const World& world, std::string_view path) {
     GameObject* o = world.Find(path);
-    if (!o || !o->activeInHierarchy()) {
-        if (error) *error = "tap: no active object " + std::string(path);
-        return false;
-    }
+    if (!o || !o->activeInHierarchy()) return Failure("tap: no active object " + std::string(path));
     Rect r = Ui::ScreenRect(*o);
     Touch(r.x + r.w * 0.5f, r.y + r.h * 0.5f);
-    return true;
+    return Status::Ok();
 }
 
-bool HeadlessBackend::Apply(const ScriptEvent& e, const World& world, std::string* error) {
+Status HeadlessBackend::Apply(const ScriptEvent& e, const World& world) {
     switch (e.kind) {
         case ScriptEvent::Kind::Touch: Touch(e.x, e.y); break;
         case ScriptEvent::Kind::Down: Pointer(PointerEvent::Kind::Down, e.finger, e.x, e.y); break;
         case ScriptEvent::Kind::Move: Pointer(PointerEvent::Kind::Move, e.finger, e.x, e.y); break;
         case ScriptEvent::Kind::Up: Pointer(PointerEvent::Kind::Up, e.finger, e.x, e.y); break;
-        case ScriptEvent::Kind::Tap: return Tap(world, e.path, error);
+        case ScriptEvent::Kind::Tap: return Tap(world, e.path);
         case ScriptEvent::Kind::Back: Back(); break;
         case ScriptEvent::Kind::Pause: Pause(); break;
         case ScriptEvent::Kind::Resume: Resume(); break;
         case ScriptEvent::Kind::Quit: Quit(); break;
     }
-    return true;
+    return Status::Ok();
 }
 
 }  // namespace platform

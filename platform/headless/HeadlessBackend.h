@@ -44,15 +44,16 @@ public:
 
     // Events of the next frame.
     void Touch(float x, float y);  // down there now, up on the frame after
-    // A touch at the centre of an active UI object ("Canvas/PauseButton"); false with a message when there is none.
-    bool Tap(const World& world, std::string_view path, std::string* error);
+    // A touch at the centre of an active UI object ("Canvas/PauseButton"); a failure with a message when there
+    // is none.
+    Status Tap(const World& world, std::string_view path);
     void Pointer(PointerEvent::Kind kind, long finger, float x, float y) { next_.pointers.push_back({kind, finger, x, y}); }
     void Back() { next_.backPressed = true; }
     void Pause() { next_.appPaused = true; }    // the app goes to the background
     void Resume() { next_.appResumed = true; }  // and comes back
     void Quit() { next_.quit = true; }          // the user closes the app
-    // An input script event; false with a message when a tap names no active object.
-    bool Apply(const ScriptEvent& event, const World& world, std::string* error);
+    // An input script event; a failure with a message when a tap names no active object.
+    Status Apply(const ScriptEvent& event, const World& world);
 
 private:
     double step_;

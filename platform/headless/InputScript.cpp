@@ -7,12 +7,11 @@
 
 namespace platform {
 
-bool InputScript::Parse(std::istream& in, std::string* error) {
+Status InputScript::Parse(std::istream& in) {
     std::string line;
     int number = 0;
     auto fail = [&](const std::string& why) {
-        if (error) *error = "input script line " + std::to_string(number) + ": " + why + ": " + QuoteForMessage(line);
-        return false;
+        return Failure("input script line " + std::to_string(number) + ": " + why + ": " + QuoteForMessage(line));
     };
     for (LineRead got; (got = ReadLine(in, line)) != LineRead::End;) {
         ++number;
@@ -60,11 +59,8 @@ bool InputScript::Parse(std::istream& in, std::string* error) {
         if (words.Next(extra)) return fail("unexpected \"" + std::string(extra) + "\"");
         Add(frame, std::move(e));
     }
-    if (in.bad()) {
-        if (error) *error = "input script: read error after line " + std::to_string(number - 1);
-        return false;
-    }
-    return true;
+    if (in.bad()) return Failure("input script: read error after line " + std::to_string(number - 1));
+    return Status::Ok();
 }
 
 const std::vector<ScriptEvent>* InputScript::EventsAt(uint64_t frame) const {

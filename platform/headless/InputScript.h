@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Result.h"
+
 namespace platform {
 
 struct ScriptEvent {
@@ -33,8 +35,8 @@ public:
     // The last frame a script line or a control command may name or ask for.
     static constexpr uint64_t kMaxFrame = 10'000'000;
 
-    // Parses a script; false with a message naming the line on a malformed one.
-    bool Parse(std::istream& in, std::string* error);
+    // Parses a script; a failure with a message naming the line on a malformed one.
+    Status Parse(std::istream& in);
     void Add(uint64_t frame, ScriptEvent e) { events_[frame].push_back(std::move(e)); }
     const std::vector<ScriptEvent>* EventsAt(uint64_t frame) const;
     uint64_t lastFrame() const { return events_.empty() ? 0 : events_.rbegin()->first; }

@@ -15,19 +15,18 @@ std::filesystem::path AstcFileOf(const std::filesystem::path& page) {
     return file.replace_extension(".astc.gz");
 }
 
-bool ReadAstcPage(const std::filesystem::path& file, int width, int height, std::vector<uint8_t>& blocks,
-                  std::string* error, int* blockSide) {
+Status ReadAstcPage(const std::filesystem::path& file, int width, int height, std::vector<uint8_t>& blocks,
+                    int* blockSide) {
     blocks.clear();
 #if !defined(THWACKERY_ZLIB)
-    (void)file, (void)width, (void)height, (void)error, (void)blockSide;
-    return false;
+    (void)file, (void)width, (void)height, (void)blockSide;
+    return Status::Ok();
 #else
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) return false;
+    if (!std::filesystem::is_regular_file(file, ec)) return Status::Ok();
     const auto fail = [&](const std::string& what) {
-        if (error) *error = "ASTC page " + file.string() + ": " + what;
         blocks.clear();
-        return false;
+        return Failure("ASTC page " + file.string() + ": " + what);
     };
     struct Closer {
         gzFile in;
@@ -60,7 +59,7 @@ bool ReadAstcPage(const std::filesystem::path& file, int width, int height, std:
                     std::string(" bytes of blocks, expected ") + std::to_string(expected));
     blocks.resize(expected);
     if (blockSide) *blockSide = side;
-    return true;
+    return Status::Ok();
 #endif
 }
 

@@ -149,7 +149,7 @@ SpriteInfo ReadSprite(const std::string& id, const json& entry, const std::vecto
 
 }  // namespace
 
-bool Atlas::Load(const std::filesystem::path& atlasDir, std::string* error) {
+Status Atlas::Load(const std::filesystem::path& atlasDir) {
     const std::filesystem::path manifestFile = atlasDir / "atlas.json";
     const std::string file = manifestFile.string();
     try {
@@ -183,12 +183,11 @@ bool Atlas::Load(const std::filesystem::path& atlasDir, std::string* error) {
 
         pages_ = std::move(pages);
         sprites_ = std::move(sprites);
-        return true;
+        return Status::Ok();
     } catch (const std::exception& e) {
         pages_.clear();
         sprites_.clear();
-        if (error != nullptr) *error = std::string("atlas ") + e.what();
-        return false;
+        return Failure(std::string("atlas ") + e.what());
     }
 }
 
@@ -225,25 +224,22 @@ struct PngReader {
 
 // Row by row: palette, grey and 16-bit pages all come out as 8-bit RGBA, one band of rows at a time. Kept free of
 // objects with destructors between setjmp and the reads, which longjmp would skip.
-bool DecodeBands(const AtlasPage& page, int bandRows, std::vector<uint8_t>& band, std::vector<png_bytep>& rows,
-                 const Atlas::Band& deliver, std::string* error) {
+Status DecodeBands(const AtlasPage& page, int bandRows, std::vector<uint8_t>& band, std::vector<png_bytep>& rows,
+                   const Atlas::Band& deliver) {
     PngReader reader;
     PngFailure failure;
     reader.file = std::fopen(page.file.string().c_str(), "rb");
     if (!reader.file) {
-        if (error) *error = "atlas page " + page.file.string() + ": cannot open: " + std::strerror(errno);
-        return false;
+        return Failure("atlas page " + page.file.string() + ": cannot open: " + std::strerror(errno));
     }
     reader.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &failure, PngError, PngWarning);
     if (reader.png) reader.info = png_create_info_struct(reader.png);
     if (!reader.png || !reader.info) {
-        if (error) *error = "atlas page " + page.file.string() + ": cannot start the PNG decoder";
-        return false;
+        return Failure("atlas page " + page.file.string() + ": cannot start the PNG decoder");
     }
     png_uint_32 w = 0, h = 0;
     if (setjmp(png_jmpbuf(reader.png))) {
-        if (error) *error = "atlas page " + page.file.string() + ": cannot decode: " + failure.message;
-        return false;
+        return Failure("atlas page " + page.file.string() + ": cannot decode: " + failure.message);
     }
     png_init_io(reader.png, reader.file);
     png_read_info(reader.png, reader.info);
@@ -252,8 +248,7 @@ bool DecodeBands(const AtlasPage& page, int bandRows, std::vector<uint8_t>& band
     w = png_get_image_width(reader.png, reader.info);
     h = png_get_image_height(reader.png, reader.info);
     if (w != static_cast<png_uint_32>(page.width) || h != static_cast<png_uint_32>(page.height)) {
-        if (error) *error = SizeMismatch(page, static_cast<int>(w), static_cast<int>(h));
-        return false;
+        return Failure(SizeMismatch(page, static_cast<int>(w), static_cast<int>(h)));
     }
     png_set_expand(reader.png);  // palette and tRNS to RGB(A), low-bit grey to 8 bits
     png_set_strip_16(reader.png);
@@ -264,8 +259,7 @@ bool DecodeBands(const AtlasPage& page, int bandRows, std::vector<uint8_t>& band
     const int bandHeight = passes > 1 ? page.height : bandRows;
     png_read_update_info(reader.png, reader.info);
     if (png_get_rowbytes(reader.png, reader.info) != static_cast<std::size_t>(page.width) * 4) {
-        if (error) *error = "atlas page " + page.file.string() + ": decodes to rows of an unexpected size";
-        return false;
+        return Failure("atlas page " + page.file.string() + ": decodes to rows of an unexpected size");
     }
     const std::size_t stride = static_cast<std::size_t>(page.width) * 4;
     band.resize(stride * static_cast<std::size_t>(bandHeight));
@@ -276,47 +270,40 @@ bool DecodeBands(const AtlasPage& page, int bandRows, std::vector<uint8_t>& band
         for (int pass = 0; pass < passes; ++pass) png_read_rows(reader.png, rows.data(), nullptr, static_cast<png_uint_32>(count));
         deliver({first, count, band.data(), opaque});
     }
-    return true;
+    return Status::Ok();
 }
 #endif
 
 }  // namespace
 
-bool Atlas::DecodePageBands(std::size_t index, int bandRows, const Band& band, std::string* error) const {
-    if (index >= pages_.size()) {
-        if (error) *error = "atlas page " + std::to_string(index) + " does not exist";
-        return false;
-    }
+Status Atlas::DecodePageBands(std::size_t index, int bandRows, const Band& band) const {
+    if (index >= pages_.size()) return Failure("atlas page " + std::to_string(index) + " does not exist");
     const AtlasPage& page = pages_[index];
     bandRows = std::clamp(bandRows, 1, page.height);
 #if defined(THWACKERY_LIBPNG)
     std::vector<uint8_t> pixels;
     std::vector<png_bytep> rows;
-    return DecodeBands(page, bandRows, pixels, rows, band, error);
+    return DecodeBands(page, bandRows, pixels, rows, band);
 #else
     int w = 0, h = 0, channels = 0;
     stbi_uc* pixels = stbi_load(page.file.string().c_str(), &w, &h, &channels, 4);
-    if (pixels == nullptr) {
-        if (error) *error = "atlas page " + page.file.string() + ": cannot decode: " + stbi_failure_reason();
-        return false;
-    }
+    if (pixels == nullptr) return Failure("atlas page " + page.file.string() + ": cannot decode: " + stbi_failure_reason());
     if (w != page.width || h != page.height) {
         stbi_image_free(pixels);
-        if (error) *error = SizeMismatch(page, w, h);
-        return false;
+        return Failure(SizeMismatch(page, w, h));
     }
     const std::size_t stride = static_cast<std::size_t>(w) * 4;
     const bool opaque = channels == 1 || channels == 3;
     for (int first = 0; first < h; first += bandRows)
         band({first, std::min(bandRows, h - first), pixels + stride * static_cast<std::size_t>(first), opaque});
     stbi_image_free(pixels);
-    return true;
+    return Status::Ok();
 #endif
 }
 
-bool Atlas::DecodePage(std::size_t index, AtlasPixels& out, std::string* error) const {
+Result<AtlasPixels> Atlas::DecodePage(std::size_t index) const {
     AtlasPixels pixels;
-    const bool ok = DecodePageBands(index, 256, [&](const PageBand& band) {
+    const Status decoded = DecodePageBands(index, 256, [&](const PageBand& band) {
         if (pixels.rgba.empty()) {
             const AtlasPage& page = pages_[index];
             pixels.width = page.width;
@@ -326,9 +313,9 @@ bool Atlas::DecodePage(std::size_t index, AtlasPixels& out, std::string* error) 
         const std::size_t stride = static_cast<std::size_t>(pixels.width) * 4;
         std::copy(band.rgba, band.rgba + stride * static_cast<std::size_t>(band.rows),
                   pixels.rgba.begin() + static_cast<std::ptrdiff_t>(stride * static_cast<std::size_t>(band.firstRow)));
-    }, error);
-    if (ok) out = std::move(pixels);
-    return ok;
+    });
+    if (!decoded) return Failure(decoded.error());
+    return pixels;
 }
 
 void Atlas::Add(SpriteInfo sprite) {

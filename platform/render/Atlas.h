@@ -1,5 +1,6 @@
 // Atlas: the packed sprite atlas at run time: the atlas.json manifest, its pages and the sprites by id.
 #pragma once
+#include "platform/core/Result.h"
 #include "platform/render/Sprite.h"
 
 #include <cstdint>
@@ -27,10 +28,10 @@ struct AtlasPixels {
 class Atlas {
 public:
     // Reads atlasDir/atlas.json: the pages' files and sizes and the sprites. Decodes no pixels (headless runs
-    // need only the sprites' rectangles). On failure returns false, leaves the atlas empty and, if `error`
-    // is given, says which file and which JSON path went wrong. A successful load replaces whatever the
-    // atlas held, so sprites found before it are no longer valid.
-    bool Load(const std::filesystem::path& atlasDir, std::string* error);
+    // need only the sprites' rectangles). A failure leaves the atlas empty and says which file and which
+    // JSON path went wrong. A successful load replaces whatever the atlas held, so sprites found before it
+    // are no longer valid.
+    Status Load(const std::filesystem::path& atlasDir);
 
     // Adds or replaces one sprite, with no page behind it (tests and in-memory scenes). The sprite found for
     // an id stays at the same address when that id is added again.
@@ -40,9 +41,9 @@ public:
     Sprite Find(std::string_view id) const;
 
     const std::vector<AtlasPage>& pages() const { return pages_; }
-    // Decodes one page's pixels (safe to call from several threads at once). False, and what failed, when the
-    // file cannot be decoded or does not have the manifest's size.
-    bool DecodePage(std::size_t page, AtlasPixels& out, std::string* error) const;
+    // Decodes one page's pixels (safe to call from several threads at once). A failure saying what failed when
+    // the file cannot be decoded or does not have the manifest's size.
+    Result<AtlasPixels> DecodePage(std::size_t page) const;
     // One band of a page being decoded: rows [firstRow, firstRow + rows), RGBA as AtlasPixels holds them, valid
     // only during the call.
     struct PageBand {
@@ -52,10 +53,10 @@ public:
     };
     // Decodes one page band by band, top down, in bands of `bandRows` rows (the last one may be shorter). Only one
     // band is held at a time where the decoder reads row by row (libpng, the desktop), so a page's pixels never
-    // exist whole outside the GPU; the browser build decodes the page whole and hands it over in bands. False,
-    // and what failed, as DecodePage; `band` may have run for the rows before a failure.
+    // exist whole outside the GPU; the browser build decodes the page whole and hands it over in bands. Fails
+    // as DecodePage; `band` may have run for the rows before a failure.
     using Band = std::function<void(const PageBand& band)>;
-    bool DecodePageBands(std::size_t page, int bandRows, const Band& band, std::string* error) const;
+    Status DecodePageBands(std::size_t page, int bandRows, const Band& band) const;
     // Every sprite id, sorted.
     std::vector<std::string> ids() const;
 

@@ -255,14 +255,10 @@ struct Font::Baker {
     }
 };
 
-bool Font::Load(const std::filesystem::path& ttf, std::string* error) {
-    auto fail = [&](const std::string& why) {
-        if (error) *error = "font " + ttf.string() + ": " + why;
-        return false;
-    };
-    std::string readError;
-    auto data = Storage::ReadFile(ttf, kMaxFontBytes, &readError);
-    if (!data) return fail(readError);
+Status Font::Load(const std::filesystem::path& ttf) {
+    auto fail = [&](const std::string& why) { return Failure("font " + ttf.string() + ": " + why); };
+    auto data = Storage::ReadFile(ttf, kMaxFontBytes);
+    if (!data) return fail(data.error());
 
     stbtt_fontinfo info;
     const int offset = data->size() >= 12 ? stbtt_GetFontOffsetForIndex(data->data(), 0) : -1;
@@ -291,14 +287,11 @@ bool Font::Load(const std::filesystem::path& ttf, std::string* error) {
     descent_ = static_cast<float>(-desc) * scale;
     lineGap_ = static_cast<float>(gap) * scale;
     sdfSpread_ = (static_cast<float>(kOnEdge) / kPadding) / 255.0f;
-    return true;
+    return Status::Ok();
 }
 
-bool Font::SaveBaked(const std::filesystem::path& file, std::string* error, const PagePngEncoder& encode) const {
-    auto fail = [&](const std::string& why) {
-        if (error) *error = "baked font " + file.string() + ": " + why;
-        return false;
-    };
+Status Font::SaveBaked(const std::filesystem::path& file, const PagePngEncoder& encode) const {
+    auto fail = [&](const std::string& why) { return Failure("baked font " + file.string() + ": " + why); };
     if (!loaded()) return fail("nothing is baked");
     Writer w;
     w.bytes.append(kBakedMagic, sizeof kBakedMagic);
@@ -337,17 +330,13 @@ bool Font::SaveBaked(const std::filesystem::path& file, std::string* error, cons
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out << w.bytes;
     if (!out.flush()) return fail("cannot write the file");
-    return true;
+    return Status::Ok();
 }
 
-bool Font::LoadBaked(const std::filesystem::path& file, std::string* error) {
-    auto fail = [&](const std::string& why) {
-        if (error) *error = "baked font " + file.string() + ": " + why;
-        return false;
-    };
-    std::string readError;
-    auto data = Storage::ReadFile(file, kMaxFontBytes, &readError);
-    if (!data) return fail(readError);
+Status Font::LoadBaked(const std::filesystem::path& file) {
+    auto fail = [&](const std::string& why) { return Failure("baked font " + file.string() + ": " + why); };
+    auto data = Storage::ReadFile(file, kMaxFontBytes);
+    if (!data) return fail(data.error());
     if (data->size() < sizeof kBakedMagic || std::memcmp(data->data(), kBakedMagic, sizeof kBakedMagic) != 0)
         return fail("not a baked font of this version (bake it again from the TrueType file)");
     Reader r{*data, sizeof kBakedMagic};
@@ -423,7 +412,7 @@ bool Font::LoadBaked(const std::filesystem::path& file, std::string* error) {
     descent_ = descent;
     lineGap_ = lineGap;
     sdfSpread_ = spread;
-    return true;
+    return Status::Ok();
 }
 
 void Font::ToGlyphs(std::string_view text, std::vector<int>& out) const {

@@ -10,6 +10,7 @@
 
 #include "platform/core/DrawList.h"
 #include "platform/core/Math.h"
+#include "platform/core/Result.h"
 
 namespace platform {
 
@@ -33,17 +34,17 @@ public:
 
     // Reads and bakes the font: ASCII 32-126, Latin-1 160-255 (with ×) and a few symbols (… – — ‘ ’ “ ” • € ★ ☆)
     // where the font has them.
-    // False and a reason naming the file when the file cannot be read or is not a TrueType font.
-    bool Load(const std::filesystem::path& ttf, std::string* error);
+    // A failure naming the file when the file cannot be read or is not a TrueType font.
+    Status Load(const std::filesystem::path& ttf);
     // Turns a page into the bytes of a one-channel (grey) PNG; false when it cannot.
     using PagePngEncoder = std::function<bool(const Page& page, std::string& png)>;
     // Writes the baked font (metrics, glyphs, kerning and the pages as grey PNGs) to one file, which LoadBaked
     // reads back without baking again: the build bakes, the game loads. The pages are encoded with encode, or with
-    // stb_image_write when it is empty. False and a reason on failure.
-    bool SaveBaked(const std::filesystem::path& file, std::string* error, const PagePngEncoder& encode = {}) const;
-    // False and a reason naming the file when it is not a baked font of this version or any part of it is out of
+    // stb_image_write when it is empty. A failure and its reason when it cannot.
+    Status SaveBaked(const std::filesystem::path& file, const PagePngEncoder& encode = {}) const;
+    // A failure naming the file when it is not a baked font of this version or any part of it is out of
     // bounds (counts, pages past kMaxBakedPageSide texels a side, glyphs outside their page).
-    bool LoadBaked(const std::filesystem::path& file, std::string* error);
+    Status LoadBaked(const std::filesystem::path& file);
     static constexpr int kMaxBakedPageSide = 4096;
     bool loaded() const { return !glyphs_.empty(); }
 

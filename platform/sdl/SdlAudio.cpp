@@ -9,13 +9,11 @@ namespace platform {
 
 SdlAudioDevice::~SdlAudioDevice() { Close(); }
 
-bool SdlAudioDevice::Open(Mixer& mixer, std::string* error) {
+Status SdlAudioDevice::Open(Mixer& mixer) {
     Close();
     if (SDL_WasInit(SDL_INIT_AUDIO) == 0) {
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-            if (error) *error = std::string("audio: SDL could not start its audio subsystem: ") + SDL_GetError();
-            return false;
-        }
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+            return Failure(std::string("audio: SDL could not start its audio subsystem: ") + SDL_GetError());
         ownsSubsystem_ = true;
     }
     SDL_AudioSpec want{};
@@ -28,16 +26,15 @@ bool SdlAudioDevice::Open(Mixer& mixer, std::string* error) {
     // No allowed changes: SDL converts our stereo float stream to whatever the hardware takes.
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (device_ == 0) {
-        if (error)
-            *error = std::string("audio: cannot open an output device (driver ") +
-                     (SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "none") + "): " + SDL_GetError();
+        Failure failure(std::string("audio: cannot open an output device (driver ") +
+                        (SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "none") + "): " + SDL_GetError());
         Close();
-        return false;
+        return failure;
     }
     mixer_ = &mixer;
     buffer_.assign(static_cast<std::size_t>(mixer.sampleRate()) * kTargetMs / 1000 * 2, 0.0f);
     SDL_PauseAudioDevice(device_, 0);
-    return true;
+    return Status::Ok();
 }
 
 std::uint32_t SdlAudioDevice::queuedFrames() const {

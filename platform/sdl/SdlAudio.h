@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Result.h"
+
 namespace platform {
 
 class Mixer;
@@ -22,8 +24,8 @@ public:
     SdlAudioDevice(const SdlAudioDevice&) = delete;
     SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;
 
-    // Initialises SDL's audio subsystem if needed and opens the device. On failure says why in error.
-    bool Open(Mixer& mixer, std::string* error);
+    // Initialises SDL's audio subsystem if needed and opens the device. A failure says why.
+    Status Open(Mixer& mixer);
     // Keeps the device's queue between the low-water mark and the target.
     void Pump();
     // Closes the device (and the audio subsystem if Open started it). Safe to call twice.

@@ -52,11 +52,11 @@ SdlDesktop::SdlDesktop() : state_(std::make_unique<State>()) {}
 
 SdlDesktop::~SdlDesktop() { Close(); }
 
-bool SdlDesktop::Open(const std::string& title, int width, int height, std::string* error) {
+Status SdlDesktop::Open(const std::string& title, int width, int height) {
     auto fail = [&](const std::string& what) {
-        if (error) *error = "desktop window: " + what + ": " + SDL_GetError();
+        Failure failure("desktop window: " + what + ": " + SDL_GetError());
         Close();
-        return false;
+        return failure;
     };
     Close();
     // With no display SDL falls back to drivers that show nothing, and a window there is never seen.
@@ -67,10 +67,8 @@ bool SdlDesktop::Open(const std::string& title, int width, int height, std::stri
         return !v || !*v;
     };
     const std::string noDisplay = "no display to open a window on; run with --headless, or under xvfb-run";
-    if (!driverAsked && unset("DISPLAY") && unset("WAYLAND_DISPLAY")) {
-        if (error) *error = noDisplay + " (DISPLAY and WAYLAND_DISPLAY are unset)";
-        return false;
-    }
+    if (!driverAsked && unset("DISPLAY") && unset("WAYLAND_DISPLAY"))
+        return Failure(noDisplay + " (DISPLAY and WAYLAND_DISPLAY are unset)");
     // GL ES through EGL works on X servers where GLX refuses an ES context (Xvfb among them).
     SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");  // the mouse is read as the mouse, not as a second touch
@@ -78,9 +76,8 @@ bool SdlDesktop::Open(const std::string& title, int width, int height, std::stri
     state_->videoStarted = true;
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     if ((driver == "offscreen" || driver == "dummy") && !driverAsked) {
-        if (error) *error = noDisplay + " (SDL found only its " + driver + " video driver)";
         Close();
-        return false;
+        return Failure(noDisplay + " (SDL found only its " + driver + " video driver)");
     }
 
     SetGlEsAttributes();
@@ -94,16 +91,14 @@ bool SdlDesktop::Open(const std::string& title, int width, int height, std::stri
     // vsync; where the driver refuses, frames simply run free. Timed frames run free on purpose.
     SDL_GL_SetSwapInterval(state_->stats.timing() ? 0 : 1);
 
-    std::string rendererError;
-    if (!state_->renderer.Init(&rendererError)) {
-        if (error) *error = "desktop window: " + rendererError;
+    if (const Status started = state_->renderer.Init(); !started) {
         Close();
-        return false;
+        return Failure("desktop window: " + started.error());
     }
-    return true;
+    return Status::Ok();
 }
 
-bool SdlDesktop::OpenAudio(Mixer& mixer, std::string* error) { return state_->audio.Open(mixer, error); }
+Status SdlDesktop::OpenAudio(Mixer& mixer) { return state_->audio.Open(mixer); }
 
 int SdlDesktop::lastDrawCalls() const { return state_->renderer.lastDrawCalls(); }
 

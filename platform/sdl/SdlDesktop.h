@@ -6,6 +6,7 @@
 
 #include "platform/core/DrawList.h"
 #include "platform/core/Input.h"
+#include "platform/core/Result.h"
 #include "platform/Backend.h"
 
 namespace platform {
@@ -20,11 +21,11 @@ public:
     SdlDesktop(const SdlDesktop&) = delete;
     SdlDesktop& operator=(const SdlDesktop&) = delete;
 
-    // Opens a resizable window with a GL ES 2 context and vsync. False and what failed otherwise; with no
+    // Opens a resizable window with a GL ES 2 context and vsync. A failure saying what failed otherwise; with no
     // display to show it on (SDL falling back to its offscreen or dummy driver) it says so and opens nothing.
-    bool Open(const std::string& title, int width, int height, std::string* error);
-    // Opens the audio device fed from the mixer; without one the game runs silent. False and why otherwise.
-    bool OpenAudio(Mixer& mixer, std::string* error);
+    Status Open(const std::string& title, int width, int height);
+    // Opens the audio device fed from the mixer; without one the game runs silent. A failure saying why otherwise.
+    Status OpenAudio(Mixer& mixer);
     // Closes the audio device, destroys the renderer, the context and the window; safe to call twice.
     void Close();
     bool isOpen() const;

@@ -3,5 +3,5 @@
 #include <string>
 
 namespace platform {
-bool SdlSetClipboardText(const std::string& text);
+[[nodiscard]] bool SdlSetClipboardText(const std::string& text);
 }  // namespace platform

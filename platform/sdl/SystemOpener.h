@@ -6,5 +6,5 @@
 namespace platform {
 // Opens an http(s) address with xdg-open from $PATH, without a shell and without leaving a child to reap;
 // false when it could not be started.
-bool OpenWithSystemOpener(const std::string& url);
+[[nodiscard]] bool OpenWithSystemOpener(const std::string& url);
 }  // namespace platform

@@ -170,7 +170,7 @@ void FileAnalytics::Flush() {
     // A file that cannot be cut cannot be appended to either, and the append below says why.
     if (!tailChecked_) {
         tailChecked_ = true;
-        Storage::CutPartialLine(file_, nullptr);
+        Storage::CutPartialLine(file_).Ignore();
     }
     // Rotate before the file would pass its limit; a file that is no regular one is left to AppendFile to refuse.
     std::error_code ec;
@@ -186,11 +186,10 @@ void FileAnalytics::Flush() {
             }
         }
     }
-    std::string error;
-    if (!Storage::AppendFile(file, {reinterpret_cast<const uint8_t*>(buffer_.data()), buffer_.size()}, &error) &&
-        !warned_) {
+    if (Status appended = Storage::AppendFile(file, {reinterpret_cast<const uint8_t*>(buffer_.data()), buffer_.size()});
+        !appended && !warned_) {
         warned_ = true;
-        Debug::LogWarning("analytics: events lost: " + error + " (further failures are not reported)");
+        Debug::LogWarning("analytics: events lost: " + appended.error() + " (further failures are not reported)");
     }
     buffer_.clear();
 }

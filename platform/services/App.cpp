@@ -45,8 +45,7 @@ std::string App::deviceUniqueIdentifier() {
     auto& s = state();
     if (!s.deviceId.empty()) return s.deviceId;
     auto file = Storage::DataDir() / "device-id";
-    std::string error;
-    auto bytes = Storage::ReadFile(file, 128, &error);
+    auto bytes = Storage::ReadFile(file, 128);
     if (bytes && IsDeviceId(*bytes)) {
         s.deviceId.assign(bytes->begin(), bytes->end());
         return s.deviceId;
@@ -56,13 +55,14 @@ std::string App::deviceUniqueIdentifier() {
     if (bytes)
         Debug::LogWarning("device id in " + file.string() + " is not 32 hexadecimal digits; making a new one");
     else if (std::filesystem::symlink_status(file, ec).type() != std::filesystem::file_type::not_found)
-        Debug::LogWarning("device id not read: " + error + "; making a new one");
+        Debug::LogWarning("device id not read: " + bytes.error() + "; making a new one");
     // 128 random bits from the system's entropy source, as 32 hexadecimal digits.
     std::random_device rd;
     static const char* hex = "0123456789abcdef";
     for (int i = 0; i < 32; ++i) s.deviceId += hex[rd() & 15u];
-    if (!Storage::WriteFileAtomic(file, {reinterpret_cast<const uint8_t*>(s.deviceId.data()), s.deviceId.size()}, &error))
-        Debug::LogWarning("device id not kept: " + error);
+    if (Status kept = Storage::WriteFileAtomic(file, {reinterpret_cast<const uint8_t*>(s.deviceId.data()), s.deviceId.size()});
+        !kept)
+        Debug::LogWarning("device id not kept: " + kept.error());
     return s.deviceId;
 }
 

@@ -25,7 +25,7 @@ public:
     static void OpenURL(const std::string& url);
     static void SetUrlOpener(std::function<void(const std::string&)> opener);
     // Puts text on the system clipboard through the back end's handler; false when there is none.
-    static bool SetClipboardText(const std::string& text);
+    [[nodiscard]] static bool SetClipboardText(const std::string& text);
     static void SetClipboardHandler(std::function<bool(const std::string&)> handler);
     static bool isAuthoring();
     static void SetAuthoring(bool authoring);

@@ -49,12 +49,11 @@ Store& Loaded() {
     const std::filesystem::path f = Preferences::File();
     std::error_code ec;
     if (std::filesystem::symlink_status(f, ec).type() == std::filesystem::file_type::not_found) return *s;
-    std::string error;
     bool cut = false;
-    auto bytes = Storage::ReadFile(f, kMaxFile, &error, &cut);
+    auto bytes = Storage::ReadFile(f, kMaxFile, &cut);
     if (!bytes) {
         s->keepFile = true;
-        Debug::LogWarning("preferences: " + error + "; the file is left as it is and not written this run");
+        Debug::LogWarning("preferences: " + bytes.error() + "; the file is left as it is and not written this run");
         return *s;
     }
     std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
@@ -72,15 +71,14 @@ Store& Loaded() {
     const std::string reason = cut ? "it is larger than " + std::to_string(kMaxFile) + " bytes"
                                    : std::to_string(foreign) + " line(s) are not key=value";
     const std::string kept = std::to_string(s->values.size()) + " key(s) read from it are kept";
-    std::filesystem::path aside;
-    std::string keepError;
-    if (Storage::KeepAside(f, aside, keepError, kMaxKeptAside)) {
+    const Result<std::filesystem::path> aside = Storage::KeepAside(f, kMaxKeptAside);
+    if (aside) {
         Debug::LogWarning("preferences: " + f.string() + " is not a preferences file (" + reason + "); kept it aside as " +
-                          aside.string() + "; " + kept);
+                          aside->string() + "; " + kept);
     } else {
         s->keepFile = true;
         Debug::LogWarning("preferences: " + f.string() + " is not a preferences file (" + reason +
-                          ") and could not be kept aside (" + keepError + "); " + kept +
+                          ") and could not be kept aside (" + aside.error() + "); " + kept +
                           ", and the file is not written this run");
     }
     return *s;
@@ -144,9 +142,9 @@ bool Preferences::Save() {
         return false;
     }
     std::string text = FileText(s);
-    std::string error;
-    if (!Storage::WriteFileAtomic(File(), {reinterpret_cast<const uint8_t*>(text.data()), text.size()}, &error)) {
-        Debug::LogWarning("preferences not saved: " + error);
+    if (Status saved = Storage::WriteFileAtomic(File(), {reinterpret_cast<const uint8_t*>(text.data()), text.size()});
+        !saved) {
+        Debug::LogWarning("preferences not saved: " + saved.error());
         return false;
     }
     return true;

@@ -15,7 +15,8 @@ public:
     static void SetInt(const std::string& key, int value);
     static void DeleteKey(const std::string& key);
     // Writes the store to disk atomically; also done at app pause and quit. False and a warning on failure,
-    // and when the file found at start could not be read (it is then left as it is).
+    // and when the file found at start could not be read (it is then left as it is). The warning is the
+    // report and the values stay set for the run, so a caller need not look at the result (tests do).
     static bool Save();
     // Re-reads the store from the data folder (the data folder may have changed, as in tests).
     static void Reload();

@@ -123,8 +123,7 @@ struct WebBackend::State {
     // nothing then); once it is back, the programs are built again and every page is uploaded again.
     void ContextRestored() {
         renderer.Abandon();
-        std::string error;
-        if (!renderer.Init(&error)) thw_web_show_error(0, error.c_str());
+        if (const Status started = renderer.Init(); !started) thw_web_show_error(0, started.error().c_str());
     }
 
     void VisibilityChanged(bool nowHidden) { SetAway(nowHidden, upright); }
@@ -139,7 +138,7 @@ WebBackend::~WebBackend() {
     emscripten_webgl_destroy_context(state_->context);
 }
 
-bool WebBackend::Open(std::string* error) {
+Status WebBackend::Open() {
     EmscriptenWebGLContextAttributes attributes;
     emscripten_webgl_init_context_attributes(&attributes);
     attributes.alpha = EM_FALSE;
@@ -149,17 +148,10 @@ bool WebBackend::Open(std::string* error) {
     attributes.majorVersion = 1;
     attributes.minorVersion = 0;
     const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(kCanvas, &attributes);
-    if (context <= 0) {
-        if (error) *error = "this browser gives the page no WebGL";
-        return false;
-    }
+    if (context <= 0) return Failure("this browser gives the page no WebGL");
     state_->context = context;
     emscripten_webgl_make_context_current(context);
-    std::string rendererError;
-    if (!state_->renderer.Init(&rendererError)) {
-        if (error) *error = rendererError;
-        return false;
-    }
+    if (Status started = state_->renderer.Init(); !started) return started;
     state_->input.Install(kCanvas);
     // Handling the loss is what lets the browser restore the context.
     emscripten_set_webglcontextlost_callback(kCanvas, state_.get(), EM_FALSE,
@@ -174,7 +166,7 @@ bool WebBackend::Open(std::string* error) {
                                                  return EM_FALSE;
                                              });
     state_->Fit();
-    return true;
+    return Status::Ok();
 }
 
 void WebBackend::OpenAudio(Mixer& mixer) { state_->audio.Open(mixer); }

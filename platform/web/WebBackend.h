@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/Backend.h"
+#include "platform/core/Result.h"
 
 namespace platform {
 
@@ -17,8 +18,9 @@ public:
     WebBackend(const WebBackend&) = delete;
     WebBackend& operator=(const WebBackend&) = delete;
 
-    // Creates a WebGL 1 context on the page's canvas and listens to its input. False and what failed otherwise.
-    bool Open(std::string* error);
+    // Creates a WebGL 1 context on the page's canvas and listens to its input. A failure saying what failed
+    // otherwise.
+    Status Open();
     // Plays the mixer through Web Audio from the first touch, click or key on (browsers start sound no sooner).
     void OpenAudio(Mixer& mixer);
 

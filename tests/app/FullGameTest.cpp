@@ -6,16 +6,17 @@
 #include "app/Bot.h"
 #include "progression/LevelBlock.h"
 #include "tests/level/PlayFixture.h"
+#include "tests/ResultText.h"
 
 namespace thwackery::testing {
 namespace {
+using testsupport::Succeeded;
 
 class FullGameTest : public PlayFixture {
 protected:
     // A touch at the centre of an active UI object, as the input script's tap makes it.
     void Tap(const std::string& path) {
-        std::string error;
-        ASSERT_TRUE(backend->Tap(*world, path, &error)) << error << " in " << world->activeSceneName();
+        ASSERT_TRUE(Succeeded(backend->Tap(*world, path))) << " in " << world->activeSceneName();
         Step(2);
     }
     bool ReachScene(const std::string& name, double maxSeconds) {

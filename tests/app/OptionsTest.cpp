@@ -15,16 +15,14 @@
 namespace thwackery {
 namespace {
 
-std::optional<Options> Parse(std::vector<std::string> words, std::string* error) {
-    return testsupport::ParseWords<Options>("thwackery", std::move(words), error);
+platform::Result<Options> Parse(std::vector<std::string> words) {
+    return testsupport::ParseWords<Options>("thwackery", std::move(words));
 }
 
 TEST(OptionsTest, EachFlagLandsInItsField) {
-    std::string error;
     const auto o = Parse({"--scene", "S", "--input", "I", "--data-dir", "D", "--log", "L", "--dump", "U", "--content", "C",
-                          "--seed", "7", "--frames", "9", "--dt", "0.5", "--param", "a=b=c", "--param", "k=", "--authoring"},
-                         &error);
-    ASSERT_TRUE(o) << error;
+                          "--seed", "7", "--frames", "9", "--dt", "0.5", "--param", "a=b=c", "--param", "k=", "--authoring"});
+    ASSERT_TRUE(o) << o.error();
     EXPECT_EQ(o->mode, Options::Mode::Desktop);
     EXPECT_EQ(std::vector<std::string>({o->scene, o->inputFile, o->dataDir, o->logFile, o->dumpFile, o->contentDir}),
               std::vector<std::string>({"S", "I", "D", "L", "U", "C"}));
@@ -56,9 +54,8 @@ TEST(OptionsTest, BotSkillAndControlModes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.words));
-        std::string error;
-        const auto o = Parse(c.words, &error);
-        ASSERT_TRUE(o) << error;
+        const auto o = Parse(c.words);
+        ASSERT_TRUE(o) << o.error();
         EXPECT_EQ(o->botSkill, c.skill);
         EXPECT_EQ(o->mode, c.mode);
         EXPECT_EQ(o->control, c.control);

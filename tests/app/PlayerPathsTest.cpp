@@ -9,9 +9,11 @@
 
 #include "tests/level/PlayFixture.h"
 #include "tests/platform/HierarchyCheck.h"
+#include "tests/ResultText.h"
 
 namespace thwackery::testing {
 namespace {
+using testsupport::Succeeded;
 
 struct PathStep {
     enum class Kind { Tap, Back } kind;
@@ -51,8 +53,7 @@ protected:
         ASSERT_TRUE(Frames(0.1, problem)) << problem;
         for (const PathStep& step : path.steps) {
             if (step.kind == PathStep::Kind::Tap) {
-                std::string error;
-                ASSERT_TRUE(backend->Tap(*world, step.path, &error)) << error << " in " << world->activeSceneName();
+                ASSERT_TRUE(Succeeded(backend->Tap(*world, step.path))) << " in " << world->activeSceneName();
             } else {
                 Back();
             }

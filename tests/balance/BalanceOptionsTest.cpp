@@ -9,12 +9,16 @@
 #include <vector>
 
 #include "tests/CommandLine.h"
+#include "tests/ResultText.h"
 
 namespace balance {
 namespace {
 
-std::optional<Options> Parse(std::vector<std::string> words, std::string* error) {
-    return testsupport::ParseWords<Options>("thwackery_balance", std::move(words), error);
+using testsupport::FailureOf;
+using testsupport::Succeeded;
+
+platform::Result<Options> Parse(std::vector<std::string> words) {
+    return testsupport::ParseWords<Options>("thwackery_balance", std::move(words));
 }
 
 TEST(BalanceOptionsTest, LevelListsAndTheirRanges) {
@@ -39,11 +43,9 @@ TEST(BalanceOptionsTest, LevelListsAndTheirRanges) {
 }
 
 TEST(BalanceOptionsTest, ValuesLandInTheirFieldsAndSkillsKeepTheirText) {
-    std::string error;
     const auto o = Parse({"--levels", "2-3", "--skills", "0.10,1", "--seeds", "4", "--first-seed", "9", "--jobs", "3", "--out", "O",
-                          "--content", "C", "--no-progress"},
-                         &error);
-    ASSERT_TRUE(o) << error;
+                          "--content", "C", "--no-progress"});
+    ASSERT_TRUE(Succeeded(o));
     EXPECT_EQ(o->levels, (std::vector<int>{2, 3}));
     EXPECT_EQ(o->skills, (std::vector<std::string>{"0.10", "1"}));
     EXPECT_EQ(o->seeds, 4);
@@ -73,9 +75,7 @@ TEST(BalanceOptionsTest, BadValuesAreRefusedNamingTheirFlag) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);
-        std::string error;
-        EXPECT_FALSE(Parse(c.words, &error));
-        EXPECT_EQ(error, c.error);
+        EXPECT_EQ(FailureOf(Parse(c.words)), c.error);
     }
 }
 

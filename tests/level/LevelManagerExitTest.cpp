@@ -6,9 +6,11 @@
 #include "platform/core/Time.h"
 #include "progression/Persistence.h"
 #include "tests/frontend/FrontendFixture.h"
+#include "tests/ResultText.h"
 
 namespace thwackery::testing {
 namespace {
+using testsupport::Succeeded;
 
 class LevelManagerExitTest : public FrontendFixture {
 protected:
@@ -28,8 +30,7 @@ protected:
     static constexpr const char* kNo = "Canvas/AreYouSure/Panel/NoButton";
     // A real touch on a UI object: it goes down on the next frame and its release there clicks.
     void TapAndRelease(const char* path) {
-        std::string error;
-        ASSERT_TRUE(backend->Tap(*world, path, &error)) << error;
+        ASSERT_TRUE(Succeeded(backend->Tap(*world, path)));
         Step(2);
     }
     int Custom(const std::string& name) const {

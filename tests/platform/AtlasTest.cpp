@@ -19,8 +19,11 @@
 #include <vector>
 
 #include "tests/TempFolder.h"
+#include "tests/ResultText.h"
 
 namespace {
+using testsupport::Succeeded;
+using testsupport::FailureOf;
 
 namespace fs = std::filesystem;
 
@@ -383,7 +386,7 @@ TEST_F(AtlasLoadTest, PackedAtlasRoundTripsThroughTheManifest) {
 
     platform::Atlas atlas;
     std::string error;
-    ASSERT_TRUE(atlas.Load(dir_, &error)) << error;
+    ASSERT_TRUE(Succeeded(atlas.Load(dir_)));
     ASSERT_EQ(atlas.pages().size(), 2u);
     EXPECT_EQ(atlas.ids(), ids);
     EXPECT_EQ(atlas.Find("moles/dumb"), nullptr);
@@ -409,8 +412,9 @@ TEST_F(AtlasLoadTest, PackedAtlasRoundTripsThroughTheManifest) {
         EXPECT_EQ(sprite->flat, trimmed);
         EXPECT_FLOAT_EQ(sprite->flatColour[3], trimmed ? 0.5f : 1.0f);
         const platform::AtlasPage& entry = atlas.pages()[static_cast<size_t>(sprite->page)];
-        platform::AtlasPixels page;
-        ASSERT_TRUE(atlas.DecodePage(static_cast<size_t>(sprite->page), page, &error)) << error;
+        const auto decoded = atlas.DecodePage(static_cast<size_t>(sprite->page));
+        ASSERT_TRUE(Succeeded(decoded));
+        const platform::AtlasPixels& page = *decoded;
         EXPECT_EQ(sprite->pageW, entry.width);
         EXPECT_EQ(sprite->pageH, entry.height);
         // Texture coordinates of the stored rectangle's corners, worked out as the sprite loads.
@@ -459,8 +463,7 @@ TEST_F(AtlasLoadTest, PagesDecodeInBandsToTheSamePixelsAsAWholeDecode) {
     }
     WriteFile("atlas.json", manifest + "]}");
     platform::Atlas atlas;
-    std::string error;
-    ASSERT_TRUE(atlas.Load(dir_, &error)) << error;
+    ASSERT_TRUE(Succeeded(atlas.Load(dir_)));
 
     for (size_t k = 0; k < kinds.size(); ++k) {
         SCOPED_TRACE(kinds[k].name);
@@ -472,13 +475,13 @@ TEST_F(AtlasLoadTest, PagesDecodeInBandsToTheSamePixelsAsAWholeDecode) {
             SCOPED_TRACE("bands of " + std::to_string(bandRows));
             std::vector<uint8_t> got;
             std::vector<int> firstRows;
-            ASSERT_TRUE(atlas.DecodePageBands(k, bandRows, [&](const platform::Atlas::PageBand& band) {
+            ASSERT_TRUE(Succeeded(atlas.DecodePageBands(k, bandRows, [&](const platform::Atlas::PageBand& band) {
                 EXPECT_EQ(band.firstRow, static_cast<int>(got.size()) / (w * 4));
                 EXPECT_EQ(band.rows, std::min(bandRows, h - band.firstRow));
                 EXPECT_EQ(band.opaque, kinds[k].opaque);
                 firstRows.push_back(band.firstRow);
                 got.insert(got.end(), band.rgba, band.rgba + band.rows * w * 4);
-            }, &error)) << error;
+            })));
             EXPECT_EQ(firstRows.size(), static_cast<size_t>((h + std::min(bandRows, h) - 1) / std::min(bandRows, h)));
             EXPECT_TRUE(std::equal(got.begin(), got.end(), expected, expected + w * h * 4) && got.size() == source.size());
         }
@@ -486,7 +489,7 @@ TEST_F(AtlasLoadTest, PagesDecodeInBandsToTheSamePixelsAsAWholeDecode) {
     }
 
     platform::Atlas built;
-    ASSERT_TRUE(built.Load(fs::path(THWACKERY_CONTENT_DIR) / "atlas", &error)) << error;
+    ASSERT_TRUE(Succeeded(built.Load(fs::path(THWACKERY_CONTENT_DIR) / "atlas")));
     std::set<int> kindsSeen;  // channels as stb_image reads the file: palette pages come out as 3 or 4
     for (size_t p = 0; p < built.pages().size(); ++p) {
         const platform::AtlasPage& page = built.pages()[p];
@@ -494,8 +497,9 @@ TEST_F(AtlasLoadTest, PagesDecodeInBandsToTheSamePixelsAsAWholeDecode) {
         ASSERT_TRUE(stbi_info(page.file.string().c_str(), &infoW, &infoH, &channels)) << page.file;
         if (!kindsSeen.insert(channels).second) continue;  // one page of each kind stands for all
         SCOPED_TRACE(page.file.string());
-        platform::AtlasPixels pixels;
-        ASSERT_TRUE(built.DecodePage(p, pixels, &error)) << error;
+        const auto decoded = built.DecodePage(p);
+        ASSERT_TRUE(Succeeded(decoded));
+        const platform::AtlasPixels& pixels = *decoded;
         int stbW = 0, stbH = 0, stbChannels = 0;
         stbi_uc* expected = stbi_load(page.file.string().c_str(), &stbW, &stbH, &stbChannels, 4);
         ASSERT_NE(expected, nullptr);
@@ -515,8 +519,7 @@ TEST_F(AtlasLoadTest, PageThatIsNotItsManifestsPictureFailsNamingTheFile) {
     WriteFile("atlas.json", R"({"sprites": {}, "pages": [{"file": "small.png", "width": 8, "height": 5},
                                                         {"file": "broken.png", "width": 8, "height": 4}]})");
     platform::Atlas atlas;
-    std::string error;
-    ASSERT_TRUE(atlas.Load(dir_, &error)) << error;
+    ASSERT_TRUE(Succeeded(atlas.Load(dir_)));
     struct Case {
         size_t page;
         std::vector<std::string> mentions;
@@ -524,8 +527,7 @@ TEST_F(AtlasLoadTest, PageThatIsNotItsManifestsPictureFailsNamingTheFile) {
     for (const Case& c : {Case{0, {"small.png", "8x4", "8x5"}}, Case{1, {"broken.png", "cannot decode"}},
                           Case{2, {"page 2", "does not exist"}}}) {
         int bands = 0;
-        error.clear();
-        EXPECT_FALSE(atlas.DecodePageBands(c.page, 2, [&](const platform::Atlas::PageBand&) { ++bands; }, &error));
+        const std::string error = FailureOf(atlas.DecodePageBands(c.page, 2, [&](const platform::Atlas::PageBand&) { ++bands; }));
         EXPECT_EQ(bands, 0);
         for (const std::string& m : c.mentions) EXPECT_NE(error.find(m), std::string::npos) << error;
     }
@@ -609,19 +611,17 @@ TEST_F(AtlasLoadTest, BrokenAtlasFailsNamingFileAndPathAndLeavesItEmpty) {
         // start from a good atlas each time, to see that a failed load empties it
         WriteFile("atlas.json", R"({"pages": [)" + page + R"(], "sprites": {"fx/pow": )" + good + "}}");
         platform::Atlas atlas;
-        std::string error;
-        ASSERT_TRUE(atlas.Load(dir_, &error)) << error;
+        ASSERT_TRUE(Succeeded(atlas.Load(dir_)));
         ASSERT_NE(atlas.Find("fx/pow"), nullptr);
 
         if (c.manifest.empty())
             fs::remove(dir_ / "atlas.json");
         else
             WriteFile("atlas.json", c.manifest);
-        EXPECT_FALSE(atlas.Load(dir_, &error));
+        const std::string error = FailureOf(atlas.Load(dir_));
         for (const std::string& m : c.mentions) EXPECT_NE(error.find(m), std::string::npos) << error;
         EXPECT_TRUE(atlas.pages().empty());
         EXPECT_EQ(atlas.Find("fx/pow"), nullptr);
-        EXPECT_FALSE(atlas.Load(dir_, nullptr)) << "no error text asked for";
     }
 }
 
@@ -629,8 +629,7 @@ TEST_F(AtlasLoadTest, BrokenAtlasFailsNamingFileAndPathAndLeavesItEmpty) {
 TEST_F(AtlasLoadTest, AFolderInPlaceOfTheManifestFailsNamingIt) {
     fs::create_directories(dir_ / "atlas.json");
     platform::Atlas atlas;
-    std::string error;
-    EXPECT_FALSE(atlas.Load(dir_, &error));
+    std::string error = FailureOf(atlas.Load(dir_));
     EXPECT_NE(error.find((dir_ / "atlas.json").string() + ": not a regular file"), std::string::npos) << error;
 }
 

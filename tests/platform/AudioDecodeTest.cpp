@@ -15,9 +15,12 @@
 #include <vector>
 
 #include "tests/TempFolder.h"
+#include "tests/ResultText.h"
 
 namespace platform {
 namespace {
+using testsupport::Succeeded;
+using testsupport::FailureOf;
 
 // A WAV file assembled field by field, so a test can break any one of them.
 struct WavSpec {
@@ -76,9 +79,7 @@ std::vector<uint8_t> BuildWav(const WavSpec& s) {
     return file;
 }
 
-std::optional<AudioClipData> Decode(const std::vector<uint8_t>& bytes, std::string* error) {
-    return DecodeAudioBytes(bytes, "fixture.wav", error);
-}
+platform::Result<AudioClipData> Decode(const std::vector<uint8_t>& bytes) { return DecodeAudioBytes(bytes, "fixture.wav"); }
 
 std::vector<uint8_t> Float32Bytes(std::initializer_list<float> values) {
     std::vector<uint8_t> b;
@@ -127,9 +128,8 @@ TEST(AudioDecodeTest, DecodesEverySupportedWavSampleFormat) {
         {"extensible PCM", extensibleBytes, {0.5f}, 1},
     };
     for (const Case& c : cases) {
-        std::string error;
-        const auto clip = Decode(c.bytes, &error);
-        ASSERT_TRUE(clip) << c.what << ": " << error;
+        const auto clip = Decode(c.bytes);
+        ASSERT_TRUE(Succeeded(clip)) << c.what;
         EXPECT_EQ(clip->channels, c.channels) << c.what;
         EXPECT_EQ(clip->sampleRate, 8000) << c.what;
         EXPECT_EQ(clip->samples, c.expected) << c.what;
@@ -142,9 +142,8 @@ TEST(AudioDecodeTest, SkipsOtherChunksAndTheirPadByte) {
     s.data = {0x00, 0x40};
     // An odd-sized LIST chunk is followed by one pad byte before the next chunk.
     s.chunkBeforeData = {'L', 'I', 'S', 'T', 3, 0, 0, 0, 'a', 'b', 'c', 0};
-    std::string error;
-    const auto clip = Decode(BuildWav(s), &error);
-    ASSERT_TRUE(clip) << error;
+    const auto clip = Decode(BuildWav(s));
+    ASSERT_TRUE(Succeeded(clip));
     EXPECT_EQ(clip->samples, std::vector<float>{0.5f});
 }
 
@@ -187,11 +186,9 @@ TEST(AudioDecodeTest, MalformedWavFilesAreRefusedWithTheReason) {
         {"broken OGG", {'O', 'g', 'g', 'S', 0, 2, 0, 0, 1, 2, 3, 4, 5, 6}, "not a readable OGG Vorbis stream"},
     };
     for (const Case& c : cases) {
-        std::string error;
-        EXPECT_FALSE(Decode(c.bytes, &error)) << c.what;
+        const std::string error = FailureOf(Decode(c.bytes));
         EXPECT_EQ(error.rfind("fixture.wav: ", 0), 0u) << c.what << ": " << error;
         EXPECT_NE(error.find(c.reason), std::string::npos) << c.what << ": " << error;
-        EXPECT_FALSE(Decode(c.bytes, nullptr)) << c.what << " without an error string";
     }
 }
 
@@ -211,11 +208,10 @@ TEST_F(AudioFileTest, WriteWav16RoundTripsThroughTheDecoder) {
         clip.samples[3] = 1.5f;   // written clamped to full scale
         clip.samples[4] = -1.5f;
         const auto path = dir_ / ("clip" + std::to_string(c.rate) + ".wav");
-        std::string error;
-        ASSERT_TRUE(WriteWav16(path, clip, &error)) << error;
+        ASSERT_TRUE(Succeeded(WriteWav16(path, clip)));
         EXPECT_EQ(std::filesystem::file_size(path), 44u + 2u * clip.samples.size());
-        const auto back = DecodeAudioFile(path, &error);
-        ASSERT_TRUE(back) << error;
+        const auto back = DecodeAudioFile(path);
+        ASSERT_TRUE(Succeeded(back));
         EXPECT_EQ(back->sampleRate, c.rate);
         EXPECT_EQ(back->channels, c.channels);
         ASSERT_EQ(back->samples.size(), clip.samples.size());
@@ -229,22 +225,22 @@ TEST_F(AudioFileTest, WriteWav16RoundTripsThroughTheDecoder) {
 TEST_F(AudioFileTest, FileErrorsNameTheFile) {
     std::string error;
     const auto missing = dir_ / "missing.wav";
-    EXPECT_FALSE(DecodeAudioFile(missing, &error));
+    error = FailureOf(DecodeAudioFile(missing));
     EXPECT_EQ(error.rfind(missing.string() + ": cannot read", 0), 0u) << error;
 
     const auto bad = dir_ / "bad.ogg";
     std::ofstream(bad, std::ios::binary) << "OggS but not really an ogg file";
-    EXPECT_FALSE(DecodeAudioFile(bad, &error));
+    error = FailureOf(DecodeAudioFile(bad));
     EXPECT_EQ(error.rfind(bad.string() + ": ", 0), 0u) << error;
 
     AudioClipData threeChannels;
     threeChannels.channels = 3;
     threeChannels.samples = {0, 0, 0};
-    EXPECT_FALSE(WriteWav16(dir_ / "x.wav", threeChannels, &error));
+    error = FailureOf(WriteWav16(dir_ / "x.wav", threeChannels));
     EXPECT_NE(error.find("3 channels"), std::string::npos) << error;
     AudioClipData fine;
     fine.samples = {0.5f};
-    EXPECT_FALSE(WriteWav16(dir_ / "no-such-dir" / "x.wav", fine, &error));
+    error = FailureOf(WriteWav16(dir_ / "no-such-dir" / "x.wav", fine));
     EXPECT_NE(error.find("cannot open for writing"), std::string::npos) << error;
 }
 
@@ -384,8 +380,8 @@ int ZeroCrossings(const AudioClipData& clip, int channel) {
 
 TEST(AudioDecodeTest, DecodesOggVorbis) {
     std::string error;
-    const auto clip = DecodeAudioBytes(kStereoOgg, "tone.ogg", &error);
-    ASSERT_TRUE(clip) << error;
+    const auto clip = DecodeAudioBytes(kStereoOgg, "tone.ogg");
+    ASSERT_TRUE(Succeeded(clip));
     EXPECT_EQ(clip->sampleRate, 8000);
     EXPECT_EQ(clip->channels, 2);
     EXPECT_EQ(clip->frames(), 400u);
@@ -408,20 +404,20 @@ TEST(AudioDecodeTest, DecodesOggVorbis) {
         std::vector<uint8_t> bad = whole;
         const std::size_t at = vendorLength + patch.offsetAfterVendor;
         for (int k = 0; k < 4; ++k) bad[at + static_cast<std::size_t>(k)] = static_cast<uint8_t>(patch.value >> (8 * k));
-        EXPECT_FALSE(DecodeAudioBytes(bad, "bad.ogg", &error));
+        error = FailureOf(DecodeAudioBytes(bad, "bad.ogg"));
         EXPECT_NE(error.find(patch.reason), std::string::npos) << error;
     }
 
     // A comment header cut short is refused before stb_vorbis reads on past the end of the file.
     const std::vector<uint8_t> cutHeader(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(vendorLength + 8));
-    EXPECT_FALSE(DecodeAudioBytes(cutHeader, "cut.ogg", &error));
+    error = FailureOf(DecodeAudioBytes(cutHeader, "cut.ogg"));
     EXPECT_NE(error.find("cut short"), std::string::npos) << error;
 
     // Cut short, the stream still yields what it holds or is refused, never more.
     const std::vector<uint8_t> cut(std::begin(kStereoOgg), std::begin(kStereoOgg) + sizeof kStereoOgg / 2);
-    const auto partial = DecodeAudioBytes(cut, "cut.ogg", &error);
+    const auto partial = DecodeAudioBytes(cut, "cut.ogg");
     if (partial) EXPECT_LT(partial->frames(), 400u);
-    else EXPECT_EQ(error.rfind("cut.ogg: ", 0), 0u) << error;
+    else EXPECT_EQ(partial.error().rfind("cut.ogg: ", 0), 0u) << partial.error();
 }
 
 // Vorbis headers built field by field, least significant bit first, as the format packs them.
@@ -532,18 +528,16 @@ TEST(AudioDecodeTest, VorbisHeadersItCannotBoundAreRefusedBeforeDecoding) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const auto ogg = Ogg({c.id, Comments(), SetupHeader(c.books, c.count)});
-        std::string error;
-        EXPECT_FALSE(DecodeAudioBytes(ogg, "bad.ogg", &error));
+        const std::string error = FailureOf(DecodeAudioBytes(ogg, "bad.ogg"));
         EXPECT_EQ(error, std::string("bad.ogg: ") + c.reason);
     }
 
     // Sound codebooks pass the checks and reach the decoder, which refuses the rest of this setup header itself.
     const auto sound = Ogg({id, Comments(), SetupHeader([](Bits& b) { Book(b, 1, 2, false).Put(0, 1).Put(0, 5).Put(0, 5).Put(0, 4); }, 1)});
-    std::string error;
-    EXPECT_FALSE(DecodeAudioBytes(sound, "sound.ogg", &error));
+    std::string error = FailureOf(DecodeAudioBytes(sound, "sound.ogg"));
     EXPECT_EQ(error.rfind("sound.ogg: not a readable OGG Vorbis stream (stb_vorbis error", 0), 0u) << error;
     // A stream that stops before its setup header is refused as unreadable.
-    EXPECT_FALSE(DecodeAudioBytes(Ogg({id, Comments()}), "short.ogg", &error));
+    error = FailureOf(DecodeAudioBytes(Ogg({id, Comments()}), "short.ogg"));
     EXPECT_EQ(error.rfind("short.ogg: not a readable OGG Vorbis stream", 0), 0u) << error;
 }
 
@@ -553,10 +547,10 @@ TEST_F(AudioFileTest, LoadAudioFileDecodesAShortOggAtOnce) {
     const auto ogg = dir_ / "tone.ogg";
     std::ofstream(ogg, std::ios::binary).write(reinterpret_cast<const char*>(kStereoOgg), sizeof kStereoOgg);
     std::string error;
-    const auto eager = DecodeAudioFile(ogg, &error);
-    ASSERT_TRUE(eager) << error;
-    const auto loaded = LoadAudioFile(ogg, &error);
-    ASSERT_TRUE(loaded) << error;
+    const auto eager = DecodeAudioFile(ogg);
+    ASSERT_TRUE(Succeeded(eager));
+    const auto loaded = LoadAudioFile(ogg);
+    ASSERT_TRUE(Succeeded(loaded));
     EXPECT_FALSE(loaded->streamed());
     EXPECT_TRUE(loaded->encoded.empty()) << "a decoded clip keeps no file bytes";
     EXPECT_EQ(loaded->sampleRate, 8000);
@@ -567,9 +561,9 @@ TEST_F(AudioFileTest, LoadAudioFileDecodesAShortOggAtOnce) {
     AudioClipData pcm;
     pcm.sampleRate = 22050;
     pcm.samples = {0.25f, -0.5f, 0.75f};
-    ASSERT_TRUE(WriteWav16(dir_ / "pcm.wav", pcm, &error)) << error;
-    const auto wav = LoadAudioFile(dir_ / "pcm.wav", &error);
-    ASSERT_TRUE(wav) << error;
+    ASSERT_TRUE(Succeeded(WriteWav16(dir_ / "pcm.wav", pcm)));
+    const auto wav = LoadAudioFile(dir_ / "pcm.wav");
+    ASSERT_TRUE(Succeeded(wav));
     EXPECT_EQ(wav->samples.size(), 3u);
     EXPECT_TRUE(wav->encoded.empty());
 
@@ -578,9 +572,9 @@ TEST_F(AudioFileTest, LoadAudioFileDecodesAShortOggAtOnce) {
     const auto damaged = dir_ / "damaged.ogg";
     std::ofstream(damaged, std::ios::binary).write(reinterpret_cast<const char*>(broken.data()),
                                                    static_cast<std::streamsize>(broken.size()));
-    EXPECT_FALSE(LoadAudioFile(damaged, &error));
+    error = FailureOf(LoadAudioFile(damaged));
     EXPECT_EQ(error.rfind(damaged.string() + ": Vorbis codebook", 0), 0u) << error;
-    EXPECT_FALSE(LoadAudioFile(dir_ / "missing.ogg", &error));
+    error = FailureOf(LoadAudioFile(dir_ / "missing.ogg"));
     EXPECT_EQ(error.rfind((dir_ / "missing.ogg").string() + ": cannot read", 0), 0u) << error;
 }
 

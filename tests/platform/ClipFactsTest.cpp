@@ -12,8 +12,11 @@
 #include "platform/audio/ClipFacts.h"
 #include "platform/content/Content.h"
 #include "platform/content/ContentError.h"
+#include "tests/ResultText.h"
 
 namespace {
+using testsupport::FailureOf;
+using testsupport::Succeeded;
 
 using namespace platform;
 namespace fs = std::filesystem;
@@ -92,9 +95,8 @@ protected:
         fs::copy_file(fs::path(THWACKERY_CONTENT_DIR) / "audio/hehehe.ogg", clip());
         std::ifstream in(clip(), std::ios::binary);
         bytes_.assign(std::istreambuf_iterator<char>(in), {});
-        std::string error;
-        const auto real = ReadOggFacts(bytes_, "tone.ogg", &error);
-        ASSERT_TRUE(real) << error;
+        const auto real = ReadOggFacts(bytes_, "tone.ogg");
+        ASSERT_TRUE(Succeeded(real));
         realRate_ = real->sampleRate;
         listed_ = *real;
         listed_.hash = ClipHash(bytes_);
@@ -163,20 +165,16 @@ TEST_F(ClipFactsTest, AClipWithAFlippedByteIsRefusedAsWithoutFacts) {
     flipped[30] ^= 0x20;  // in the identification header's "vorbis"
     std::ofstream(clip(), std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(flipped.data()), static_cast<std::streamsize>(flipped.size()));
-    std::string without, with;
     std::vector<uint8_t> deferred;
-    EXPECT_FALSE(LoadAudioFile(clip(), &without, &deferred));
+    const std::string without = FailureOf(LoadAudioFile(clip(), &deferred));
     ASSERT_FALSE(without.empty());
-    EXPECT_FALSE(LoadAudioFile(clip(), &with, &deferred, &listed_));
-    EXPECT_EQ(with, without);
+    EXPECT_EQ(FailureOf(LoadAudioFile(clip(), &deferred, &listed_)), without);
     // Nor does an entry listing the damaged bytes themselves, as a file made to match its entry would have,
     // let a streamed clip's headers past unchecked (a short one's are checked when it is decoded).
     ClipFacts matched = listed_;
     matched.hash = ClipHash(flipped);
     matched.statedFrames = static_cast<std::size_t>(kStreamedSeconds * matched.sampleRate) + 7;
-    with.clear();
-    EXPECT_FALSE(LoadAudioFile(clip(), &with, &deferred, &matched));
-    EXPECT_EQ(with, without);
+    EXPECT_EQ(FailureOf(LoadAudioFile(clip(), &deferred, &matched)), without);
 
     WriteManifest(FormatClipFacts({{"tone.ogg", listed_}}));
     Content content(dir_);

@@ -4,6 +4,7 @@
 #include "platform/audio/AudioDecode.h"
 #include "platform/audio/Mixer.h"
 #include "platform/core/Debug.h"
+#include "tests/ResultText.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,8 @@
 
 namespace platform {
 namespace {
+using testsupport::Succeeded;
+using testsupport::FailureOf;
 
 namespace fs = std::filesystem;
 
@@ -56,11 +59,10 @@ TEST(ClipStreamTest, StreamedClipsPlayTheSamplesOfTheWholeDecodeThroughEveryLoop
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        std::string error;
-        auto streamed = LoadAudioFile(kAudio / c.file, &error);
-        ASSERT_TRUE(streamed) << error;
-        auto whole = DecodeAudioFile(kAudio / c.file, &error);
-        ASSERT_TRUE(whole) << error;
+        auto streamed = LoadAudioFile(kAudio / c.file);
+        ASSERT_TRUE(Succeeded(streamed));
+        auto whole = DecodeAudioFile(kAudio / c.file);
+        ASSERT_TRUE(Succeeded(whole));
         EXPECT_EQ(streamed->streamed(), !c.forceStreamed) << "music streams, short effects do not";
         if (c.forceStreamed) {  // a short clip comes decoded: give it back its file bytes to stream them
             streamed->statedFrames = streamed->frames();
@@ -88,14 +90,14 @@ TEST(ClipStreamTest, StreamedClipsPlayTheSamplesOfTheWholeDecodeThroughEveryLoop
 }
 
 TEST(ClipStreamTest, StreamFramesGoForwardAndBackLikeTheWholeDecode) {
-    std::string error;
-    auto clip = LoadAudioFile(kAudio / "music/easy.ogg", &error);
-    ASSERT_TRUE(clip) << error;
+    auto clip = LoadAudioFile(kAudio / "music/easy.ogg");
+    ASSERT_TRUE(Succeeded(clip));
     clip->name = "music/easy";
-    const auto whole = DecodeAudioFile(kAudio / "music/easy.ogg", &error);
-    ASSERT_TRUE(whole) << error;
-    auto stream = ClipStream::Open(*clip, &error);
-    ASSERT_TRUE(stream) << error;
+    const auto whole = DecodeAudioFile(kAudio / "music/easy.ogg");
+    ASSERT_TRUE(Succeeded(whole));
+    auto opened = ClipStream::Open(*clip);
+    ASSERT_TRUE(Succeeded(opened));
+    const std::unique_ptr<ClipStream> stream = std::move(*opened);
     const std::size_t w = ClipStream::kWindowFrames, last = whole->frames() - 1;
     // Forward within and across windows, a jump far ahead, back to the start and into the middle again.
     for (const std::size_t frame : {std::size_t{0}, std::size_t{1}, w - 1, w, w + 1, 3 * w + 17, last, std::size_t{0},
@@ -107,9 +109,8 @@ TEST(ClipStreamTest, StreamFramesGoForwardAndBackLikeTheWholeDecode) {
 }
 
 TEST(ClipStreamTest, StreamErrorsAreReportedNamingTheClip) {
-    std::string error;
-    const auto good = LoadAudioFile(kAudio / "music/menu.ogg", &error);
-    ASSERT_TRUE(good) << error;
+    const auto good = LoadAudioFile(kAudio / "music/menu.ogg");
+    ASSERT_TRUE(Succeeded(good));
     struct Case {
         const char* name;
         std::vector<uint8_t> bytes;
@@ -152,15 +153,15 @@ TEST(ClipStreamTest, StreamErrorsAreReportedNamingTheClip) {
 // A stream that breaks off mid-clip: once decoding fails, every frame is silence (the frames before the failure
 // included), however the mixer steps back for its interpolation or around a loop; playing it warns once.
 TEST(ClipStreamTest, AFailedStreamIsSilentFromThenOn) {
-    std::string error;
-    const auto good = LoadAudioFile(kAudio / "music/menu.ogg", &error);
-    ASSERT_TRUE(good) << error;
+    const auto good = LoadAudioFile(kAudio / "music/menu.ogg");
+    ASSERT_TRUE(Succeeded(good));
     AudioClipData cut = *good;
     cut.name = "music/cut";
     cut.encoded.resize(good->encoded.size() / 2);
 
-    auto stream = ClipStream::Open(cut, &error);
-    ASSERT_TRUE(stream) << error;
+    auto opened = ClipStream::Open(cut);
+    ASSERT_TRUE(Succeeded(opened));
+    const std::unique_ptr<ClipStream> stream = std::move(*opened);
     const std::size_t w = ClipStream::kWindowFrames, past = cut.statedFrames - 1;
     EXPECT_EQ(stream->Frame(past)[0], 0.0f) << "past where the stream breaks off";
     EXPECT_NE(stream->TakeError().find("ends at frame"), std::string::npos);
@@ -185,14 +186,13 @@ TEST(ClipStreamTest, AFailedStreamIsSilentFromThenOn) {
 }
 
 TEST(ClipStreamTest, DecodingToTheEndFindsAStreamDamagedPastItsHeaders) {
-    std::string error;
-    const auto good = LoadAudioFile(kAudio / "music/normal.ogg", &error);
-    ASSERT_TRUE(good) << error;
+    const auto good = LoadAudioFile(kAudio / "music/normal.ogg");
+    ASSERT_TRUE(Succeeded(good));
     AudioClipData clip = *good;
     clip.name = "music/normal";
-    EXPECT_TRUE(ClipStream::DecodeToEnd(clip, &error)) << error;
+    EXPECT_TRUE(Succeeded(ClipStream::DecodeToEnd(clip)));
     clip.encoded.resize(clip.encoded.size() * 3 / 4);
-    EXPECT_FALSE(ClipStream::DecodeToEnd(clip, &error));
+    const std::string error = FailureOf(ClipStream::DecodeToEnd(clip));
     EXPECT_NE(error.find("audio clip music/normal: its stream ends at frame"), std::string::npos) << error;
 }
 

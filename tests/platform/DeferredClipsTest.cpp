@@ -13,8 +13,10 @@
 #include "platform/audio/ClipStream.h"
 #include "platform/audio/Mixer.h"
 #include "platform/content/Content.h"
+#include "tests/ResultText.h"
 
 namespace {
+using testsupport::Succeeded;
 
 using namespace platform;
 namespace fs = std::filesystem;
@@ -32,9 +34,8 @@ protected:
 };
 
 TEST_F(DeferredClipsTest, AClipPutOffDecodesToTheSamplesOfDecodingItAtOnce) {
-    std::string error;
-    const auto eager = LoadAudioFile(dir_ / "audio/tone.ogg", &error);
-    ASSERT_TRUE(eager) << error;
+    const auto eager = LoadAudioFile(dir_ / "audio/tone.ogg");
+    ASSERT_TRUE(Succeeded(eager));
     ASSERT_FALSE(eager->streamed());
 
     Content content(dir_);
@@ -65,9 +66,8 @@ TEST_F(DeferredClipsTest, TheContentCheckDecodesTheClipsPutOff) {
 
 // Streamed instead, it keeps its bytes, takes its length from its header and plays the whole decode's samples.
 TEST_F(DeferredClipsTest, AClipPutOffAndStreamedPlaysTheSamplesOfDecodingItAtOnce) {
-    std::string error;
-    const auto eager = LoadAudioFile(dir_ / "audio/tone.ogg", &error);
-    ASSERT_TRUE(eager) << error;
+    const auto eager = LoadAudioFile(dir_ / "audio/tone.ogg");
+    ASSERT_TRUE(Succeeded(eager));
 
     Content content(dir_);
     content.SetDeferClipDecoding(true);
@@ -77,12 +77,12 @@ TEST_F(DeferredClipsTest, AClipPutOffAndStreamedPlaysTheSamplesOfDecodingItAtOnc
     ASSERT_TRUE(clip->streamed());
     EXPECT_TRUE(clip->samples.empty());
     ASSERT_EQ(clip->frames(), eager->frames());
-    auto stream = ClipStream::Open(*clip, &error);
-    ASSERT_TRUE(stream) << error;
+    auto stream = ClipStream::Open(*clip);
+    ASSERT_TRUE(Succeeded(stream));
     const auto channels = static_cast<std::size_t>(eager->channels);
     std::size_t differing = 0;
     for (std::size_t f = 0; f < eager->frames(); ++f) {
-        const float* frame = stream->Frame(f);
+        const float* frame = (*stream)->Frame(f);
         for (std::size_t c = 0; c < channels; ++c) differing += frame[c] != eager->samples[f * channels + c];
     }
     EXPECT_EQ(differing, 0u);
@@ -97,9 +97,8 @@ TEST_F(DeferredClipsTest, ClipBytesTrustedByTheirFactsAreCheckedBeforeTheyStream
         std::ifstream in(dir_ / "audio/tone.ogg", std::ios::binary);
         bytes.assign(std::istreambuf_iterator<char>(in), {});
     }
-    std::string error;
-    auto facts = ReadOggFacts(bytes, "tone.ogg", &error);
-    ASSERT_TRUE(facts) << error;
+    auto facts = ReadOggFacts(bytes, "tone.ogg");
+    ASSERT_TRUE(Succeeded(facts));
     bytes[30] ^= 0x20;  // in the identification header's "vorbis"
     facts->hash = ClipHash(bytes);
     std::ofstream(dir_ / "audio/tone.ogg", std::ios::binary | std::ios::trunc)

@@ -13,9 +13,12 @@
 
 #include "tests/TempFolder.h"
 #include "tools/fontbake/GreyPng.h"
+#include "tests/ResultText.h"
 
 namespace platform {
 namespace {
+using testsupport::Succeeded;
+using testsupport::FailureOf;
 
 const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
@@ -23,8 +26,7 @@ class FontTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         font_ = new Font;
-        std::string error;
-        ASSERT_TRUE(font_->Load(kFontFile, &error)) << error;
+        ASSERT_TRUE(Succeeded(font_->Load(kFontFile)));
     }
     static void TearDownTestSuite() {
         delete font_;
@@ -89,8 +91,7 @@ TEST(FontLoadTest, FailureNamesTheFile) {
 
     for (const auto& file : {dir / "missing.ttf", garbage, empty}) {
         Font font;
-        std::string error;
-        EXPECT_FALSE(font.Load(file, &error)) << file;
+        std::string error = FailureOf(font.Load(file));
         EXPECT_NE(error.find(file.string()), std::string::npos) << error;
         EXPECT_FALSE(font.loaded());
         EXPECT_TRUE(font.pages().empty());
@@ -110,10 +111,9 @@ TEST_F(FontTest, BakedFileLoadsBackTheSameFont) {
     };
     for (const Font::PagePngEncoder& encoder : {Font::PagePngEncoder{}, zlibEncoder}) {
         SCOPED_TRACE(encoder ? "zlib encoder" : "stb_image_write");
-        std::string error;
-        ASSERT_TRUE(font_->SaveBaked(file, &error, encoder)) << error;
+        ASSERT_TRUE(Succeeded(font_->SaveBaked(file, encoder)));
         Font baked;
-        ASSERT_TRUE(baked.LoadBaked(file, &error)) << error;
+        ASSERT_TRUE(Succeeded(baked.LoadBaked(file)));
 
         ASSERT_EQ(baked.pages().size(), font_->pages().size());
         for (std::size_t p = 0; p < baked.pages().size(); ++p) {
@@ -139,8 +139,7 @@ TEST_F(FontTest, BakedFileLoadsBackTheSameFont) {
 TEST_F(FontTest, SavingFailsWhenAPageCannotBeEncoded) {
     const testsupport::TempFolder dir("thwackery-font");
     const auto file = dir / "unencodable.font";
-    std::string error;
-    EXPECT_FALSE(font_->SaveBaked(file, &error, [](const Font::Page&, std::string&) { return false; }));
+    const std::string error = FailureOf(font_->SaveBaked(file, [](const Font::Page&, std::string&) { return false; }));
     EXPECT_NE(error.find(file.string()), std::string::npos) << error;
 }
 
@@ -197,7 +196,7 @@ TEST(GreyPngTest, SmoothImagesAreStoredSmallerThanUnfiltered) {
 TEST_F(FontTest, DamagedBakedFilesFailNamingTheFile) {
     const testsupport::TempFolder dir("thwackery-font");
     std::string error;
-    ASSERT_TRUE(font_->SaveBaked(dir / "good.font", &error)) << error;
+    ASSERT_TRUE(Succeeded(font_->SaveBaked(dir / "good.font")));
     std::ifstream in(dir / "good.font", std::ios::binary);
     const std::string good((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     struct Case {
@@ -239,12 +238,12 @@ TEST_F(FontTest, DamagedBakedFilesFailNamingTheFile) {
         const auto file = dir / "damaged.font";
         std::ofstream(file, std::ios::binary | std::ios::trunc) << c.bytes;
         Font font;
-        EXPECT_FALSE(font.LoadBaked(file, &error));
+        error = FailureOf(font.LoadBaked(file));
         EXPECT_NE(error.find(file.string()), std::string::npos) << error;
         EXPECT_FALSE(font.loaded());
     }
     Font font;
-    EXPECT_FALSE(font.LoadBaked(dir / "missing.font", &error));
+    error = FailureOf(font.LoadBaked(dir / "missing.font"));
     EXPECT_NE(error.find("missing.font"), std::string::npos) << error;
 }
 

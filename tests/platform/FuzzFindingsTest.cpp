@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/audio/AudioDecode.h"
+#include "tests/ResultText.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define THWACKERY_SANITIZED 1
@@ -24,6 +25,8 @@
 
 namespace platform {
 namespace {
+using testsupport::Succeeded;
+using testsupport::FailureOf;
 namespace fs = std::filesystem;
 
 // Feeds every file of fuzz/<folder>/audio to the decoder; returns how many there were.
@@ -35,8 +38,7 @@ int ExpectEachRefused(const std::string& folder) {
         SCOPED_TRACE(name);
         std::ifstream in(entry.path(), std::ios::binary);
         const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        std::string error;
-        EXPECT_FALSE(DecodeAudioBytes(bytes, name, &error));
+        std::string error = FailureOf(DecodeAudioBytes(bytes, name));
         EXPECT_EQ(error.rfind(name + ": ", 0), 0u) << error;
         ++seen;
     }
@@ -54,9 +56,8 @@ TEST(FuzzFindingsTest, FixedAudioFindingsThatAreSoundDecodeToFiniteSamples) {
         SCOPED_TRACE(entry.path().filename().string());
         std::ifstream in(entry.path(), std::ios::binary);
         const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        std::string error;
-        const auto clip = DecodeAudioBytes(bytes, "finding", &error);
-        ASSERT_TRUE(clip) << error;
+        const auto clip = DecodeAudioBytes(bytes, "finding");
+        ASSERT_TRUE(Succeeded(clip));
         EXPECT_GT(clip->frames(), 0u);
         for (float s : clip->samples) ASSERT_TRUE(std::isfinite(s));
         ++seen;

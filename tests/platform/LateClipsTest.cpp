@@ -12,8 +12,10 @@
 #include "platform/audio/ClipFacts.h"
 #include "platform/content/Content.h"
 #include "platform/content/ContentError.h"
+#include "tests/ResultText.h"
 
 namespace {
+using testsupport::Succeeded;
 
 using namespace platform;
 namespace fs = std::filesystem;
@@ -26,9 +28,8 @@ protected:
         fs::create_directories(dir_ / "audio");
         std::ifstream in(fs::path(THWACKERY_CONTENT_DIR) / "audio/hehehe.ogg", std::ios::binary);
         bytes_.assign(std::istreambuf_iterator<char>(in), {});
-        std::string error;
-        auto facts = ReadOggFacts(bytes_, "tone.ogg", &error);
-        ASSERT_TRUE(facts) << error;
+        auto facts = ReadOggFacts(bytes_, "tone.ogg");
+        ASSERT_TRUE(Succeeded(facts));
         facts->hash = ClipHash(bytes_);
         std::ofstream(dir_ / "audio" / kClipFactsFile, std::ios::binary) << FormatClipFacts({{"tone.ogg", *facts}});
         facts_ = *facts;
@@ -45,9 +46,8 @@ protected:
 };
 
 TEST_F(LateClipsTest, ALateClipLoadsFromItsFactsAndDecodesOnceItsFileIsIn) {
-    std::string error;
-    const auto eager = DecodeAudioBytes(bytes_, "tone.ogg", &error);
-    ASSERT_TRUE(eager) << error;
+    const auto eager = DecodeAudioBytes(bytes_, "tone.ogg");
+    ASSERT_TRUE(Succeeded(eager));
 
     Content content(dir_);
     content.SetDeferClipDecoding(true);

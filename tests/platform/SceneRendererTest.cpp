@@ -421,7 +421,7 @@ TEST_F(SceneRendererUiTest, QuadsFollowChangesMadeBetweenFrames) {
 // A text font from the system's DejaVu package (the tests measure against its metrics).
 const Font* SharedFont() {
     static Font font;
-    static bool loaded = font.Load("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", nullptr);
+    static const bool loaded = font.Load("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf").ok();
     return loaded ? &font : nullptr;
 }
 

@@ -18,11 +18,14 @@
 #include <vector>
 
 #include "platform/core/Context.h"
+#include "tests/ResultText.h"
 #include "tests/TempFolder.h"
 
 namespace {
 namespace fs = std::filesystem;
+using platform::Status;
 using platform::Storage;
+using testsupport::Why;
 
 class StorageTest : public ::testing::Test {
 protected:
@@ -31,8 +34,8 @@ protected:
         return {std::istreambuf_iterator<char>(in), {}};
     }
     static void Write(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
-    static bool Save(const fs::path& file, const std::string& text, std::string* error) {
-        return Storage::WriteFileAtomic(file, {reinterpret_cast<const uint8_t*>(text.data()), text.size()}, error);
+    static Status Save(const fs::path& file, const std::string& text) {
+        return Storage::WriteFileAtomic(file, {reinterpret_cast<const uint8_t*>(text.data()), text.size()});
     }
     std::vector<std::string> Names() const {
         std::vector<std::string> names;
@@ -62,8 +65,8 @@ TEST_F(StorageTest, APlantedTemporaryNameIsNeitherFollowedNorInTheWay) {
         const fs::path file = dir_ / "progression.dat", victim = dir_ / "victim";
         Write(victim, "precious");
         c.plant(dir_ / "progression.dat.tmp", victim);
-        std::string error;
-        ASSERT_TRUE(Save(file, "saved", &error)) << error;
+        Status result;
+        ASSERT_TRUE((result = Save(file, "saved"))) << Why(result);
         EXPECT_EQ(Read(file), "saved");
         EXPECT_EQ(Read(victim), "precious");
         EXPECT_FALSE(fs::exists(victim.string() + ".new"));
@@ -81,8 +84,8 @@ TEST_F(StorageTest, ASaveRemovesTheTemporaryFilesEarlierSavesLeftBehind) {
     Write(dir_ / "victim", "precious");
     fs::create_symlink(dir_ / "victim", dir_ / "progression.dat.tmp-00000000");
     fs::create_directory(dir_ / "progression.dat.tmp-11111111");
-    std::string error;
-    ASSERT_TRUE(Save(dir_ / "progression.dat", "saved", &error)) << error;
+    Status result;
+    ASSERT_TRUE((result = Save(dir_ / "progression.dat", "saved"))) << Why(result);
     EXPECT_FALSE(fs::exists(dir_ / "progression.dat.tmp-0123abcd"));
     EXPECT_FALSE(fs::exists(dir_ / "progression.dat.tmp-89abcdef"));
     EXPECT_TRUE(fs::exists(dir_ / "preferences.txt.tmp-0123abcd")) << "another file's are left to its own save";
@@ -111,8 +114,8 @@ TEST_F(StorageTest, ASaveLeavesTheTemporaryFilesOfOtherRunningGamesAlone) {
         {tmp(::getppid(), "0011223"), false},   // not a name a save makes
     };
     for (const auto& c : cases) Write(dir_ / c.name, "half");
-    std::string error;
-    ASSERT_TRUE(Save(dir_ / "progression.dat", "saved", &error)) << error;
+    Status result;
+    ASSERT_TRUE((result = Save(dir_ / "progression.dat", "saved"))) << Why(result);
     for (const auto& c : cases) EXPECT_EQ(fs::exists(dir_ / c.name), !c.removed) << c.name;
 }
 
@@ -123,8 +126,8 @@ TEST_F(StorageTest, ALinkedFileIsWrittenThroughOrRefused) {
     fs::create_directory(elsewhere);
     Write(elsewhere / "progress", "old");
     fs::create_symlink(elsewhere / "progress", file);
-    std::string error;
-    ASSERT_TRUE(Save(file, "new", &error)) << error;
+    Status result;
+    ASSERT_TRUE((result = Save(file, "new"))) << Why(result);
     EXPECT_TRUE(fs::is_symlink(file));
     EXPECT_EQ(Read(elsewhere / "progress"), "new");
     EXPECT_EQ(std::distance(fs::directory_iterator(elsewhere), fs::directory_iterator{}), 1);
@@ -153,9 +156,9 @@ TEST_F(StorageTest, ALinkedFileIsWrittenThroughOrRefused) {
         const fs::path target = dir_ / "preferences.txt";
         c.make(target, dir_);
         const auto before = fs::symlink_status(target).type();
-        EXPECT_FALSE(Save(target, "new", &error));
-        EXPECT_NE(error.find(c.says), std::string::npos) << error;
-        EXPECT_NE(error.find(target.string()), std::string::npos) << error;
+        EXPECT_FALSE((result = Save(target, "new")));
+        EXPECT_NE(Why(result).find(c.says), std::string::npos) << Why(result);
+        EXPECT_NE(Why(result).find(target.string()), std::string::npos) << Why(result);
         EXPECT_EQ(fs::symlink_status(target).type(), before) << "left as it was";
     }
 }
@@ -184,19 +187,19 @@ TEST_F(StorageTest, ALinkIsWrittenThroughOnlyToAFileInsideItsFolder) {
         for (const char* target : {"data/kept", "data/sub/kept", "victim"}) Write(dir_ / target, "precious");
         const fs::path file = dir_ / "data" / "device-id";
         fs::create_symlink(dir_ / c.linkTo, file);
-        std::string error;
-        EXPECT_EQ(Save(file, "saved", &error), c.written) << error;
+        Status result;
+        EXPECT_EQ((result = Save(file, "saved")).ok(), c.written) << Why(result);
         EXPECT_TRUE(fs::is_symlink(file));
         if (c.written) {
             EXPECT_EQ(Read(dir_ / c.linkTo), "saved");
         } else {
-            EXPECT_NE(error.find("not writing through the symbolic link " + file.string()), std::string::npos) << error;
+            EXPECT_NE(Why(result).find("not writing through the symbolic link " + file.string()), std::string::npos) << Why(result);
             for (const char* target : {"data/kept", "data/sub/kept", "victim"}) EXPECT_EQ(Read(dir_ / target), "precious");
         }
     }
     // A plain file in a data folder that is itself a link is saved as usual.
-    std::string error;
-    ASSERT_TRUE(Save(dir_ / "data" / "progression.dat", "saved", &error)) << error;
+    Status result;
+    ASSERT_TRUE((result = Save(dir_ / "data" / "progression.dat", "saved"))) << Why(result);
     EXPECT_EQ(Read(dir_ / "real" / "progression.dat"), "saved");
 }
 
@@ -206,63 +209,64 @@ TEST_F(StorageTest, ReadingRefusesWhatIsNoRegularFileWithoutBlocking) {
     fs::create_directory(dir_ / "folder");
     for (const char* name : {"fifo", "folder"}) {
         SCOPED_TRACE(name);
-        std::string error;
-        EXPECT_FALSE(Storage::ReadFile(dir_ / name, 1024, &error));
-        EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+        const auto read = Storage::ReadFile(dir_ / name, 1024);
+        ASSERT_FALSE(read);
+        EXPECT_NE(read.error().find("not a regular file"), std::string::npos) << read.error();
     }
     Write(dir_ / "big", std::string(100, 'x'));
-    std::string error;
-    EXPECT_FALSE(Storage::ReadFile(dir_ / "big", 64, &error));
+    const auto whole = Storage::ReadFile(dir_ / "big", 64);
+    ASSERT_FALSE(whole);
+    EXPECT_EQ(whole.error(), "file " + (dir_ / "big").string() + " is larger than 64 bytes");
     bool cut = false;
-    auto head = Storage::ReadFile(dir_ / "big", 64, &error, &cut);
+    auto head = Storage::ReadFile(dir_ / "big", 64, &cut);
     ASSERT_TRUE(head);
     EXPECT_EQ(head->size(), 64u);
     EXPECT_TRUE(cut);
-    head = Storage::ReadFile(dir_ / "big", 100, &error, &cut);
+    head = Storage::ReadFile(dir_ / "big", 100, &cut);
     ASSERT_TRUE(head);
     EXPECT_EQ(head->size(), 100u);
     EXPECT_FALSE(cut);
 }
 
 TEST_F(StorageTest, AppendingRefusesLinksAndWhatIsNoRegularFile) {
-    const auto append = [](const fs::path& f, std::string* error) {
+    const auto append = [](const fs::path& f) {
         const std::string line = "{}\n";
-        return Storage::AppendFile(f, {reinterpret_cast<const uint8_t*>(line.data()), line.size()}, error);
+        return Storage::AppendFile(f, {reinterpret_cast<const uint8_t*>(line.data()), line.size()});
     };
-    std::string error;
-    ASSERT_TRUE(append(dir_ / "events", &error)) << error;
-    ASSERT_TRUE(append(dir_ / "events", &error)) << error;
+    Status result;
+    ASSERT_TRUE((result = append(dir_ / "events"))) << Why(result);
+    ASSERT_TRUE((result = append(dir_ / "events"))) << Why(result);
     EXPECT_EQ(Read(dir_ / "events"), "{}\n{}\n");
 
     Write(dir_ / "victim", "precious");
     fs::create_symlink(dir_ / "victim", dir_ / "linked");
-    EXPECT_FALSE(append(dir_ / "linked", &error));
-    EXPECT_NE(error.find("symbolic link"), std::string::npos) << error;
+    EXPECT_FALSE((result = append(dir_ / "linked")));
+    EXPECT_NE(Why(result).find("symbolic link"), std::string::npos) << Why(result);
     EXPECT_EQ(Read(dir_ / "victim"), "precious");
 
     ASSERT_EQ(::mkfifo((dir_ / "fifo").c_str(), 0600), 0);
-    EXPECT_FALSE(append(dir_ / "fifo", &error)) << "no reader: refused at once, not waited for";
+    EXPECT_FALSE((result = append(dir_ / "fifo"))) << "no reader: refused at once, not waited for";
     fs::create_directory(dir_ / "folder");
-    EXPECT_FALSE(append(dir_ / "folder", &error));
-    EXPECT_NE(error.find("folder"), std::string::npos) << error;
+    EXPECT_FALSE((result = append(dir_ / "folder")));
+    EXPECT_NE(Why(result).find("folder"), std::string::npos) << Why(result);
 }
 
 // A disk that fills part way through an append leaves the file as it was, not ending in part of the bytes.
 TEST_F(StorageTest, AnAppendThatFailsPartWayIsCutBackOff) {
     const std::string line = "{\"n\":1}\n";
-    const auto append = [&](std::string* error) {
-        return Storage::AppendFile(dir_ / "events", {reinterpret_cast<const uint8_t*>(line.data()), line.size()}, error);
+    const auto append = [&]() {
+        return Storage::AppendFile(dir_ / "events", {reinterpret_cast<const uint8_t*>(line.data()), line.size()});
     };
     for (const std::size_t space : {std::size_t{0}, std::size_t{1}, line.size() - 1}) {
         SCOPED_TRACE(space);
         Write(dir_ / "events", "{}\n");
         Storage::SetDiskSpaceForTests(space);
-        std::string error;
-        EXPECT_FALSE(append(&error));
-        EXPECT_NE(error.find("No space left on device"), std::string::npos) << error;
+        Status result;
+        EXPECT_FALSE((result = append()));
+        EXPECT_NE(Why(result).find("No space left on device"), std::string::npos) << Why(result);
         EXPECT_EQ(Read(dir_ / "events"), "{}\n");
         Storage::SetDiskSpaceForTests(std::nullopt);
-        ASSERT_TRUE(append(&error)) << error;
+        ASSERT_TRUE((result = append())) << Why(result);
         EXPECT_EQ(Read(dir_ / "events"), "{}\n" + line);
     }
 }
@@ -285,16 +289,16 @@ TEST_F(StorageTest, CutPartialLineKeepsTheWholeLines) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Write(dir_ / "events", c.text);
-        std::string error;
-        ASSERT_TRUE(Storage::CutPartialLine(dir_ / "events", &error)) << error;
+        Status result;
+        ASSERT_TRUE((result = Storage::CutPartialLine(dir_ / "events"))) << Why(result);
         EXPECT_EQ(Read(dir_ / "events"), c.kept);
     }
-    std::string error;
-    EXPECT_TRUE(Storage::CutPartialLine(dir_ / "missing", &error)) << error;
+    Status result;
+    EXPECT_TRUE((result = Storage::CutPartialLine(dir_ / "missing"))) << Why(result);
     EXPECT_FALSE(fs::exists(dir_ / "missing"));
     Write(dir_ / "victim", "precious");
     fs::create_symlink(dir_ / "victim", dir_ / "linked");
-    EXPECT_FALSE(Storage::CutPartialLine(dir_ / "linked", &error));
+    EXPECT_FALSE((result = Storage::CutPartialLine(dir_ / "linked")));
     EXPECT_EQ(Read(dir_ / "victim"), "precious");
 }
 
@@ -342,14 +346,14 @@ TEST_F(StorageTest, AnotherUsersReadOnlyFileIsNotReplaced) {
         Write(file, "theirs");
         ASSERT_EQ(::chmod(file.c_str(), c.mode), 0);
         Storage::SetUserForTests(c.otherUser ? std::optional<uid_t>(::geteuid() + 1) : std::nullopt);
-        std::string error;
-        EXPECT_EQ(Save(file, "ours", &error), c.replaced) << error;
+        Status result;
+        EXPECT_EQ((result = Save(file, "ours")).ok(), c.replaced) << Why(result);
         EXPECT_EQ(Read(file), c.replaced ? "ours" : "theirs");
         if (!c.replaced) {
-            EXPECT_NE(error.find(file.string() + " belongs to another user (uid " + std::to_string(::geteuid()) +
+            EXPECT_NE(Why(result).find(file.string() + " belongs to another user (uid " + std::to_string(::geteuid()) +
                                  ") and is read-only to us; not replacing it"),
                       std::string::npos)
-                << error;
+                << Why(result);
         }
         EXPECT_EQ(Names(), std::vector<std::string>{"progression.dat"}) << "no temporary file left";
     }
@@ -358,13 +362,13 @@ TEST_F(StorageTest, AnotherUsersReadOnlyFileIsNotReplaced) {
 // The switch belongs to the context that set it: the next test, or the run after a nested one, writes again.
 TEST_F(StorageTest, TheFullDiskSwitchEndsWithItsContext) {
     const fs::path file = dir_ / "device-id";
-    std::string error;
+    Status result;
     {
         platform::Context nested;
         Storage::SetDiskFullForTests(true);
-        ASSERT_FALSE(Save(file, "lost", &error));
+        ASSERT_FALSE((result = Save(file, "lost")));
     }
-    EXPECT_TRUE(Save(file, "kept", &error)) << error;
+    EXPECT_TRUE((result = Save(file, "kept"))) << Why(result);
     EXPECT_EQ(Read(file), "kept");
 }
 
@@ -372,13 +376,13 @@ TEST_F(StorageTest, AFullDiskFailsTheWriteAndKeepsTheOldFile) {
     const fs::path file = dir_ / "device-id";
     Write(file, "old");
     Storage::SetDiskFullForTests(true);
-    std::string error;
-    EXPECT_FALSE(Save(file, "new", &error));
-    EXPECT_NE(error.find("No space left on device"), std::string::npos) << error;
+    Status result;
+    EXPECT_FALSE((result = Save(file, "new")));
+    EXPECT_NE(Why(result).find("No space left on device"), std::string::npos) << Why(result);
     EXPECT_EQ(Read(file), "old");
     EXPECT_EQ(Names(), std::vector<std::string>{"device-id"}) << "the temporary file is removed";
     const std::string line = "{}\n";
-    EXPECT_FALSE(Storage::AppendFile(dir_ / "events", {reinterpret_cast<const uint8_t*>(line.data()), line.size()}, &error));
+    EXPECT_FALSE(Storage::AppendFile(dir_ / "events", {reinterpret_cast<const uint8_t*>(line.data()), line.size()}));
 }
 
 // The after-write hook the browser back end copies the data folder to IndexedDB from.
@@ -387,14 +391,12 @@ protected:
     StorageHookTest() {
         Storage::SetAfterWrite([this](const fs::path& file) {
             // The file is complete and in place when the hook runs: what a flush copies is the new content.
-            std::string error;
-            auto bytes = Storage::ReadFile(file, 1024, &error);
-            seen.push_back(file.filename().string() + "=" + (bytes ? std::string(bytes->begin(), bytes->end()) : error));
+            auto bytes = Storage::ReadFile(file, 1024);
+            seen.push_back(file.filename().string() + "=" + (bytes ? std::string(bytes->begin(), bytes->end()) : bytes.error()));
         });
     }
-    bool Write(const fs::path& file, const std::string& text) {
-        std::string error;
-        return Storage::WriteFileAtomic(file, {reinterpret_cast<const uint8_t*>(text.data()), text.size()}, &error);
+    Status Write(const fs::path& file, const std::string& text) {
+        return Storage::WriteFileAtomic(file, {reinterpret_cast<const uint8_t*>(text.data()), text.size()});
     }
 
     testsupport::TempFolder folder{"thwackery-storage"};
@@ -417,9 +419,8 @@ TEST_F(StorageHookTest, AFailedWriteRunsNoHook) {
 TEST_F(StorageHookTest, WithoutAHookWritesStillLand) {
     Storage::SetAfterWrite(nullptr);
     ASSERT_TRUE(Write(dir / "progression.dat", "kept"));
-    std::string error;
-    auto bytes = Storage::ReadFile(dir / "progression.dat", 1024, &error);
-    ASSERT_TRUE(bytes) << error;
+    auto bytes = Storage::ReadFile(dir / "progression.dat", 1024);
+    ASSERT_TRUE(bytes) << bytes.error();
     EXPECT_EQ(std::string(bytes->begin(), bytes->end()), "kept");
     EXPECT_TRUE(seen.empty());
 }

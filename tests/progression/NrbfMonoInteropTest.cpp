@@ -59,8 +59,8 @@ TEST(NrbfMonoInterop, RoundTripsThroughBinaryFormatter) {
         grown.entries->push_back(added);
         const auto bytes = nrbf_test::ReadBytes(out);
         const auto back = nrbf::ReadProgress(bytes);
-        ASSERT_TRUE(back.ok) << back.error;
-        EXPECT_EQ(back.graph, grown);
+        ASSERT_TRUE(back.ok()) << back.error();
+        EXPECT_EQ(back->graph, grown);
         EXPECT_EQ(nrbf::WriteProgress(grown, "Thwackery"), bytes);
     }
 }

@@ -21,10 +21,10 @@ TEST(NrbfReader, ReadsEveryBinaryFormatterVector) {
     for (const auto& v : vectors) {
         SCOPED_TRACE(v.file);
         const auto r = nrbf::ReadProgress(v.bytes);
-        ASSERT_TRUE(r.ok) << r.error;
-        EXPECT_EQ(r.graph.entries, v.entries);
-        EXPECT_EQ(r.libraryName, nrbf::LibraryDisplayName(v.library));
-        EXPECT_EQ(r.end, v.bytes.size());
+        ASSERT_TRUE(r.ok()) << r.error();
+        EXPECT_EQ(r->graph.entries, v.entries);
+        EXPECT_EQ(r->libraryName, nrbf::LibraryDisplayName(v.library));
+        EXPECT_EQ(r->end, v.bytes.size());
     }
 }
 
@@ -37,9 +37,9 @@ TEST(NrbfReader, IgnoresEverythingAfterMessageEnd) {
             Bytes longer = v.bytes;
             longer.insert(longer.end(), tail.begin(), tail.end());
             const auto r = nrbf::ReadProgress(longer);
-            ASSERT_TRUE(r.ok) << r.error;
-            EXPECT_EQ(r.graph.entries, v.entries);
-            EXPECT_EQ(r.end, v.bytes.size());
+            ASSERT_TRUE(r.ok()) << r.error();
+            EXPECT_EQ(r->graph.entries, v.entries);
+            EXPECT_EQ(r->end, v.bytes.size());
         }
     }
 }
@@ -57,9 +57,9 @@ TEST(NrbfReader, ReadsAnyLibraryName) {
     for (const auto& name : names) {
         SCOPED_TRACE(name.substr(0, 40));
         const auto r = nrbf::ReadProgress(nrbf_test::WithLibraryName(name));
-        ASSERT_TRUE(r.ok) << r.error;
-        EXPECT_EQ(r.libraryName, name);
-        EXPECT_EQ(r.graph.entries, three);
+        ASSERT_TRUE(r.ok()) << r.error();
+        EXPECT_EQ(r->libraryName, name);
+        EXPECT_EQ(r->graph.entries, three);
     }
 }
 
@@ -83,17 +83,17 @@ TEST(NrbfReader, AcceptsOtherIdsAndObjectOrders) {
     b.I32(1).I32(11);
     b.U8(11);
     const auto r = nrbf::ReadProgress(b.Take());
-    ASSERT_TRUE(r.ok) << r.error;
-    EXPECT_EQ(r.graph.entries, (std::vector<ScoreEntry>{{1, 11}, {2, 22}, {3, 33}}));
+    ASSERT_TRUE(r.ok()) << r.error();
+    EXPECT_EQ(r->graph.entries, (std::vector<ScoreEntry>{{1, 11}, {2, 22}, {3, 33}}));
 }
 
 TEST(NrbfReader, RejectsEveryTruncation) {
     for (const auto& v : nrbf_test::Vectors()) {
         for (std::size_t n = 0; n < v.bytes.size(); ++n) {
             const auto r = nrbf::ReadProgress(std::span<const uint8_t>(v.bytes.data(), n));
-            ASSERT_FALSE(r.ok) << v.file << " cut to " << n << " bytes";
+            ASSERT_FALSE(r.ok()) << v.file << " cut to " << n << " bytes";
             // Either a read runs off the end, or the array length is found not to fit before it does.
-            ASSERT_THAT(r.error, ::testing::AnyOf(HasSubstr("the stream ends"), HasSubstr("does not fit in the")))
+            ASSERT_THAT(r.error(), ::testing::AnyOf(HasSubstr("the stream ends"), HasSubstr("does not fit in the")))
                 << v.file << " cut to " << n << " bytes";
         }
     }
@@ -103,10 +103,9 @@ TEST(NrbfReader, RejectsDamagedStreamsAndSaysWhy) {
     for (const auto& d : nrbf_test::DamagedStreams()) {
         SCOPED_TRACE(d.name);
         const auto r = nrbf::ReadProgress(d.bytes);
-        EXPECT_FALSE(r.ok);
-        EXPECT_FALSE(r.graph.entries.has_value());
-        EXPECT_THAT(r.error, HasSubstr(d.reason));
-        EXPECT_THAT(r.error, ::testing::StartsWith("offset 0x"));
+        ASSERT_FALSE(r.ok());
+        EXPECT_THAT(r.error(), HasSubstr(d.reason));
+        EXPECT_THAT(r.error(), ::testing::StartsWith("offset 0x"));
     }
 }
 

@@ -53,9 +53,9 @@ TEST(NrbfWriter, LengthPrefixOfLongLibraryNames) {
         EXPECT_EQ(Bytes(out.begin() + 0x16, out.begin() + 0x16 + static_cast<std::ptrdiff_t>(c.prefix.size())), c.prefix);
         EXPECT_EQ(out[0x16 + c.prefix.size() + c.displayLength], 0x05) << "the root record follows the name";
         const auto back = nrbf::ReadProgress(out);
-        ASSERT_TRUE(back.ok) << back.error;
-        EXPECT_EQ(back.libraryName, nrbf::LibraryDisplayName(simple));
-        EXPECT_EQ(back.graph, graph);
+        ASSERT_TRUE(back.ok()) << back.error();
+        EXPECT_EQ(back->libraryName, nrbf::LibraryDisplayName(simple));
+        EXPECT_EQ(back->graph, graph);
     }
 }
 
@@ -80,9 +80,9 @@ TEST(NrbfWriter, WhatItWritesReadsBackWhole) {
     for (const auto& g : graphs) {
         const Bytes out = nrbf::WriteProgress(g, "Thwackery");
         const auto back = nrbf::ReadProgress(out);
-        ASSERT_TRUE(back.ok) << back.error;
-        EXPECT_EQ(back.graph, g);
-        EXPECT_EQ(back.end, out.size());
+        ASSERT_TRUE(back.ok()) << back.error();
+        EXPECT_EQ(back->graph, g);
+        EXPECT_EQ(back->end, out.size());
     }
 }
 

@@ -49,7 +49,7 @@ const char* Options::Usage() {
            "  --out DIR        where balance.csv and plays.csv go (default: balance)\n";
 }
 
-std::optional<Options> Options::Parse(int argc, char** argv, std::string* error) {
+platform::Result<Options> Options::Parse(int argc, char** argv) {
     Options o;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -58,8 +58,7 @@ std::optional<Options> Options::Parse(int argc, char** argv, std::string* error)
             continue;
         }
         if (i + 1 >= argc) {
-            *error = a == "--help" ? "" : a + " needs a value";
-            return std::nullopt;
+            return platform::Failure(a == "--help" ? "" : a + " needs a value");
         }
         const std::string v = argv[++i];
         bool ok = true;
@@ -83,12 +82,10 @@ std::optional<Options> Options::Parse(int argc, char** argv, std::string* error)
             (a == "--out" ? o.out : o.content) = v;
             ok = !v.empty();
         } else {
-            *error = "unknown option " + a;
-            return std::nullopt;
+            return platform::Failure("unknown option " + a);
         }
         if (!ok) {
-            *error = a + " " + v + ": not a valid value";
-            return std::nullopt;
+            return platform::Failure(a + " " + v + ": not a valid value");
         }
     }
     return o;

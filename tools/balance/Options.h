@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Result.h"
+
 namespace balance {
 
 struct Options {
@@ -17,7 +19,8 @@ struct Options {
     std::string content;
     bool progress = true;
 
-    static std::optional<Options> Parse(int argc, char** argv, std::string* error);
+    // Parses argv; a failure with the message on a bad command line, or with no message for --help.
+    static platform::Result<Options> Parse(int argc, char** argv);
     static const char* Usage();
 };
 

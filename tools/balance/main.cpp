@@ -91,10 +91,9 @@ struct Job {
 
 int main(int argc, char** argv) {
     platform::Context context;  // everything process-wide lives in it until the program ends
-    std::string error;
-    auto parsed = balance::Options::Parse(argc, argv, &error);
+    auto parsed = balance::Options::Parse(argc, argv);
     if (!parsed) {
-        if (!error.empty()) std::cerr << "thwackery_balance: " << error << "\n";
+        if (!parsed.error().empty()) std::cerr << "thwackery_balance: " << parsed.error() << "\n";
         std::cerr << balance::Options::Usage();
         return 2;
     }

@@ -33,12 +33,19 @@ int main(int argc, char** argv) {
 
     platform::ClipFactsTable table;
     for (const fs::path& file : files) {
-        std::string error;
-        const auto bytes = platform::ReadAudioBytes(file, &error);
-        auto facts = bytes ? platform::ReadOggFacts(*bytes, file.string(), &error) : std::nullopt;
+        const auto bytes = platform::ReadAudioBytes(file);
+        if (!bytes) {
+            std::fprintf(stderr, "thwackery_clip_facts: %s\n", bytes.error().c_str());
+            return 1;
+        }
+        auto facts = platform::ReadOggFacts(*bytes, file.string());
+        if (!facts) {
+            std::fprintf(stderr, "thwackery_clip_facts: %s\n", facts.error().c_str());
+            return 1;
+        }
         // Decoded to the end, as the game's content check does, so that only clips that play are trusted.
-        if (!facts || !platform::DecodeAudioBytes(*bytes, file.string(), &error)) {
-            std::fprintf(stderr, "thwackery_clip_facts: %s\n", error.c_str());
+        if (const auto decoded = platform::DecodeAudioBytes(*bytes, file.string()); !decoded) {
+            std::fprintf(stderr, "thwackery_clip_facts: %s\n", decoded.error().c_str());
             return 1;
         }
         facts->hash = platform::ClipHash(*bytes);

@@ -41,8 +41,9 @@ std::string ReplayText(const Plan& plan, const std::vector<std::string>& lines) 
     return text.str();
 }
 
-bool ReadReplay(std::istream& in, Plan& plan, std::string* error) {
-    plan = Plan{};
+platform::Result<Plan> ReadReplay(std::istream& in) {
+    using platform::Failure;
+    Plan plan;
     std::string line;
     for (int number = 1; std::getline(in, line); ++number) {
         const std::string where = "line " + std::to_string(number) + ": ";
@@ -51,7 +52,7 @@ bool ReadReplay(std::istream& in, Plan& plan, std::string* error) {
         const std::string word = line.substr(0, space), rest = space == std::string::npos ? "" : line.substr(space + 1);
         if (word == "seed") {
             std::istringstream n(rest);
-            if (!(n >> plan.seed)) return *error = where + "the seed is not a number", false;
+            if (!(n >> plan.seed)) return Failure(where + "the seed is not a number");
         } else if (word == "profile" && (rest == "fresh" || rest == "veteran")) {
             plan.profile = rest == "veteran" ? Profile::Veteran : Profile::Fresh;
         } else if (word == "scene" && !rest.empty()) {
@@ -59,15 +60,15 @@ bool ReadReplay(std::istream& in, Plan& plan, std::string* error) {
         } else if (word == "param" && rest.find('=') != std::string::npos && rest.find('=') > 0) {
             plan.params.emplace_back(rest.substr(0, rest.find('=')), rest.substr(rest.find('=') + 1));
         } else if (word == "step") {
-            Step step;
-            if (!Parse(rest, step, error)) return *error = where + *error, false;
-            plan.steps.push_back(step);
+            const platform::Result<Step> step = Parse(rest);
+            if (!step) return Failure(where + step.error());
+            plan.steps.push_back(*step);
         } else {
-            return *error = where + "expected seed, profile, scene, param or step, not \"" + line.substr(0, 80) + "\"", false;
+            return Failure(where + "expected seed, profile, scene, param or step, not \"" + line.substr(0, 80) + "\"");
         }
     }
     plan.kind = Plan::Kind::Given;
-    return true;
+    return plan;
 }
 
 }  // namespace explore

@@ -33,7 +33,7 @@ struct Plan {
 
 // The replay file of a run: its plan's header, then the steps it announced ("step ..." lines).
 std::string ReplayText(const Plan& plan, const std::vector<std::string>& lines);
-// Reads a replay file; false with what is wrong in *error.
-bool ReadReplay(std::istream& in, Plan& plan, std::string* error);
+// Reads a replay file; a failure saying what is wrong.
+platform::Result<Plan> ReadReplay(std::istream& in);
 
 }  // namespace explore

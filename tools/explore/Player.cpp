@@ -24,11 +24,10 @@ Player::Player(thwackery::GameSession& session, uint64_t seed, std::ostream& ann
 
 bool Player::Run(const Step& step) {
     announce_ << "step " << Format(step) << std::endl;
-    std::string error;
     switch (step.kind) {
         case Step::Kind::Tap:
-            if (!backend_.Tap(session_.world, step.path, &error)) {
-                fault_ = error + " in " + session_.world.activeSceneName();
+            if (const platform::Status tapped = backend_.Tap(session_.world, step.path); !tapped) {
+                fault_ = tapped.error() + " in " + session_.world.activeSceneName();
                 return false;
             }
             return Frame();

@@ -31,7 +31,7 @@ std::string Format(const Step& s) {
     return "?";
 }
 
-bool Parse(const std::string& line, Step& step, std::string* error) {
+platform::Result<Step> Parse(const std::string& line) {
     static const struct {
         const char* word;
         Step::Kind kind;
@@ -39,7 +39,7 @@ bool Parse(const std::string& line, Step& step, std::string* error) {
     std::istringstream in(line);
     std::string word;
     in >> word;
-    step = Step{};
+    Step step;
     bool ok = false;
     if (word == "tap") {
         step.kind = Step::Kind::Tap;
@@ -64,8 +64,8 @@ bool Parse(const std::string& line, Step& step, std::string* error) {
                 ok = Number(in, step.frames);
             }
     }
-    if (!ok && error) *error = "not a step: \"" + line.substr(0, 80) + "\"";
-    return ok;
+    if (!ok) return platform::Failure("not a step: \"" + line.substr(0, 80) + "\"");
+    return step;
 }
 
 }  // namespace explore

@@ -11,6 +11,8 @@
 #pragma once
 #include <string>
 
+#include "platform/core/Result.h"
+
 namespace explore {
 
 struct Step {
@@ -50,7 +52,7 @@ struct Step {
 };
 
 std::string Format(const Step& step);
-// false with what is wrong in *error for a line that is not a step.
-bool Parse(const std::string& line, Step& step, std::string* error);
+// A failure saying what is wrong for a line that is not a step.
+platform::Result<Step> Parse(const std::string& line);
 
 }  // namespace explore

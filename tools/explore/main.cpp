@@ -197,13 +197,16 @@ int main(int argc, char** argv) {
 
     if (!o.replay.empty()) {
         std::ifstream in(o.replay);
-        Plan plan;
-        std::string error;
-        if (!in || !explore::ReadReplay(in, plan, &error)) {
-            std::cerr << "explore: " << o.replay << ": " << (in ? error : "cannot open it") << "\n";
+        if (!in) {
+            std::cerr << "explore: " << o.replay << ": cannot open it\n";
             return 2;
         }
-        const int code = plan.Run(session, root + "/data", std::cout);
+        const platform::Result<Plan> plan = explore::ReadReplay(in);
+        if (!plan) {
+            std::cerr << "explore: " << o.replay << ": " << plan.error() << "\n";
+            return 2;
+        }
+        const int code = plan->Run(session, root + "/data", std::cout);
         fs::remove_all(root);
         return code;
     }
@@ -235,8 +238,9 @@ int main(int argc, char** argv) {
                 std::vector<Step> actions;
                 for (const std::string& line : results[i].lines) {
                     if (line.rfind("screen ", 0) == 0) key = line.substr(7);
-                    Step step;
-                    if (line.rfind("action ", 0) == 0 && explore::Parse(line.substr(7), step, nullptr)) actions.push_back(step);
+                    if (line.rfind("action ", 0) != 0) continue;
+                    // A line the child announced as an action and that is not one is left out of the next depth.
+                    if (platform::Result<Step> step = explore::Parse(line.substr(7)); step) actions.push_back(*step);
                 }
                 if (key.empty() || !tally.screens.insert(key).second || depth == o.depth) continue;
                 for (const Step& action : actions) {

@@ -15,12 +15,13 @@ int main(int argc, char** argv) {
         return 2;
     }
     platform::Font font;
-    std::string error;
     auto encode = [](const platform::Font::Page& page, std::string& png) {
         return fontbake::EncodeGreyPng(page.alpha.data(), page.width, page.height, png);
     };
-    if (!font.Load(argv[1], &error) || !font.SaveBaked(argv[2], &error, encode)) {
-        std::cerr << "thwackery_font_bake: " << error << "\n";
+    platform::Status baked = font.Load(argv[1]);
+    if (baked) baked = font.SaveBaked(argv[2], encode);
+    if (!baked) {
+        std::cerr << "thwackery_font_bake: " << baked.error() << "\n";
         return 1;
     }
     return 0;

@@ -52,9 +52,8 @@ int main(int argc, char** argv) {
         const std::filesystem::path file = outDir / (clip.data.name + ".wav");
         std::error_code ec;
         std::filesystem::create_directories(file.parent_path(), ec);
-        std::string error;
-        if (!platform::WriteWav16(file, clip.data, &error)) {
-            std::fprintf(stderr, "thwackery_synth: %s\n", error.c_str());
+        if (const platform::Status written = platform::WriteWav16(file, clip.data); !written) {
+            std::fprintf(stderr, "thwackery_synth: %s\n", written.error().c_str());
             ++failures;
             continue;
         }

@@ -41,9 +41,9 @@ TEST(ControlCommandTest, ReadsEveryCommandWithItsArguments) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.line);
-        ControlCommand c;
-        std::string error;
-        ASSERT_TRUE(ControlCommand::Parse(row.line, c, &error)) << error;
+        const platform::Result<ControlCommand> parsed = ControlCommand::Parse(row.line);
+        ASSERT_TRUE(parsed) << parsed.error();
+        const ControlCommand& c = *parsed;
         EXPECT_EQ(c.kind, row.kind);
         EXPECT_EQ(c.frames, row.frames);
         EXPECT_EQ(c.x, row.x);
@@ -54,13 +54,11 @@ TEST(ControlCommandTest, ReadsEveryCommandWithItsArguments) {
     }
 }
 
-TEST(ControlCommandTest, AFailedReadLeavesNoCommandBehind) {
-    ControlCommand c;
-    std::string error;
-    ASSERT_TRUE(ControlCommand::Parse("touch 1 2", c, &error));
-    EXPECT_FALSE(ControlCommand::Parse("frames 99999999999999999999", c, &error));
-    EXPECT_FALSE(error.empty());
-    EXPECT_NE(c.kind, Kind::Touch);
+TEST(ControlCommandTest, AFailedReadGivesAMessageAndNoCommand) {
+    ASSERT_TRUE(ControlCommand::Parse("touch 1 2"));
+    const platform::Result<ControlCommand> failed = ControlCommand::Parse("frames 99999999999999999999");
+    ASSERT_FALSE(failed);
+    EXPECT_EQ(failed.error(), "frames takes a whole number from 0 to 10000000, got 99999999999999999999");
 }
 
 }  // namespace

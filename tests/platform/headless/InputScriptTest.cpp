@@ -25,8 +25,8 @@ TEST(InputScriptTest, ReadsEveryEventByFrame) {
         "460 resume\n"
         "10000000 quit\n");
     InputScript script;
-    std::string error;
-    ASSERT_TRUE(script.Parse(text, &error)) << error;
+    const platform::Status parsed = script.Parse(text);
+    ASSERT_TRUE(parsed) << parsed.error();
     EXPECT_EQ(script.lastFrame(), 10000000u);
     EXPECT_EQ(script.EventsAt(1), nullptr);
 

@@ -8,9 +8,12 @@
 #include <vector>
 
 #include "tests/TempFolder.h"
+#include "tests/ResultText.h"
 
 namespace platform {
 namespace {
+using testsupport::FailureOf;
+using testsupport::Succeeded;
 
 // An astcenc header for blocks of bx x by x 1 over w x h x 1 texels.
 std::vector<uint8_t> Header(int bx, int by, int w, int h) {
@@ -65,17 +68,16 @@ TEST(AstcFileTest, ReadsOnlyAFileThatFitsThePage) {
         const auto file = folder / "atlas0.astc.gz";
         WriteGzip(file, bytes);
         std::vector<uint8_t> blocks;
-        std::string error;
         int side = 0;
-        const bool read = ReadAstcPage(file, kW, kH, blocks, &error, &side);
+        const Status read = ReadAstcPage(file, kW, kH, blocks, &side);
         if (!c.error) {
-            EXPECT_TRUE(read) << c.name << ": " << error;
+            EXPECT_TRUE(Succeeded(read)) << c.name;
             EXPECT_EQ(side, c.side) << c.name;
             ASSERT_EQ(blocks.size(), c.blockBytes) << c.name;
             EXPECT_TRUE(std::equal(blocks.begin(), blocks.end(), bytes.begin() + 16)) << c.name;
             continue;
         }
-        EXPECT_FALSE(read) << c.name;
+        const std::string error = FailureOf(read);
         EXPECT_TRUE(blocks.empty()) << c.name;
         EXPECT_NE(error.find(c.error), std::string::npos) << c.name << ": " << error;
         EXPECT_NE(error.find(file.string()), std::string::npos) << c.name << ": " << error;
@@ -85,10 +87,8 @@ TEST(AstcFileTest, ReadsOnlyAFileThatFitsThePage) {
 TEST(AstcFileTest, APageWithoutASetIsNoError) {
     testsupport::TempFolder folder("astc-file");
     std::vector<uint8_t> blocks{1, 2, 3};
-    std::string error;
-    EXPECT_FALSE(ReadAstcPage(folder / "atlas0.astc.gz", 6, 6, blocks, &error));
-    EXPECT_TRUE(blocks.empty());
-    EXPECT_EQ(error, "");
+    EXPECT_TRUE(Succeeded(ReadAstcPage(folder / "atlas0.astc.gz", 6, 6, blocks)));
+    EXPECT_TRUE(blocks.empty()) << "no set: success with nothing read";
 }
 
 }  // namespace
