@@ -10,10 +10,10 @@ void World::BeginFrame(const RawInput& raw, double realDelta) {
     ++time_.frameCount;
 
     // Input for the frame.
-    SetScreenSize(raw.screenW, raw.screenH);
-    SetSafeInsets(raw.safeInsets);
+    screen_.SetSize(raw.screenW, raw.screenH);
+    screen_.SetSafeInsets(raw.safeInsets);
     input_.BeginFrame(raw);
-    if (raw.quit) quitRequested = true;
+    if (raw.quit) quitRequested_ = true;
 
     // Time.
     float real = static_cast<float>(std::clamp(realDelta, 0.0, static_cast<double>(TimeState::kMaxDelta)));
@@ -28,14 +28,14 @@ void World::BeginFrame(const RawInput& raw, double realDelta) {
 void World::RunBehaviours() {
     RunStarts();
     RunUpdates();
-    RunRoutines(false);
+    routines_.Run(false);
 }
 
 void World::EndFrame() {
     afterRender.Invoke();
-    RunRoutines(true);
+    routines_.Run(true);
     DestroyPending();
-    if (pendingScene_ && (!sceneReady || sceneReady(*pendingScene_))) LoadSceneNow(*pendingScene_, pendingAdditive_);
+    scenes_.LoadPending();
 }
 
 void World::RunStarts() {

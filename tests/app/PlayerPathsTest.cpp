@@ -37,7 +37,7 @@ protected:
             Step();
             problem = enginetest::HierarchyNumberingProblem(*world);
             if (!problem.empty()) {
-                problem = "in " + world->activeSceneName() + " at frame " + std::to_string(world->time().frameCount) +
+                problem = "in " + world->scenes().activeName() + " at frame " + std::to_string(world->time().frameCount) +
                           ": " + problem;
                 return false;
             }
@@ -46,19 +46,19 @@ protected:
     }
     // Walks one path from the intro; an assertion ends only this path.
     void Walk(const PlayerPath& path) {
-        world->LoadSceneNow("Intro");
+        world->scenes().LoadNow("Intro");
         std::string problem;
         ASSERT_TRUE(Frames(0.1, problem)) << problem;
         for (const PathStep& step : path.steps) {
             if (step.kind == PathStep::Kind::Tap) {
                 std::string error;
-                ASSERT_TRUE(backend->Tap(*world, step.path, &error)) << error << " in " << world->activeSceneName();
+                ASSERT_TRUE(backend->Tap(*world, step.path, &error)) << error << " in " << world->scenes().activeName();
             } else {
                 Back();
             }
             ASSERT_TRUE(Frames(step.seconds, problem)) << problem << " (after " << (step.path.empty() ? "back" : step.path) << ")";
         }
-        EXPECT_EQ(world->activeSceneName(), path.endScene);
+        EXPECT_EQ(world->scenes().activeName(), path.endScene);
         if (*path.shown) {
             EXPECT_TRUE(Active(path.shown)) << path.shown;
         }
