@@ -140,7 +140,8 @@ public:
     Event<> afterRender;  // after the draw list is built
 
     // State a layer above the core keeps for this world from frame to frame (the renderer's sprite order and
-    // lists, the ray cast's layouts): made on first use, destroyed first when the world goes.
+    // lists, the ray cast's layouts): made on first use, kept through every scene load (so it checks what it
+    // holds, see Scenes.h), destroyed first when the world goes.
     template <class T>
     T& Kept() {
         for (KeptState& k : kept_)

@@ -15,13 +15,7 @@ void World::BeginFrame(const RawInput& raw, double realDelta) {
     input_.BeginFrame(raw);
     if (raw.quit) quitRequested_ = true;
 
-    // Time.
-    float real = static_cast<float>(std::clamp(realDelta, 0.0, static_cast<double>(TimeState::kMaxDelta)));
-    time_.unscaledDeltaTime = real;
-    time_.deltaTime = real * time_.timeScale;
-    time_.time += time_.deltaTime;
-    time_.timeSinceLevelLoad += time_.deltaTime;
-    time_.realtimeSinceStartup += real;
+    time_.Advance(realDelta);
     afterInput.Invoke();
 }
 
@@ -69,15 +63,5 @@ void World::RunUpdates() {
     // In creation order still; those added during the loop wait for the next frame, as before.
     if (dropped) std::erase_if(updaters_, [](Component* c) { return !c->updates_; });
 }
-
-// Static clock facade.
-float Time::time() { return static_cast<float>(World::Current().time().time); }
-float Time::deltaTime() { return World::Current().time().deltaTime; }
-float Time::unscaledDeltaTime() { return World::Current().time().unscaledDeltaTime; }
-float Time::realtimeSinceStartup() { return static_cast<float>(World::Current().time().realtimeSinceStartup); }
-float Time::timeSinceLevelLoad() { return static_cast<float>(World::Current().time().timeSinceLevelLoad); }
-float Time::timeScale() { return World::Current().time().timeScale; }
-void Time::SetTimeScale(float scale) { World::Current().time().timeScale = scale < 0 ? 0 : scale; }
-uint64_t Time::frameCount() { return World::Current().time().frameCount; }
 
 }  // namespace platform

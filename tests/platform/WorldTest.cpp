@@ -477,7 +477,8 @@ TEST_F(WorldSceneTest, AdditiveLoadKeepsTheLoadedSceneAndItsName) {
 // the world's frame phases (RunFrame's alone), the scheduler's and the loader's own phases and the unload.
 template <class W>
 concept ReachesEnginePlumbing =
-    requires(W& w, Component* c) { w.OnComponentAdded(c); } || requires(W& w, GameObject* o) { w.OnActivationChanged(o, true); } ||
+    requires(W& w, Component* c) { w.OnComponentAdded(c); } ||
+    requires(W& w, GameObject* o) { w.OnActivationChanged(o, true); } ||
     requires(W& w, Component* c) { w.OnEnabledChanged(c); } ||
     requires(W& w, const RawInput& raw) { w.BeginFrame(raw, 0.0); } || requires(W& w) { w.RunBehaviours(); } ||
     requires(W& w) { w.EndFrame(); } || requires(W& w) { w.UnloadScene(); } ||
