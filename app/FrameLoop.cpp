@@ -58,9 +58,10 @@ bool FrameLoop::Frame() {
         std::printf("thwackery: %s\n%s\n", e.what(), ParametersLine().c_str());
         return End(false);
     }
-    if (world_.atlas && world_.font) backend_.Present(world_.drawList(), *world_.atlas, *world_.font);
-    if (world_.mixer) backend_.OutputAudio(*world_.mixer, dt);
-    if (world_.quitRequested || platform::App::quitRequested()) return End(true);
+    const platform::WorldServices& services = world_.services();
+    if (services.atlas() && services.font()) backend_.Present(world_.drawList(), *services.atlas(), *services.font());
+    if (services.mixer()) backend_.OutputAudio(*services.mixer(), dt);
+    if (world_.quitRequested() || platform::App::quitRequested()) return End(true);
     return true;
 }
 

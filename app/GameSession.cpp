@@ -47,10 +47,10 @@ void GameSession::OpenWorld() {
     // frame decodes no clip whole.
     mixer.beforePlay = [this](platform::AudioClip clip) { content.StreamDeferred(clip); };
     world.MakeCurrent();
-    world.atlas = &content.atlas();
-    world.font = &content.font();
-    world.mixer = &mixer;
-    world.SetSceneBuilder([this](platform::World& w, const std::string& name) {
+    world.services().SetAtlas(&content.atlas());
+    world.services().SetFont(&content.font());
+    world.services().SetMixer(&mixer);
+    world.scenes().SetBuilder([this](platform::World& w, const std::string& name) {
         if (!fs::exists(content.dir() / "scenes" / (name + ".json"))) throw SceneNotBuilt(name);
         if (name != kStartupScene) content.DecodeAllDeferred();
         content.BuildScene(w, name);
@@ -67,7 +67,7 @@ void GameSession::CheckScenesExist() const {
 }
 
 void GameSession::LoadFirstScene(const std::string& scene) {
-    world.LoadSceneNow(scene.empty() ? kStartupScene : scene);
+    world.scenes().LoadNow(scene.empty() ? kStartupScene : scene);
     platform::App::RunStartHookOnce(QuitAppHandler::RunOnStart);
 }
 

@@ -73,7 +73,7 @@ struct Game {
         thwackery::SceneManagerWithParameters::SetParam("rewardKey", "noReward");
         thwackery::SceneManagerWithParameters::SetParam("level", std::to_string(level));
         platform::Random::Seed(42);
-        session.world.LoadSceneNow("Main_screen");
+        session.world.scenes().LoadNow("Main_screen");
         for (int i = 0; i < 240; ++i) Frame();  // moles up and punches landing: a steady state
         auto* lm = session.world.FindObjectOfType<thwackery::LevelManager>();
         manager = lm ? lm->ref<thwackery::LevelManager>() : platform::Ref<thwackery::LevelManager>{};

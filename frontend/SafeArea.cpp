@@ -18,7 +18,7 @@ platform::Rect SafeArea::GetSafeArea() const { return platform::Screen::safeArea
 void SafeArea::ApplySafeArea(platform::Rect r) {
     lastSafeArea = r;
     const platform::World& w = gameObject().world();
-    const float width = static_cast<float>(w.screenWidth()), height = static_cast<float>(w.screenHeight());
+    const float width = static_cast<float>(w.screen().width()), height = static_cast<float>(w.screen().height());
     // The offsets stay as they are: a panel with zero offsets covers exactly the safe area.
     platform::RectTransform& panel = gameObject().rect;
     panel.anchorMin = {r.x / width, r.y / height};

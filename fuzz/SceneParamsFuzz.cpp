@@ -72,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     platform::World& world = session.game.world;
     try {
-        world.LoadSceneNow(kScenes[data[0] % kScenes.size()]);
+        world.scenes().LoadNow(kScenes[data[0] % kScenes.size()]);
         for (int f = 0; f < kFrames; ++f) platform::RunFrame(world, platform::RawInput{}, 1.0 / 30.0);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "params fuzz: %s\n", e.what());

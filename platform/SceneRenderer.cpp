@@ -195,7 +195,7 @@ constexpr float kPressedScale = 0.93f, kPressedShade = 0.82f;
 bool HeldDown(const World& world, const GameObject& o) {
     const Button* button = o.GetComponent<Button>();
     if (!button || !button->interactable) return false;
-    for (const auto& [finger, pressed] : world.ui.pressed)
+    for (const auto& [finger, pressed] : world.ui().pressed)
         if (pressed.get() == button) return true;
     return false;
 }
@@ -273,7 +273,7 @@ void DrawCanvases(const World& world, RendererState& frame, const Camera* cam, c
     Ui::CanvasGraphics(layouts, graphics);
     const Canvas* canvas = nullptr;
     float scale = 1;
-    const bool anyHeld = !world.ui.pressed.empty();
+    const bool anyHeld = !world.ui().pressed.empty();
     for (const auto& [g, c, layer] : graphics) {
         if (!spritesOverUi && layer->overSprites) {
             DrawSprites(frame, cam, project, out, true);
@@ -285,8 +285,8 @@ void DrawCanvases(const World& world, RendererState& frame, const Camera* cam, c
         }
         const std::size_t first = out.quads.size();
         if (auto* img = As<Image>(g)) DrawImage(img, layouts.ScreenRect(img->gameObject()), out);
-        else if (auto* text = As<Text>(g); text && world.font && !text->text.empty())
-            DrawText(text, layouts.ScreenRect(text->gameObject()), world.font, scale, out);
+        else if (auto* text = As<Text>(g); text && world.services().font() && !text->text.empty())
+            DrawText(text, layouts.ScreenRect(text->gameObject()), world.services().font(), scale, out);
         if (anyHeld)
             if (const GameObject* held = HeldButtonOver(world, g->gameObject())) PressQuads(out, first, layouts.ScreenRect(*held));
     }
@@ -296,8 +296,8 @@ void DrawCanvases(const World& world, RendererState& frame, const Camera* cam, c
 }  // namespace
 
 void SceneRenderer::Build(World& world, DrawList& out) {
-    out.reset(world.screenWidth(), world.screenHeight());
-    out.scene = world.activeSceneName();
+    out.reset(world.screen().width(), world.screen().height());
+    out.scene = world.scenes().activeName();
     Camera* cam = Camera::main();
     ScreenProjection project{};
     RendererState& frame = world.Kept<RendererState>();

@@ -38,12 +38,12 @@ std::optional<int32_t> SceneManagerWithParameters::GetIntParam(const std::string
 
 const std::map<std::string, std::string>* SceneManagerWithParameters::GetSceneParameters() { return table().get(); }
 
-std::string SceneManagerWithParameters::GetActiveSceneName() { return platform::World::Current().activeSceneName(); }
+std::string SceneManagerWithParameters::GetActiveSceneName() { return platform::World::Current().scenes().activeName(); }
 
 void SceneManagerWithParameters::Load(const std::string& sceneName) { Load(sceneName, LoadSceneMode::Single); }
 
 void SceneManagerWithParameters::Load(const std::string& sceneName, LoadSceneMode mode) {
-    platform::World::Current().RequestSceneLoad(sceneName, mode == LoadSceneMode::Additive);
+    platform::World::Current().scenes().Request(sceneName, mode == LoadSceneMode::Additive);
 }
 
 void SceneManagerWithParameters::Load(const std::string& sceneName, const std::string& paramKey, const std::string& paramValue) {

@@ -31,7 +31,7 @@ void AdManager::Awake() {
     }
     live() = platform::Ref<AdManager>(this, lifeWatch());
     world().DontDestroyOnLoad(&gameObject());
-    world().activeSceneChanged.AddListener(lifeWatch(), [](const std::string&) { HoldFreezeOverNewScene(); });
+    world().scenes().activeChanged.AddListener(lifeWatch(), [](const std::string&) { HoldFreezeOverNewScene(); });
     if (gameIds) {
         GooglePlayStore_ID = gameIds->adManagerGooglePlayStoreId;
         AppleAppStore_ID = gameIds->adManagerAppleAppStoreId;

@@ -20,7 +20,7 @@ std::string Lower(std::string s) {
 
 void BannerAds::Awake() {
     // Owned by this component: a duplicate removed on its scene's load is never called back.
-    sceneToken_ = world().activeSceneChanged.AddListener(lifeWatch(), [this](const std::string& name) { OnActiveSceneChanged(name); });
+    sceneToken_ = world().scenes().activeChanged.AddListener(lifeWatch(), [this](const std::string& name) { OnActiveSceneChanged(name); });
     world().DontDestroyOnLoad(&gameObject());
     if (gameIds) {
         GooglePlayStore_ID = gameIds->bannerGooglePlayStoreId;
@@ -34,7 +34,7 @@ void BannerAds::Start() {
 }
 
 void BannerAds::OnDestroy() {
-    world().activeSceneChanged.RemoveListener(sceneToken_);
+    world().scenes().activeChanged.RemoveListener(sceneToken_);
     platform::Debug::Log("Destroyed");
 }
 
@@ -49,7 +49,7 @@ platform::Routine BannerAds::ShowBannerWhenReady() {
     while (!service.IsReady(placementId)) co_await platform::NextFrame();
     service.SetBannerPosition(platform::BannerPosition::BottomCenter);
     while (!service.IsBannerLoaded()) co_await platform::NextFrame();
-    ApplyBannerRule(world().activeSceneName());
+    ApplyBannerRule(world().scenes().activeName());
 }
 
 void BannerAds::OnActiveSceneChanged(const std::string& sceneName) {
@@ -70,7 +70,7 @@ void BannerAds::DialogHidden(bool reapply) {
     if (dialogsOpen_ > 0) --dialogsOpen_;
     if (dialogsOpen_ == 0 && reapply && ruleApplied_ && !gameObject().destroying() &&
         Adverts::Service().IsReady(placementId))
-        ApplyBannerRule(world().activeSceneName());
+        ApplyBannerRule(world().scenes().activeName());
 }
 
 void BannerAds::ApplyBannerRule(const std::string& sceneName) {

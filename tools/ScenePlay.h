@@ -47,7 +47,7 @@ inline void PlayEveryScene(thwackery::GameSession& session, int frames, const ch
         platform::Random::Seed(7);
         for (const auto& [key, value] : start.params) thwackery::SceneManagerWithParameters::SetParam(key, value);
         try {
-            session.world.LoadSceneNow(start.scene);
+            session.world.scenes().LoadNow(start.scene);
         } catch (const std::exception& e) {
             std::cerr << tool << ": " << start.scene << ": " << e.what() << "\n";
             continue;
@@ -71,7 +71,7 @@ inline void PlayEveryScene(thwackery::GameSession& session, int frames, const ch
             }
             backend.OutputAudio(session.mixer, dt);
             onFrame();
-            if (session.world.quitRequested) break;
+            if (session.world.quitRequested()) break;
         }
     }
 }

@@ -72,7 +72,7 @@ extern "C" const char* thwackery_mole_targets() {
             box->WorldBox(centre, size);
             const platform::Vec3 p = camera->WorldToScreenPoint(centre);
             // A mole that has only begun to rise is still below the screen.
-            if (p.x < 0 || p.y < 0 || p.x > session->world.screenWidth() || p.y > session->world.screenHeight()) continue;
+            if (p.x < 0 || p.y < 0 || p.x > session->world.screen().width() || p.y > session->world.screen().height()) continue;
             if (out.size() > 1) out += ",";
             out += "[" + std::to_string(p.x) + "," + std::to_string(p.y) + "]";
         }
@@ -107,7 +107,7 @@ int main() {
     }
     // The intro draws from the content that came with the page; any other scene waits for the streamed part, and
     // the first of them for the check of the whole content, which a broken one ends with the page's message.
-    session->world.sceneReady = [checked = false, broken = false](const std::string& name) mutable {
+    session->world.scenes().SetReadyCheck([checked = false, broken = false](const std::string& name) mutable {
         if (name == thwackery::GameSession::kStartupScene) return true;
         if (broken || !platform::WebStreamedContentReady()) return false;
         if (!checked) {
@@ -121,7 +121,7 @@ int main() {
             }
         }
         return true;
-    };
+    });
     auto* backend = new platform::WebBackend;
     if (const platform::Status opened = backend->Open(); !opened) {
         platform::ShowPageError(platform::PageError::Graphics, opened.error());

@@ -141,7 +141,7 @@ int Hash(const std::string& scene, int level, int frames) {
     thwackery::SceneManagerWithParameters::SetParam("rewardKey", "noReward");
     thwackery::SceneManagerWithParameters::SetParam("level", std::to_string(level));
     platform::Random::Seed(5);
-    session.world.LoadSceneNow(scene);
+    session.world.scenes().LoadNow(scene);
     std::uint64_t all = 14695981039346656037ull;
     for (int f = 1; f <= frames; ++f) {
         double dt = 0;
@@ -151,7 +151,7 @@ int Hash(const std::string& scene, int level, int frames) {
         backend.OutputAudio(session.mixer, dt);
         const std::uint64_t h = DrawListDigest(session.world.drawList());
         Digest(all, &h, sizeof h);
-        if (f % 500 == 0) std::printf("frame %d %s %zu quads %016llx\n", f, session.world.activeSceneName().c_str(),
+        if (f % 500 == 0) std::printf("frame %d %s %zu quads %016llx\n", f, session.world.scenes().activeName().c_str(),
                                       session.world.drawList().quads.size(), static_cast<unsigned long long>(all));
     }
     std::printf("all %016llx\n", static_cast<unsigned long long>(all));

@@ -9,7 +9,7 @@ namespace platform {
 AudioSource::~AudioSource() = default;
 
 int AudioSource::Voice() {
-    Mixer* m = gameObject().world().mixer;
+    Mixer* m = gameObject().world().services().mixer();
     if (!m) return 0;
     if (!voice_) voice_ = m->CreateVoice();
     return voice_;
@@ -17,22 +17,22 @@ int AudioSource::Voice() {
 
 void AudioSource::SetVolume(float volume) {
     volume_ = volume < 0 ? 0 : volume;
-    if (Mixer* m = gameObject().world().mixer; m && voice_) m->SetVolume(voice_, volume_);
+    if (Mixer* m = gameObject().world().services().mixer(); m && voice_) m->SetVolume(voice_, volume_);
 }
 
 void AudioSource::Play() {
     // A disabled source, or one on an inactive object, stays silent.
     if (!isActiveAndEnabled() || !clip) return;
     ++playCount_;
-    if (int v = Voice()) gameObject().world().mixer->Play(v, clip, volume_, loop);
+    if (int v = Voice()) gameObject().world().services().mixer()->Play(v, clip, volume_, loop);
 }
 
 void AudioSource::Stop() {
-    if (Mixer* m = gameObject().world().mixer; m && voice_) m->Stop(voice_);
+    if (Mixer* m = gameObject().world().services().mixer(); m && voice_) m->Stop(voice_);
 }
 
 bool AudioSource::isPlaying() const {
-    Mixer* m = gameObject().world().mixer;
+    Mixer* m = gameObject().world().services().mixer();
     return m && voice_ && m->IsPlaying(voice_);
 }
 
@@ -41,15 +41,15 @@ void AudioSource::OnEnable() {
 }
 void AudioSource::OnDisable() { Stop(); }
 void AudioSource::OnDestroy() {
-    if (Mixer* m = gameObject().world().mixer; m && voice_) m->DestroyVoice(voice_);
+    if (Mixer* m = gameObject().world().services().mixer(); m && voice_) m->DestroyVoice(voice_);
     voice_ = 0;
 }
 
 void AudioSource::SetGlobalPause(bool paused) {
-    if (Mixer* m = World::Current().mixer) m->SetPaused(paused);
+    if (Mixer* m = World::Current().services().mixer()) m->SetPaused(paused);
 }
 bool AudioSource::globalPause() {
-    Mixer* m = World::Current().mixer;
+    Mixer* m = World::Current().services().mixer();
     return m && m->paused();
 }
 

@@ -60,7 +60,7 @@ void DumpObject(const GameObject* o, ordered_json& out) {
 
 std::string SceneDump::Write(const World& world, int indent, const std::map<std::string, std::string>* parameters) {
     ordered_json root;
-    root["scene"] = world.activeSceneName();
+    root["scene"] = world.scenes().activeName();
     root["frame"] = world.time().frameCount;
     root["time"] = Round(static_cast<float>(world.time().time));
     if (parameters) {

@@ -69,6 +69,7 @@ protected:
 private:
     friend class World;
     friend class GameObject;
+    friend class RoutineScheduler;
     GameObject* object_ = nullptr;
     std::string_view typeName_ = "Component";
     std::uint32_t serial_ = 0;

@@ -222,8 +222,8 @@ void Component::SetEnabled(bool enabled) {
     enabled_ = enabled;
     if (object_) object_->world().OnEnabledChanged(this);
 }
-RoutineHandle Component::StartCoroutine(Routine routine) { return world().StartRoutine(this, std::move(routine)); }
-void Component::StopCoroutine(RoutineHandle handle) { world().StopRoutine(handle); }
-void Component::StopAllCoroutines() { world().StopRoutines(this); }
+RoutineHandle Component::StartCoroutine(Routine routine) { return world().routines().Start(this, std::move(routine)); }
+void Component::StopCoroutine(RoutineHandle handle) { world().routines().Stop(handle); }
+void Component::StopAllCoroutines() { world().routines().StopAll(this); }
 
 }  // namespace platform

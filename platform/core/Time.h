@@ -13,6 +13,9 @@ struct TimeState {
     float timeScale = 1;
     uint64_t frameCount = 0;
     static constexpr float kMaxDelta = 0.25f;  // a longer real frame counts as this long
+
+    // One frame's step: the real delta clamped to kMaxDelta, then scaled into game time.
+    void Advance(double realDelta);
 };
 
 class World;

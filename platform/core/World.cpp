@@ -29,9 +29,7 @@ World::World() : id_(NextWorldId()) {
 World::~World() {
     // Free everything without calling hooks: the world is going away with the process or the test.
     kept_.clear();  // the layers' state may point into the scene
-    for (auto& r : routines_)
-        if (r && r->handle) r->handle.destroy();
-    routines_.clear();
+    routines_.DestroyAll();
     if (currentWorld() == this) currentWorld() = nullptr;
 }
 
@@ -197,7 +195,7 @@ void World::OnActivationChanged(GameObject* root, bool nowActive) {
                     Activate(c);
                 } else {
                     Deactivate(c);
-                    StopRoutines(c);
+                    routines_.StopAll(c);
                 }
             }
         }
@@ -245,7 +243,7 @@ void World::DestroyNow(GameObject* object) {
             if (c->dead_) continue;
             if (o->activeInHierarchy()) Deactivate(c);
             if (c->awoken_) Guard(c, "OnDestroy", [&] { c->OnDestroy(); });
-            StopRoutines(c);
+            routines_.StopAll(c);
             if (c->enableCalled_) {  // an OnDisable above turned it on again
                 c->enableCalled_ = false;
                 Unlist(c);
@@ -283,39 +281,12 @@ void World::CompactComponents() {
     componentsDirty_ = false;
 }
 
-Rect World::safeRect() const {
-    const float w = static_cast<float>(screenW_), h = static_cast<float>(screenH_);
-    auto inset = [](float v, float limit) { return v > 0 ? std::min(v, limit) : 0.0f; };  // NaN fails v > 0
-    const float left = inset(safeInsets_.left, w - 1), right = inset(safeInsets_.right, w - 1 - left);
-    const float bottom = inset(safeInsets_.bottom, h - 1), top = inset(safeInsets_.top, h - 1 - bottom);
-    return {left, bottom, w - left - right, h - bottom - top};
-}
-
-void World::SetScreenSize(int w, int h) {
-    if (w > 0 && h > 0) {
-        screenW_ = w;
-        screenH_ = h;
-    }
-}
-
 // --- scenes ----------------------------------------------------------------------------------
 
-void World::LoadSceneNow(const std::string& requested, bool additive) {
-    const std::string name = requested;  // the request may be the pending name cleared below
-    pendingScene_.reset();
-    if (!additive) {
-        for (GameObject* r : std::vector<GameObject*>(roots_))
-            if (!r->dontDestroyOnLoad_) Destroy(r);
-        DestroyPending();
-    }
-    if (additive && sceneBuilder_) {
-        sceneBuilder_(*this, name);  // the active scene stays the one loaded before
-        return;
-    }
-    activeScene_ = name;
-    time_.timeSinceLevelLoad = 0;
-    if (sceneBuilder_) sceneBuilder_(*this, name);
-    activeSceneChanged.Invoke(name);
+void World::UnloadScene() {
+    for (GameObject* r : std::vector<GameObject*>(roots_))
+        if (!r->dontDestroyOnLoad_) Destroy(r);
+    DestroyPending();
 }
 
 }  // namespace platform

@@ -1,63 +1,37 @@
-// World: the live scene. Owns the scene objects, runs the lifecycle and the frame, keeps the clock,
-// the input, the timed routines, deferred destruction and scene loading.
+// World: the live scene. Owns the scene objects and runs their lifecycle and the world's phases of a frame;
+// hands out the units it keeps beside them: the clock (time()), the input (input()), the screen (screen()),
+// the timed routines (routines()), scene loads (scenes(), whose header says what a change of the tree leaves
+// stale and how each cache over the scene learns it), the UI selection (ui()), the draw list (drawList()),
+// the services components draw and play through (services()) and the layers' kept state (Kept()).
 //
-// The caches kept over the scene, and what makes each stale. Every change of the tree comes down to three
-// steps: an object made (CreateObject, which every scene load, additive load and template instance goes
-// through), an object destroyed (DestroyNow: Destroy marks, the end of the frame or the next scene load
-// frees, and a scene's duplicates of objects kept across loads are freed that way on its first frame),
-// and an object moved (SetParent). Each cache is marked stale by those steps itself, never by its callers.
-//
-//   cache                                   stale after                      how it knows
-//   hierarchy numbering (HierarchyOrder)    made, destroyed, moved           HierarchyChanged() marks it;
-//                                                                            numbered again on the next ask,
-//                                                                            HierarchyNumbering() counts
-//   hierarchy memos (UI layouts, sprite     the end of their pass; any       Begin starts a pass; a numbering
-//     groupings, mask rectangles)           numbering change within one      other than Begin's restarts it
-//   cached world transform (GameObject)     a local setter here or above,    InvalidateCached() down the
-//                                           moved, destroyed                 subtree
-//   enabled lists (Enabled)                 enabled, disabled, activation    Activate / Deactivate, and
-//                                           (also by moving under an         DestroyNow unlisting what is
-//                                           inactive parent), destroyed      still listed
-//   update list, pending Starts             destroyed                        dead components skipped, then
-//                                                                            dropped at the end of the frame
-//   sprites' drawing order (SpriteOrder,    made, destroyed, moved; a        numbering or KindChanges of
-//     the renderer's, kept over frames)     renderer, particle system or     sorting groups: made again;
-//                                           sorting group added, enabled     KindChanges of renderers or
-//                                           or disabled; a sorting order,    particle systems: followed;
-//                                           overUi, sprite or playing set    the rest read again each frame
-//   texture coordinates (SpriteInfo)        its rectangle or page size set   SetTexCoords, by whoever sets
-//                                                                            them (the atlas as it loads)
-//
-// Activation changes no place in the walk, so the numbering and the memos keep through it. Objects made
-// during a frame are numbered on the next ask and join the update list for the next frame. The renderer's
-// and the ray cast's memos and the sprites' drawing order are kept by their world (Kept), so none outlives
-// it; the drawing order also keeps its world's id() and, while the numbering holds, nothing it lists is freed.
-// Checked builds work that order out afresh every frame beside the kept one and stop where they differ.
+// Every change of the tree comes down to three steps: an object made (CreateObject, which every scene load,
+// additive load and template instance goes through), an object destroyed (DestroyNow: Destroy marks, the end
+// of the frame or the next scene load frees, and a scene's duplicates of objects kept across loads are freed
+// that way on its first frame), and an object moved (SetParent). Each cache is marked stale by those steps
+// itself, never by its callers (the table is in platform/core/Scenes.h).
 #pragma once
 #include <array>
 #include <bit>
 #include <cstdint>
 #include <exception>
-#include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "platform/core/Constants.h"
 #include "platform/core/DrawList.h"
 #include "platform/core/Event.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/InputState.h"
-#include "platform/core/Routine.h"
+#include "platform/core/RoutineScheduler.h"
+#include "platform/core/Scenes.h"
+#include "platform/core/ScreenState.h"
 #include "platform/core/Time.h"
+#include "platform/core/UiSelection.h"
+#include "platform/core/WorldServices.h"
 
 namespace platform {
 
-class Atlas;
-class Font;
-class Mixer;
-class Camera;
+void RunFrame(World& world, const RawInput& raw, double realDelta);
 
 class World {
 public:
@@ -133,72 +107,41 @@ public:
     // Tells this world from every other one made in the process, one made at a freed one's address too.
     std::uint64_t id() const { return id_; }
 
-    // Lifecycle plumbing used by GameObject and Component.
-    void OnComponentAdded(Component* c);
-    void OnActivationChanged(GameObject* root, bool nowActive);
-    void OnEnabledChanged(Component* c);
-
     // Runs one call of a component with the engine's error boundary: a configuration error (or any
     // other exception) is written to the debug log with the component and object, and the call ends.
     template <class F>
     void Guard(Component* c, const char* what, F&& f);
     static void LogFailure(Component* c, const char* what, const std::exception& e);
 
-    // Timed routines.
-    RoutineHandle StartRoutine(Component* owner, Routine routine);
-    void StopRoutine(RoutineHandle handle);
-    void StopRoutines(Component* owner);
-    std::size_t runningRoutines() const;
-
-    // Clock and input.
+    // The units the world keeps beside its objects.
     TimeState& time() { return time_; }
     const TimeState& time() const { return time_; }
     InputState& input() { return input_; }
     const InputState& input() const { return input_; }
-    int screenWidth() const { return screenW_; }
-    int screenHeight() const { return screenH_; }
-    void SetScreenSize(int w, int h);
-    // The device's safe area in screen pixels (origin bottom-left): the screen less its insets. An inset is
-    // taken as 0 when negative or not a number, and insets never leave less than a pixel each way.
-    Rect safeRect() const;
-    void SetSafeInsets(ScreenInsets insets) { safeInsets_ = insets; }
-
-    // Scenes: a load request is carried out at the end of the frame by the scene builder.
-    using SceneBuilder = std::function<void(World&, const std::string& name)>;
-    void SetSceneBuilder(SceneBuilder builder) { sceneBuilder_ = std::move(builder); }
-    // Additive loads build the scene beside the loaded ones instead of replacing them.
-    void RequestSceneLoad(const std::string& name, bool additive = false) {
-        pendingScene_ = name;
-        pendingAdditive_ = additive;
-    }
-    bool hasPendingSceneLoad() const { return pendingScene_.has_value(); }
-    // Set by a host that fetches part of the content behind the first frame: a load request stays pending, frame
-    // after frame, while this says its scene cannot be built yet. Unset, every request is carried out at once.
-    std::function<bool(const std::string& name)> sceneReady;
-    // Loads at once (used at start-up and by tests); objects not surviving loads are destroyed first.
-    void LoadSceneNow(const std::string& name, bool additive = false);
-    const std::string& activeSceneName() const { return activeScene_; }
-    Event<const std::string&> activeSceneChanged;
-
-    // The phases of one frame that belong to the world. The engine's frame (platform/Frame.h) runs them
-    // in order, with the UI input step between the first two and the draw-list build between the last two.
-    void BeginFrame(const RawInput& raw, double realDelta);  // input for the frame, then time
-    void RunBehaviours();                                    // Starts, Updates, routines resumed
-    void EndFrame();  // after-render hooks, end-of-frame routines, destruction and scene load
+    ScreenState& screen() { return screen_; }
+    const ScreenState& screen() const { return screen_; }
+    RoutineScheduler& routines() { return routines_; }
+    const RoutineScheduler& routines() const { return routines_; }
+    Scenes& scenes() { return scenes_; }
+    const Scenes& scenes() const { return scenes_; }
+    UiSelection& ui() { return ui_; }
+    const UiSelection& ui() const { return ui_; }
     DrawList& drawList() { return drawList_; }
     const DrawList& drawList() const { return drawList_; }
+    WorldServices& services() { return services_; }
+    const WorldServices& services() const { return services_; }
+
+    // Set by a frame whose input asked to quit; the app's frame loop ends on it.
+    bool quitRequested() const { return quitRequested_; }
+    void SetQuitRequested(bool quit) { quitRequested_ = quit; }
+
     // Hooks a back end or service may add to a frame phase.
     Event<> afterInput;   // after input and time, before UI input
     Event<> afterRender;  // after the draw list is built
 
-    // Services the engine's components use; set by the app or the test fixture.
-    const Atlas* atlas = nullptr;
-    const Font* font = nullptr;
-    Mixer* mixer = nullptr;
-    bool quitRequested = false;
-
     // State a layer above the core keeps for this world from frame to frame (the renderer's sprite order and
-    // lists, the ray cast's layouts): made on first use, destroyed first when the world goes.
+    // lists, the ray cast's layouts): made on first use, kept through every scene load (so it checks what it
+    // holds, see Scenes.h), destroyed first when the world goes.
     template <class T>
     T& Kept() {
         for (KeptState& k : kept_)
@@ -207,30 +150,26 @@ public:
         return *static_cast<T*>(kept_.back().value.get());
     }
 
-    // UI input state: the selected object and the buttons pressed by each finger.
-    struct UiState {
-        Ref<GameObject> selected;
-        std::vector<std::pair<long, Ref<Component>>> pressed;  // finger id, the button it went down on
-    } ui;
-
 private:
-    struct RunningRoutine {
-        unsigned long id = 0;
-        Routine::Handle handle;
-        Component* owner = nullptr;
-        uint64_t waitFrame = 0;      // frame in which the current wait began
-        bool waitedInEndPhase = false;
-        double waitUntil = 0;        // Seconds: game time at which the wait ends
-        bool running = false;        // inside resume() right now
-        bool stopRequested = false;  // stop once it suspends
-        bool finished = false;
-    };
+    friend class GameObject;
+    friend class Component;
+    friend class Scenes;
+    friend void RunFrame(World& world, const RawInput& raw, double realDelta);
+
+    // Lifecycle plumbing of GameObject and Component.
+    void OnComponentAdded(Component* c);
+    void OnActivationChanged(GameObject* root, bool nowActive);
+    void OnEnabledChanged(Component* c);
+
+    // The phases of one frame that belong to the world. The engine's frame (platform/Frame.h) runs them
+    // in order, with the UI input step between the first two and the draw-list build between the last two.
+    void BeginFrame(const RawInput& raw, double realDelta);  // input for the frame, then time
+    void RunBehaviours();                                    // Starts, Updates, routines resumed
+    void EndFrame();  // after-render hooks, end-of-frame routines, destruction and scene load
+
+    void UnloadScene();  // a scene load's first step: every root not kept across loads destroyed now
     void RunStarts();
     void RunUpdates();
-    void RunRoutines(bool endOfFrame);
-    void StepRoutine(RunningRoutine& r);
-    void FinishRoutine(RunningRoutine& r);
-    void CompactRoutines();
     void DestroyPending();
     void DestroyNow(GameObject* object);
     void Activate(Component* c);
@@ -260,7 +199,6 @@ private:
     bool componentsDirty_ = false;
     bool building_ = false;
 
-    std::vector<std::unique_ptr<RunningRoutine>> routines_;
     // Kept(): one per type, told apart by the address of the type's tag.
     template <class T>
     static constexpr char kKeptTag = 0;
@@ -269,23 +207,16 @@ private:
         std::unique_ptr<void, void (*)(void*)> value;
     };
     std::vector<KeptState> kept_;
-    std::vector<std::unique_ptr<RunningRoutine>> spareRoutines_;
-    unsigned long nextRoutineId_ = 1;
-    int routineDepth_ = 0;
-    bool inEndOfFrame_ = false;
 
     TimeState time_;
     InputState input_;
-    int screenW_ = kScreenWidth, screenH_ = kScreenHeight;
-    ScreenInsets safeInsets_;
+    ScreenState screen_;
+    RoutineScheduler routines_{time_};
+    Scenes scenes_{*this};
+    UiSelection ui_;
     DrawList drawList_;
-
-    SceneBuilder sceneBuilder_;
-    std::optional<std::string> pendingScene_;
-    bool pendingAdditive_ = false;
-    std::string activeScene_;
-
-    friend class GameObject;
+    WorldServices services_;
+    bool quitRequested_ = false;
 };
 
 template <class T>

@@ -10,32 +10,26 @@ void World::BeginFrame(const RawInput& raw, double realDelta) {
     ++time_.frameCount;
 
     // Input for the frame.
-    SetScreenSize(raw.screenW, raw.screenH);
-    SetSafeInsets(raw.safeInsets);
+    screen_.SetSize(raw.screenW, raw.screenH);
+    screen_.SetSafeInsets(raw.safeInsets);
     input_.BeginFrame(raw);
-    if (raw.quit) quitRequested = true;
+    if (raw.quit) quitRequested_ = true;
 
-    // Time.
-    float real = static_cast<float>(std::clamp(realDelta, 0.0, static_cast<double>(TimeState::kMaxDelta)));
-    time_.unscaledDeltaTime = real;
-    time_.deltaTime = real * time_.timeScale;
-    time_.time += time_.deltaTime;
-    time_.timeSinceLevelLoad += time_.deltaTime;
-    time_.realtimeSinceStartup += real;
+    time_.Advance(realDelta);
     afterInput.Invoke();
 }
 
 void World::RunBehaviours() {
     RunStarts();
     RunUpdates();
-    RunRoutines(false);
+    routines_.Run(false);
 }
 
 void World::EndFrame() {
     afterRender.Invoke();
-    RunRoutines(true);
+    routines_.Run(true);
     DestroyPending();
-    if (pendingScene_ && (!sceneReady || sceneReady(*pendingScene_))) LoadSceneNow(*pendingScene_, pendingAdditive_);
+    scenes_.LoadPending();
 }
 
 void World::RunStarts() {
@@ -69,15 +63,5 @@ void World::RunUpdates() {
     // In creation order still; those added during the loop wait for the next frame, as before.
     if (dropped) std::erase_if(updaters_, [](Component* c) { return !c->updates_; });
 }
-
-// Static clock facade.
-float Time::time() { return static_cast<float>(World::Current().time().time); }
-float Time::deltaTime() { return World::Current().time().deltaTime; }
-float Time::unscaledDeltaTime() { return World::Current().time().unscaledDeltaTime; }
-float Time::realtimeSinceStartup() { return static_cast<float>(World::Current().time().realtimeSinceStartup); }
-float Time::timeSinceLevelLoad() { return static_cast<float>(World::Current().time().timeSinceLevelLoad); }
-float Time::timeScale() { return World::Current().time().timeScale; }
-void Time::SetTimeScale(float scale) { World::Current().time().timeScale = scale < 0 ? 0 : scale; }
-uint64_t Time::frameCount() { return World::Current().time().frameCount; }
 
 }  // namespace platform

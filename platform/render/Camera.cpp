@@ -26,7 +26,7 @@ Camera* Camera::main() {
 
 float Camera::aspect() const {
     const World& w = gameObject().world();
-    return static_cast<float>(w.screenWidth()) / static_cast<float>(w.screenHeight());
+    return static_cast<float>(w.screen().width()) / static_cast<float>(w.screen().height());
 }
 
 float Camera::HalfHeight() const {
@@ -39,8 +39,8 @@ float Camera::HalfHeight() const {
 
 Vec2 Camera::ViewOffset(Vec2 screen) const {
     const World& w = gameObject().world();
-    float nx = 2.0f * screen.x / static_cast<float>(w.screenWidth()) - 1.0f;
-    float ny = 2.0f * screen.y / static_cast<float>(w.screenHeight()) - 1.0f;
+    float nx = 2.0f * screen.x / static_cast<float>(w.screen().width()) - 1.0f;
+    float ny = 2.0f * screen.y / static_cast<float>(w.screen().height()) - 1.0f;
     float halfH = HalfHeight();
     return {nx * halfH * aspect(), ny * halfH};
 }
@@ -58,8 +58,8 @@ ScreenProjection Camera::Projection() const {
     p.cam = gameObject().position();
     p.halfH = HalfHeight();
     p.halfW = p.halfH * aspect();
-    p.screenW = static_cast<float>(w.screenWidth());
-    p.screenH = static_cast<float>(w.screenHeight());
+    p.screenW = static_cast<float>(w.screen().width());
+    p.screenH = static_cast<float>(w.screen().height());
     p.orthographic = orthographic;
     return p;
 }

@@ -28,7 +28,10 @@ constexpr int kAdvertSortingOrder = 1000;  // above every canvas of the game
 constexpr int kBannerSortingOrder = 900;
 constexpr float kBannerWidth = 728, kBannerHeight = 90;
 
-Sprite FindSprite(World& world, const char* id) { return world.atlas ? world.atlas->Find(id) : nullptr; }
+Sprite FindSprite(World& world, const char* id) {
+    const Atlas* atlas = world.services().atlas();
+    return atlas ? atlas->Find(id) : nullptr;
+}
 
 GameObject* UiObject(World& world, const char* name, GameObject* parent, Vec2 anchorMin, Vec2 anchorMax, Vec2 position,
                      Vec2 size) {

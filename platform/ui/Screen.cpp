@@ -16,7 +16,7 @@ void Screen::SetSafeAreaSource(SafeAreaSource source) { CurrentSource() = std::m
 Rect Screen::safeArea() {
     if (CurrentSource()) return CurrentSource()();
     const World& w = World::Current();
-    return {0, 0, static_cast<float>(w.screenWidth()), static_cast<float>(w.screenHeight())};
+    return {0, 0, static_cast<float>(w.screen().width()), static_cast<float>(w.screen().height())};
 }
 
 }  // namespace platform

@@ -60,7 +60,7 @@ UiLayout LayoutFrom(const GameObject& o, const UiLayout* parent) {
     const GameObject* up = o.parent();
     if ((canvas && (!up || !up->isUI() || !canvasAbove)) || !up) {
         const World& w = o.world();
-        const float width = static_cast<float>(w.screenWidth()), height = static_cast<float>(w.screenHeight());
+        const float width = static_cast<float>(w.screen().width()), height = static_cast<float>(w.screen().height());
         if (canvas) {
             const float s = canvas->ScaleFactor();
             const Rect f = canvas->Frame();
@@ -90,7 +90,7 @@ Rect ScreenRectOf(const UiLayout& l) {
 }  // namespace
 
 void Canvas::Refit() const {
-    const Rect safe = gameObject().world().safeRect();
+    const Rect safe = gameObject().world().screen().safeRect();
     const float key[6] = {safe.x, safe.y, safe.w, safe.h, referenceResolution.x, referenceResolution.y};
     if (std::equal(key, key + 6, fitFor_)) return;
     std::copy(key, key + 6, fitFor_);
@@ -204,7 +204,7 @@ bool Usable(const Button* b) { return b && b->isActiveAndEnabled() && b->interac
 // it to their pictures); between equally near ones the one drawn in front. `from` is the place in the draw
 // order after the topmost graphic under the point.
 Button* NearestTouchArea(UiLayoutPass& pass, const std::vector<Ui::CanvasGraphic>& order, std::size_t from, Vec2 p) {
-    const float side = MinTouchSide(static_cast<float>(pass.world().screenHeight()));
+    const float side = MinTouchSide(static_cast<float>(pass.world().screen().height()));
     Button* best = nullptr;
     float bestDistance = 0;
     for (std::size_t i = from; i < order.size(); ++i) {
@@ -257,8 +257,8 @@ std::vector<Graphic*> Ui::RaycastAll(Vec2 p) {
     return hits;
 }
 
-GameObject* Ui::selected() { return World::Current().ui.selected.get(); }
-void Ui::SetSelected(GameObject* object) { World::Current().ui.selected = object ? object->ref() : Ref<GameObject>{}; }
+GameObject* Ui::selected() { return World::Current().ui().selected.get(); }
+void Ui::SetSelected(GameObject* object) { World::Current().ui().selected = object ? object->ref() : Ref<GameObject>{}; }
 
 void HorizontalLayout::Arrange() {
     float total = 0;

@@ -9,7 +9,7 @@
 
 namespace platform {
 void UiInput::Process(World& world) {
-    auto& pressed = world.ui.pressed;
+    auto& pressed = world.ui().pressed;
     for (const Touch& t : world.input().touches()) {
         if (t.phase == TouchPhase::Began) {
             if (Button* b = Ui::ButtonAt({t.x, t.y})) pressed.emplace_back(t.fingerId, b->ref());

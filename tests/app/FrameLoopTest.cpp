@@ -35,7 +35,7 @@ protected:
         world.MakeCurrent();
         platform::App::pauseChanged().AddListener([this](bool away) { notes.push_back(away ? "pause" : "resume"); });
         platform::App::quitting().AddListener([this] { notes.push_back("quitting"); });
-        world.quitRequested = false;
+        world.SetQuitRequested(false);
         notes.clear();
     }
     void TearDown() override {

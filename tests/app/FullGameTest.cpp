@@ -16,17 +16,17 @@ class FullGameTest : public PlayFixture {
 protected:
     // A touch at the centre of an active UI object, as the input script's tap makes it.
     void Tap(const std::string& path) {
-        ASSERT_TRUE(Succeeded(backend->Tap(*world, path))) << " in " << world->activeSceneName();
+        ASSERT_TRUE(Succeeded(backend->Tap(*world, path))) << " in " << world->scenes().activeName();
         Step(2);
     }
     bool ReachScene(const std::string& name, double maxSeconds) {
-        return StepUntil([&] { return world->activeSceneName() == name; }, maxSeconds);
+        return StepUntil([&] { return world->scenes().activeName() == name; }, maxSeconds);
     }
     // The bot plays until the scene changes (the level's end hands over to the results).
     void PlayWithBot(double maxSeconds) {
         Bot bot(1.0f, 3);
-        const std::string scene = world->activeSceneName();
-        for (int i = 0; i < static_cast<int>(maxSeconds * kFramesPerSecond) && world->activeSceneName() == scene; ++i) {
+        const std::string scene = world->scenes().activeName();
+        for (int i = 0; i < static_cast<int>(maxSeconds * kFramesPerSecond) && world->scenes().activeName() == scene; ++i) {
             for (const auto& e : bot.Play(*world, kDt)) {
                 if (e.kind == platform::PointerEvent::Kind::Down) Down(e.id, e.x, e.y);
                 else Up(e.id, e.x, e.y);
@@ -39,7 +39,7 @@ protected:
 };
 
 TEST_F(FullGameTest, FromTheIntroToTheLastLevelAndBackWithTheProgressKept) {
-    world->LoadSceneNow("Intro");
+    world->scenes().LoadNow("Intro");
     Step();
     Tap("Canvas/SafeArea/SkipButton");
     ASSERT_TRUE(ReachScene("Start", 5));
@@ -58,7 +58,7 @@ TEST_F(FullGameTest, FromTheIntroToTheLastLevelAndBackWithTheProgressKept) {
     EXPECT_EQ(SceneManagerWithParameters::GetParam("level"), "1");
     Tap("Canvas/TutorialPanel/PlayButton");
     PlayWithBot(60);
-    ASSERT_EQ(world->activeSceneName(), "LevelEndsScene");
+    ASSERT_EQ(world->scenes().activeName(), "LevelEndsScene");
     EXPECT_TRUE(log.contains("LevelComplete: Ok"));
     StepSeconds(3.5);  // the stars have landed
     ASSERT_TRUE(world->Find("Canvas/WonPanel")->activeInHierarchy());
@@ -99,11 +99,11 @@ TEST_F(FullGameTest, FromTheIntroToTheLastLevelAndBackWithTheProgressKept) {
     const int last = content->Asset<LevelSettings>("LevelSettings")->LastLevel();
     SceneManagerWithParameters::SetParam("rewardKey", "noReward");
     SceneManagerWithParameters::SetParam("level", std::to_string(last));
-    world->LoadSceneNow("Main_screen");
+    world->scenes().LoadNow("Main_screen");
     Step();
     if (world->Find("Canvas/TutorialPanel")->activeInHierarchy()) Tap("Canvas/TutorialPanel/PlayButton");
     PlayWithBot(120);
-    ASSERT_EQ(world->activeSceneName(), "LevelEndsScene");
+    ASSERT_EQ(world->scenes().activeName(), "LevelEndsScene");
     StepSeconds(3.5);
     ASSERT_TRUE(world->Find("Canvas/WonPanel")->activeInHierarchy()) << "the bot wins the last level";
     Tap("Canvas/WonPanel/NextButton");
@@ -113,11 +113,11 @@ TEST_F(FullGameTest, FromTheIntroToTheLastLevelAndBackWithTheProgressKept) {
     StartNewRun();
     world = std::make_unique<platform::World>();
     world->MakeCurrent();
-    world->atlas = &content->atlas();
-    world->font = &content->font();
-    world->mixer = &mixer;
-    world->SetSceneBuilder([this](platform::World& w, const std::string& name) { content->BuildScene(w, name); });
-    world->LoadSceneNow("LevelSelectionScene");
+    world->services().SetAtlas(&content->atlas());
+    world->services().SetFont(&content->font());
+    world->services().SetMixer(&mixer);
+    world->scenes().SetBuilder([this](platform::World& w, const std::string& name) { content->BuildScene(w, name); });
+    world->scenes().LoadNow("LevelSelectionScene");
     Step(2);
     blocks = Blocks();
     ASSERT_GE(blocks.size(), 2u);

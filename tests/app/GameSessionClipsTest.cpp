@@ -49,7 +49,7 @@ TEST_F(GameSessionClipsTest, TheIntroDecodesWhatItPlaysAndTheNextSceneTheRest) {
     EXPECT_GT(sounds->birdSounds->frames(), 0u) << "the intro's first frame plays the birds";
     EXPECT_GT(session.content.deferredClips(), 0u) << "the rest wait";
 
-    session.world.RequestSceneLoad("Main_screen");
+    session.world.scenes().Request("Main_screen");
     Frame();
     EXPECT_EQ(session.content.deferredClips(), 0u) << "a scene loaded after the intro finds every clip decoded";
     for (platform::AudioClip clip : sounds->punchAudioClips) EXPECT_GT(clip->frames(), 0u) << clip->name;

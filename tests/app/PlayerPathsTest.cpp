@@ -39,7 +39,7 @@ protected:
             Step();
             problem = enginetest::HierarchyNumberingProblem(*world);
             if (!problem.empty()) {
-                problem = "in " + world->activeSceneName() + " at frame " + std::to_string(world->time().frameCount) +
+                problem = "in " + world->scenes().activeName() + " at frame " + std::to_string(world->time().frameCount) +
                           ": " + problem;
                 return false;
             }
@@ -48,18 +48,18 @@ protected:
     }
     // Walks one path from the intro; an assertion ends only this path.
     void Walk(const PlayerPath& path) {
-        world->LoadSceneNow("Intro");
+        world->scenes().LoadNow("Intro");
         std::string problem;
         ASSERT_TRUE(Frames(0.1, problem)) << problem;
         for (const PathStep& step : path.steps) {
             if (step.kind == PathStep::Kind::Tap) {
-                ASSERT_TRUE(Succeeded(backend->Tap(*world, step.path))) << " in " << world->activeSceneName();
+                ASSERT_TRUE(Succeeded(backend->Tap(*world, step.path))) << " in " << world->scenes().activeName();
             } else {
                 Back();
             }
             ASSERT_TRUE(Frames(step.seconds, problem)) << problem << " (after " << (step.path.empty() ? "back" : step.path) << ")";
         }
-        EXPECT_EQ(world->activeSceneName(), path.endScene);
+        EXPECT_EQ(world->scenes().activeName(), path.endScene);
         if (*path.shown) {
             EXPECT_TRUE(Active(path.shown)) << path.shown;
         }

@@ -56,7 +56,7 @@ protected:
         platform::Analytics::SetService(std::move(recorder));
         world = std::make_unique<platform::World>();
         world->MakeCurrent();
-        world->mixer = &mixer;
+        world->services().SetMixer(&mixer);
         for (auto* c : {&menu, &easy, &normal, &hard, &punch}) c->samples.assign(4410, 0.25f);
         menu.name = "music/menu";
         easy.name = "music/easy";

@@ -80,8 +80,8 @@ TEST_F(AudioListeners, MusicObjectSurvivesLoadsAndTheSceneCopyRemovesItself) {
     Step();
     channel.OnLevelToggleMusic.Invoke(&easy);
     const int plays = Source(survivor).playCount();
-    world->SetSceneBuilder([&](platform::World&, const std::string&) { MakeMusic("SceneMusic"); });
-    world->LoadSceneNow("Next");
+    world->scenes().SetBuilder([&](platform::World&, const std::string&) { MakeMusic("SceneMusic"); });
+    world->scenes().LoadNow("Next");
     Step(3);
     std::vector<GameObject*> tagged = world->FindGameObjectsWithTag("music");
     ASSERT_EQ(tagged.size(), 1u);

@@ -21,7 +21,7 @@ protected:
         PlayFixture::SetUp();
         leftFor.clear();
         built_ = {SceneManagerWithParameters::MainScreen};
-        world->SetSceneBuilder([this](platform::World& w, const std::string& name) {
+        world->scenes().SetBuilder([this](platform::World& w, const std::string& name) {
             if (std::find(built_.begin(), built_.end(), name) == built_.end()) {
                 leftFor = name;
                 return;
@@ -32,7 +32,7 @@ protected:
     }
     void LoadScene(const std::string& name) {
         built_.push_back(name);
-        world->LoadSceneNow(name);
+        world->scenes().LoadNow(name);
     }
     std::string leftFor;  // the last scene requested that the fixture did not build
 

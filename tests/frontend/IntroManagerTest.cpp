@@ -46,7 +46,7 @@ TEST_F(IntroManagerTest, WithoutInputEachStepLogsOnceAndTheTitleLoadsAfterTheLas
     StepSeconds(total - 0.1);
     EXPECT_EQ(intro.CurrentStep(), "Intro05");
     EXPECT_EQ(ShownPicture(), 5);
-    EXPECT_TRUE(leftFor.empty() && !world->hasPendingSceneLoad());
+    EXPECT_TRUE(leftFor.empty() && !world->scenes().hasPending());
     EXPECT_EQ(SkipLines(), (std::vector<std::string>{"Skipping BeginIntro to Intro02", "Skipping Intro02 to Intro03",
                                                      "Skipping Intro03 to Intro04", "Skipping Intro04 to Intro05"}));
     StepSeconds(0.2);
@@ -82,7 +82,7 @@ TEST_F(IntroManagerTest, NextInTheLastStepLeavesForTheTitleWithTheSoundStopped) 
     EXPECT_EQ(intro.CurrentStep(), "Intro05");
     intro.NextStep();
     EXPECT_FALSE(Get<platform::AudioSource>("IntroManager").isPlaying());
-    EXPECT_TRUE(world->hasPendingSceneLoad());
+    EXPECT_TRUE(world->scenes().hasPending());
 }
 
 TEST_F(IntroManagerTest, AtTimeScaleZeroTheWaitsNeverEnd) {
@@ -102,7 +102,7 @@ TEST_F(IntroManagerTest, SmokesKeepTheirPlaceOnTheLayoutAspectAndMoveOutOnANarro
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
         SetUp();
-        world->SetScreenSize(c.w, c.h);
+        world->screen().SetSize(c.w, c.h);
         LoadScene("Intro");
         platform::Vec2 before = Obj("Canvas/Intro5/Smoke1").rect.anchoredPosition;
         platform::RunFrame(*world, platform::RawInput{{}, false, false, false, false, c.w, c.h}, kDt);

@@ -29,11 +29,11 @@ protected:
     }
     void Press(const std::string& path) {
         Touch(ScreenPointOf(Obj(path)));
-        Watch(1.5, world->activeSceneName() + " after " + path);
+        Watch(1.5, world->scenes().activeName() + " after " + path);
     }
     void Results(int level, int score) {
         SetResultsParams(level, score, 0, 0);
-        world->LoadSceneNow("LevelEndsScene");
+        world->scenes().LoadNow("LevelEndsScene");
         Watch(6, "LevelEndsScene, level " + std::to_string(level) + " score " + std::to_string(score));
     }
     static std::set<std::string> TableEntries() {
@@ -49,15 +49,15 @@ protected:
 };
 
 TEST_F(MenuSpriteSizesTest, EverySpriteAMenuScreenShowsIsInTheSizesTable) {
-    world->LoadSceneNow("Start");
+    world->scenes().LoadNow("Start");
     Watch(3, "Start");
     Press("Canvas/SafeArea/SettingsButton");
-    world->LoadSceneNow("LevelSelectionScene");
+    world->scenes().LoadNow("LevelSelectionScene");
     Watch(3, "LevelSelectionScene");
     Press("Canvas/ShowSettingsButton");
     Results(1, levels.Single(1).GetTargetScore3());
     Results(1, 0);
-    world->LoadSceneNow("EndOfLastLevelScene");
+    world->scenes().LoadNow("EndOfLastLevelScene");
     Watch(3, "EndOfLastLevelScene");
     Press("Canvas/Panel/ComingSoonButton");
 

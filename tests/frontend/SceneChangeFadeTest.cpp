@@ -41,7 +41,7 @@ TEST_F(SceneChangeFadeTest, EveryScreenOpensCoveredAndTheCoverLiftsWithinHalfASe
         Reset();
         SceneManagerWithParameters::SetParam("level", "2");
         SetResultParams();
-        world->LoadSceneNow(scene);
+        world->scenes().LoadNow(scene);
         Step();
         EXPECT_GT(CoverAlpha("SceneFade/Cover"), 0.95f) << "the first frame is covered";
         StepSeconds(0.25);
@@ -71,7 +71,7 @@ TEST_F(SceneChangeFadeTest, ATouchUnderTheCoverReachesTheScreenAndAPauseDoesNotF
     EXPECT_FALSE(Obj("SceneFade/Cover").activeInHierarchy());
 
     Reset();
-    world->LoadSceneNow("Start");
+    world->scenes().LoadNow("Start");
     Step();
     ASSERT_GT(CoverAlpha("SceneFade/Cover"), 0.95f);
     Touch(ScreenPointOf(Obj("Canvas/SafeArea/PlayButton")));
@@ -83,7 +83,7 @@ TEST_F(SceneChangeFadeTest, ATouchUnderTheCoverReachesTheScreenAndAPauseDoesNotF
 // The title's half second after play and the level's two-second end transition are as long as ever, and the
 // screen is all but covered on their last frame, so the next screen's cover takes over without a jump.
 TEST_F(SceneChangeFadeTest, TimedSceneChangesKeepTheirLengthAndCloseUnderTheCover) {
-    world->LoadSceneNow("Start");
+    world->scenes().LoadNow("Start");
     Step();
     Touch(ScreenPointOf(Obj("Canvas/SafeArea/PlayButton")));  // the press; the click comes as it lifts
     float alpha = 0;

@@ -58,7 +58,7 @@ TEST_F(ParallaxerTest, EntryAndExitFollowTheScreenProportions) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.entry);
         SetUp();
-        world->SetScreenSize(c.w, c.h);
+        world->screen().SetSize(c.w, c.h);
         Parallaxer& p = Make(1, 0.1f);
         platform::RunFrame(*world, platform::RawInput{{}, false, false, false, false, c.w, c.h}, 0.125);
         ASSERT_EQ(InUse(p), 1);

@@ -34,7 +34,7 @@ TEST_F(StartGameControllerTest, StartPlaysAPunchAtOnceAndLoadsTheGridHalfASecond
     ASSERT_EQ(clips.size(), 1u);
     EXPECT_EQ(clips[0].rfind("punch", 0), 0u) << clips[0];
     StepSeconds(0.5 - 2.0 / kFramesPerSecond);
-    EXPECT_FALSE(world->hasPendingSceneLoad());
+    EXPECT_FALSE(world->scenes().hasPending());
     EXPECT_TRUE(leftFor.empty());
     StepSeconds(3.0 / kFramesPerSecond);
     EXPECT_EQ(leftFor, "LevelSelectionScene");

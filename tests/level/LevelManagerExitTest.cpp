@@ -70,7 +70,7 @@ TEST_F(LevelManagerExitTest, AfterExitThenNoOnlyTheRestartHandlerRunsOnYes) {
     EXPECT_EQ(SceneManagerWithParameters::GetParam("level"), "3");
     EXPECT_EQ(platform::Time::timeScale(), 0);
     Step(2);
-    EXPECT_EQ(world->activeSceneName(), "Main_screen");
+    EXPECT_EQ(world->scenes().activeName(), "Main_screen");
     EXPECT_EQ(world->FindObjectOfType<LevelManager>()->CurrentCountdown(), kCountdown) << "the level starts over";
 }
 

@@ -123,12 +123,12 @@ protected:
         backend = std::make_unique<platform::HeadlessBackend>(kDt);
         world = std::make_unique<platform::World>();
         world->MakeCurrent();
-        world->atlas = &content->atlas();
-        world->font = &content->font();
-        world->mixer = &mixer;
+        world->services().SetAtlas(&content->atlas());
+        world->services().SetFont(&content->font());
+        world->services().SetMixer(&mixer);
         // Every request is recorded with the scene parameters of that moment; a scene the content lacks is
         // recorded in missingScene and leaves the world empty.
-        world->SetSceneBuilder([this](platform::World& w, const std::string& name) {
+        world->scenes().SetBuilder([this](platform::World& w, const std::string& name) {
             requestedScene = name;
             if (auto* params = SceneManagerWithParameters::GetSceneParameters()) paramsAtRequest = *params;
             if (keepScene_) return;
@@ -180,7 +180,7 @@ protected:
         if (!reward.empty()) SceneManagerWithParameters::SetParam("rewardKey", reward);
         if (!level.empty()) SceneManagerWithParameters::SetParam("level", level);
         if (!testLevel.empty()) SceneManagerWithParameters::SetParam("testLevel", testLevel);
-        world->LoadSceneNow("Main_screen");
+        world->scenes().LoadNow("Main_screen");
         requestedScene.clear();
         paramsAtRequest.clear();
         LevelManager* lm = world->FindObjectOfType<LevelManager>();
@@ -243,7 +243,7 @@ protected:
     void KeepSceneOnLoad() {
         keepScene_ = true;
         world->afterRender.AddListener([w = world.get()] {
-            if (!w->hasPendingSceneLoad()) return;
+            if (!w->scenes().hasPending()) return;
             for (platform::GameObject* root : w->roots()) w->DontDestroyOnLoad(root);
         });
     }

@@ -17,7 +17,7 @@ using enginetest::EngineFixture;
 class AudioSourceTest : public EngineFixture {
 protected:
     AudioSourceTest() : mixer(100) {
-        world.mixer = &mixer;
+        world.services().SetMixer(&mixer);
         clip.name = "punch/punch01";
         clip.sampleRate = 100;
         clip.samples.assign(10, 0.5f);  // a tenth of a second at half scale

@@ -71,14 +71,14 @@ TEST_F(CameraTest, MappingFollowsTheScreenShapeAndTheCamerasWorldPosition) {
     };
     for (const Shape& s : shapes) {
         SCOPED_TRACE(testing::Message() << s.w << "x" << s.h);
-        world.SetScreenSize(s.w, s.h);
+        world.screen().SetSize(s.w, s.h);
         const float w = static_cast<float>(s.w), h = static_cast<float>(s.h);
         ExpectNear(camera->ScreenToWorldPoint({w, h, 3}), {s.halfW, s.halfH, 0});
         ExpectNear(camera->WorldToScreenPoint({-s.halfW, -s.halfH, 0}), {0, 0, 3}, 1e-2f);
         const Ray r = camera->ScreenPointToRay({w, 0});
         ExpectNear(r.origin + r.direction * (3 / r.direction.z), {s.halfW, -s.halfH, 0});
     }
-    world.SetScreenSize(1920, 1080);
+    world.screen().SetSize(1920, 1080);
 
     GameObject* rig = world.CreateObject("Rig");
     rig->SetLocalPosition({1, 2, 0});
@@ -113,9 +113,9 @@ TEST_F(CameraTest, OrthographicMapsWithoutPerspective) {
     ExpectNear(camera->ScreenToWorldPoint({1920, 1080, 4}), {1 + 2 * 16.0f / 9, 2, -6});
     ExpectNear(camera->ScreenToWorldPoint({0, 0, 40}), {1 - 2 * 16.0f / 9, -2, 30});  // depth does not widen the view
     ExpectNear(camera->WorldToScreenPoint({1, 2, 7}), {960, 1080, 17}, 1e-2f);
-    world.SetScreenSize(1440, 1080);  // 4:3 keeps the 16:9 width
+    world.screen().SetSize(1440, 1080);  // 4:3 keeps the 16:9 width
     ExpectNear(camera->ScreenToWorldPoint({1440, 1080, 4}), {1 + 2 * 16.0f / 9, 2 * 16.0f / 9 * 3 / 4, -6});
-    world.SetScreenSize(1920, 1080);
+    world.screen().SetSize(1920, 1080);
 
     Ray r = camera->ScreenPointToRay({1920, 0});
     ExpectNear(r.origin, {1 + 2 * 16.0f / 9, -2, -10});

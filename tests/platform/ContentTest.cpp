@@ -170,7 +170,7 @@ protected:
         folder.Write("templates/Mole.json", kMoleTemplate);
         folder.Write("settings/Level1.json", kLevel1);
         folder.Write("settings/Easy.json", R"({ "minSpawnRate": 2 })");
-        world.SetSceneBuilder([this](World& w, const std::string& name) { folder.content().BuildScene(w, name); });
+        world.scenes().SetBuilder([this](World& w, const std::string& name) { folder.content().BuildScene(w, name); });
     }
     Folder folder;
 };
@@ -191,8 +191,8 @@ TEST_F(ContentTest, SettingsAssetReadsItsFieldsAndTheAssetsItNames) {
 }
 
 TEST_F(ContentTest, SceneBuildsObjectsComponentsAndResolvesEveryReference) {
-    world.LoadSceneNow("Main");
-    EXPECT_EQ(world.activeSceneName(), "Main");
+    world.scenes().LoadNow("Main");
+    EXPECT_EQ(world.scenes().activeName(), "Main");
     EXPECT_EQ(Take(), (Calls{"board:Awake", "board:OnEnable"})) << "the inactive Hole stays asleep";
 
     GameObject* board = world.Find("Board");
@@ -233,7 +233,7 @@ TEST_F(ContentTest, SceneBuildsObjectsComponentsAndResolvesEveryReference) {
 }
 
 TEST_F(ContentTest, EventCallsEndWithTheirTarget) {
-    world.LoadSceneNow("Main");
+    world.scenes().LoadNow("Main");
     auto* linker = world.Find("Board")->GetComponent<Linker>();
     EXPECT_EQ(linker->onFire.ListenerCount(), 2u);
     world.Destroy(world.Find("Board/Hole"));
@@ -244,10 +244,10 @@ TEST_F(ContentTest, EventCallsEndWithTheirTarget) {
 }
 
 TEST_F(ContentTest, RequestedSceneIsBuiltFromItsFileAtTheEndOfTheFrame) {
-    world.LoadSceneNow("Main");
+    world.scenes().LoadNow("Main");
     std::vector<std::string> changes;
-    world.activeSceneChanged.AddListener([&](const std::string& name) { changes.push_back(name); });
-    world.RequestSceneLoad("Other");
+    world.scenes().activeChanged.AddListener([&](const std::string& name) { changes.push_back(name); });
+    world.scenes().Request("Other");
     EXPECT_NE(world.Find("Board"), nullptr);
     Take();
     Step();
@@ -262,7 +262,7 @@ TEST_F(ContentTest, RequestedSceneIsBuiltFromItsFileAtTheEndOfTheFrame) {
 }
 
 TEST_F(ContentTest, TemplateBuildsItsWholeTreeAndWakesItInsideTheCall) {
-    world.LoadSceneNow("Main");
+    world.scenes().LoadNow("Main");
     Step();
     Take();
     const ObjectTemplate* tpl = folder.content().Template("Mole");

@@ -71,14 +71,14 @@ protected:
 TEST_F(RoutineTest, FirstStepRunsInsideTheStartCall) {
     runner->StartCoroutine(Steps("r", 1, EachFrame));
     EXPECT_EQ(Take(), (Calls{"r:0"}));
-    EXPECT_EQ(world.runningRoutines(), 1u);
+    EXPECT_EQ(world.routines().running(), 1u);
     Step();
     EXPECT_EQ(Take(), (Calls{"r:end"}));
-    EXPECT_EQ(world.runningRoutines(), 0u);
+    EXPECT_EQ(world.routines().running(), 0u);
 
     runner->StartCoroutine(Steps("done", 0, EachFrame));
     EXPECT_EQ(Take(), (Calls{"done:end"})) << "a routine with no wait finishes inside the call";
-    EXPECT_EQ(world.runningRoutines(), 0u);
+    EXPECT_EQ(world.routines().running(), 0u);
 }
 
 TEST_F(RoutineTest, WaitForSecondsCountsGameTime) {
@@ -166,7 +166,7 @@ TEST_F(RoutineTest, StopCoroutineEndsOneAndStopAllCoroutinesEndsOnlyItsOwn) {
     auto* other = world.CreateObject("Other")->AddComponent<Runner>();
     other->StartCoroutine(Held(Alive(&c), [] { return EndOfFrame(); }));
     EXPECT_EQ(a + b + c, 3);
-    EXPECT_EQ(world.runningRoutines(), 3u);
+    EXPECT_EQ(world.routines().running(), 3u);
 
     runner->StopCoroutine(first);
     EXPECT_EQ(a, 0) << "a stopped routine ends at its current wait";
@@ -178,7 +178,7 @@ TEST_F(RoutineTest, StopCoroutineEndsOneAndStopAllCoroutinesEndsOnlyItsOwn) {
     EXPECT_EQ(c, 1);
     Step(2);
     EXPECT_EQ(c, 1);
-    EXPECT_EQ(world.runningRoutines(), 1u);
+    EXPECT_EQ(world.routines().running(), 1u);
 }
 
 TEST_F(RoutineTest, DeactivationEndsRoutinesAndReactivationDoesNotBringThemBack) {
@@ -191,7 +191,7 @@ TEST_F(RoutineTest, DeactivationEndsRoutinesAndReactivationDoesNotBringThemBack)
     EXPECT_EQ(own + below, 0) << "deactivating an ancestor ends the routines below it too";
     holder->SetActive(true);
     Step(2);
-    EXPECT_EQ(world.runningRoutines(), 0u);
+    EXPECT_EQ(world.routines().running(), 0u);
 
     holder->SetActive(false);
     runner->StartCoroutine(Steps("inactive", 1, EachFrame));
@@ -206,7 +206,7 @@ TEST_F(RoutineTest, DestructionEndsRoutinesAtTheEndOfTheFrame) {
     EXPECT_EQ(count, 1);
     Step();
     EXPECT_EQ(count, 0);
-    EXPECT_EQ(world.runningRoutines(), 0u);
+    EXPECT_EQ(world.routines().running(), 0u);
 }
 
 // What a condition saw after ending its own routine; kept outside the condition, whose captures may be gone.
@@ -226,7 +226,7 @@ TEST_F(RoutineTest, ConditionThatEndsItsOwnRoutineIsNotFreedWhileItRuns) {
     Step();
     EXPECT_EQ(framesSeenAfterStopping, 1) << "the routine's frame, and the condition in it, outlive the call";
     EXPECT_EQ(count, 0) << "and go right after it";
-    EXPECT_EQ(world.runningRoutines(), 0u);
+    EXPECT_EQ(world.routines().running(), 0u);
     holder->SetActive(true);
     Step(2);
     EXPECT_EQ(count, 0);
@@ -250,7 +250,7 @@ TEST_F(RoutineTest, RoutineThatStopsItsOwnComponentsRoutinesEndsAtItsNextWait) {
         Step(3);
         EXPECT_EQ(Take(), (Calls{"s:stopping", "s:goes on to its wait"}));
         EXPECT_EQ(sibling, 0);
-        EXPECT_EQ(world.runningRoutines(), 0u);
+        EXPECT_EQ(world.routines().running(), 0u);
     }
 }
 
@@ -277,7 +277,7 @@ TEST_F(RoutineTest, ErrorInAStepIsLoggedWithComponentAndObjectAndEndsOnlyThatRou
         << testing::PrintToString(log.lines());
     EXPECT_EQ(LogLinesWith({"Runner", "Holder", "routine", "boom"}).size(), 1u);
     EXPECT_EQ(sibling, 1);
-    EXPECT_EQ(world.runningRoutines(), 1u);
+    EXPECT_EQ(world.routines().running(), 1u);
     EXPECT_EQ(p->updates, 2);
 }
 
@@ -295,7 +295,7 @@ TEST_F(RoutineTest, ErrorInTheFirstStepStaysInsideTheStartCall) {
     RoutineHandle h;
     EXPECT_NO_THROW(h = runner->StartCoroutine(FailsAtOnce()));
     EXPECT_EQ(LogLinesWith({"Runner", "Holder", "Choose cant choose"}).size(), 1u);
-    EXPECT_EQ(world.runningRoutines(), 0u);
+    EXPECT_EQ(world.routines().running(), 0u);
     runner->StopCoroutine(h);
     Step();
 }

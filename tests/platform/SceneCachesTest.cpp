@@ -42,8 +42,8 @@ class SceneCachesTest : public EngineFixture {
 protected:
     SceneCachesTest() {
         RegisterEngineTypes();
-        world.SetSceneBuilder([](World& w, const std::string& name) { Build(w, name); });
-        world.LoadSceneNow("Grid");
+        world.scenes().SetBuilder([](World& w, const std::string& name) { Build(w, name); });
+        world.scenes().LoadNow("Grid");
     }
 
     // A kept object first, then a canvas with a row of tiles side by side, each a ray-cast target.
@@ -151,12 +151,12 @@ TEST_F(SceneCachesTest, EveryCacheFollowsEveryChangeOfTheTree) {
         {"tiles made", [](World& w) { AddTile(w, w.Find("GridCanvas/Row"), "Extra", 7); }},
         {"a tile hidden", [](World& w) { w.Find("GridCanvas/Row/GridTile3")->SetActive(false); }},
         {"the scene loaded again (its kept object's duplicate destroyed on its first frame)",
-         [](World& w) { w.RequestSceneLoad("Level"); }},
-        {"a scene loaded beside it", [](World& w) { w.RequestSceneLoad("Extra", true); }},
+         [](World& w) { w.scenes().Request("Level"); }},
+        {"a scene loaded beside it", [](World& w) { w.scenes().Request("Extra", true); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.change);
-        world.LoadSceneNow("Grid");
+        world.scenes().LoadNow("Grid");
         StepWithTouch();  // the memos' slots are sized for the scene as it was
         HierarchyMemo<std::string> paths("paths");
         ExpectMemoOfPathsAgrees(paths);

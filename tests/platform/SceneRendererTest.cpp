@@ -426,8 +426,8 @@ const Font* SharedFont() {
 }
 
 TEST_F(SceneRendererUiTest, TextsDrawInHierarchyOrderAndFollowChangesToTheirLook) {
-    world.font = SharedFont();
-    ASSERT_NE(world.font, nullptr);
+    world.services().SetFont(SharedFont());
+    ASSERT_NE(world.services().font(), nullptr);
     Image* panel = ImageAt("Panel", canvasObject, {400, 200});
     GameObject* labelObject = world.CreateObject("Label", &panel->gameObject(), true);
     labelObject->rect.size = {400, 100};
@@ -457,7 +457,7 @@ TEST_F(SceneRendererUiTest, TextsDrawInHierarchyOrderAndFollowChangesToTheirLook
     labelObject->rect.anchoredPosition = {100, 0};
     Step();
     EXPECT_NEAR(glyphs()[0]->v[0].x, before + 100, 0.01f) << "and so is a moved one";
-    world.SetScreenSize(960, 540);
+    world.screen().SetSize(960, 540);
     Step();
     EXPECT_NEAR(width(), fullWidth / 2, 1.0f) << "and one on a screen of half the size";
     label->text.clear();
@@ -472,8 +472,8 @@ namespace {
 // A text too long for its box shrinks into it (unless told not to), and an outline is the same glyphs drawn
 // first, widened, in the outline colour.
 TEST_F(SceneRendererUiTest, TextsShrinkIntoTheirBoxAndDrawTheirOutlineUnderneath) {
-    world.font = SharedFont();
-    ASSERT_NE(world.font, nullptr);
+    world.services().SetFont(SharedFont());
+    ASSERT_NE(world.services().font(), nullptr);
     GameObject* o = world.CreateObject("Title", canvasObject, true);
     o->rect.size = {300, 80};
     auto* title = o->AddComponent<Text>();

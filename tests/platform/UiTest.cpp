@@ -186,8 +186,8 @@ TEST_F(UiTest, CanvasFitsTheReferenceAreaInsideTheSafeAreaAndBackdropsReachTheSc
     GameObject* inDialog = Widget("Shade", dialog, kStretch);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shape);
-        world.SetScreenSize(c.w, c.h);
-        world.SetSafeInsets(c.insets);
+        world.screen().SetSize(c.w, c.h);
+        world.screen().SetSafeInsets(c.insets);
         const Rect f = c.frame;
         const float s = f.w / 1920, w = static_cast<float>(c.w), h = static_cast<float>(c.h);
         EXPECT_NEAR(f.h / 1080, s, 1e-5f) << "the frame keeps the reference's proportions";
@@ -204,8 +204,8 @@ TEST_F(UiTest, CanvasFitsTheReferenceAreaInsideTheSafeAreaAndBackdropsReachTheSc
         EXPECT_EQ(Ui::RaycastAll({0.5f, 0.5f}), (std::vector<Graphic*>{full->GetComponent<Image>()}));
     }
     canvas->referenceResolution = {800, 600};
-    world.SetSafeInsets({});
-    world.SetScreenSize(1600, 1200);
+    world.screen().SetSafeInsets({});
+    world.screen().SetSize(1600, 1200);
     EXPECT_FLOAT_EQ(canvas->ScaleFactor(), 2);
 }
 
@@ -224,8 +224,8 @@ TEST_F(UiTest, TheSafeAreaTakesNoNegativeUnknownOrOversizedInset) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        world.SetSafeInsets(c.insets);
-        ExpectRect(world.safeRect(), c.safe, 0);
+        world.screen().SetSafeInsets(c.insets);
+        ExpectRect(world.screen().safeRect(), c.safe, 0);
         EXPECT_GT(canvas->ScaleFactor(), 0);
     }
 }
@@ -466,7 +466,7 @@ TEST_F(TouchAreaTest, ASmallPictureGetsAFingertipsAreaAndTheNearestButtonWins) {
 
 TEST_F(TouchAreaTest, TheLeastSideFollowsTheScreensHeight) {
     // On a screen half as high every picture and the least side are half as large.
-    world.SetScreenSize(960, 540);
+    world.screen().SetSize(960, 540);
     EXPECT_EQ(NameAt({(400 + 40 + 25) / 2.0f, 150}), "Small");
     EXPECT_EQ(NameAt({(400 + 67) / 2.0f, 150}), "");
 }

@@ -363,7 +363,7 @@ class WorldSceneTest : public WorldTest {
 protected:
     WorldSceneTest() {
         // Each scene holds one root object "<scene>Root" with a probe labelled after the scene.
-        world.SetSceneBuilder([this](World& w, const std::string& name) {
+        world.scenes().SetBuilder([this](World& w, const std::string& name) {
             ++builds;
             GameObject* r = w.CreateObject(name + "Root");
             r->AddComponent<Probe>(name);
@@ -373,7 +373,7 @@ protected:
 };
 
 TEST_F(WorldSceneTest, LoadHappensAtTheEndOfTheFrameAndKeepsObjectsMarkedToSurvive) {
-    world.LoadSceneNow("One");
+    world.scenes().LoadNow("One");
     GameObject* keeper = world.CreateObject("Keeper");
     GameObject* keeperChild = world.CreateObject("KeeperChild", keeper);
     auto* keep = keeperChild->AddComponent<Probe>("keep");
@@ -382,13 +382,13 @@ TEST_F(WorldSceneTest, LoadHappensAtTheEndOfTheFrameAndKeepsObjectsMarkedToSurvi
     auto* one = world.Find("OneRoot")->GetComponent<Probe>();
 
     std::vector<std::string> changes;
-    world.activeSceneChanged.AddListener(keep->lifeWatch(), [&](const std::string& n) {
+    world.scenes().activeChanged.AddListener(keep->lifeWatch(), [&](const std::string& n) {
         changes.push_back(n);
         enginetest::Note("changed:" + n);
     });
-    world.activeSceneChanged.AddListener(one->lifeWatch(), [&](const std::string& n) { changes.push_back("old scene saw " + n); });
+    world.scenes().activeChanged.AddListener(one->lifeWatch(), [&](const std::string& n) { changes.push_back("old scene saw " + n); });
     one->onUpdate = [this](Probe& self) {
-        if (self.updates == 2) world.RequestSceneLoad("Two");
+        if (self.updates == 2) world.scenes().Request("Two");
     };
 
     Step();
@@ -398,10 +398,10 @@ TEST_F(WorldSceneTest, LoadHappensAtTheEndOfTheFrameAndKeepsObjectsMarkedToSurvi
                              "changed:Two"}))
         << "the requesting frame runs to its end; the new scene wakes before the notification";
     EXPECT_EQ(changes, (std::vector<std::string>{"Two"}));
-    EXPECT_EQ(world.activeSceneName(), "Two");
+    EXPECT_EQ(world.scenes().activeName(), "Two");
     EXPECT_FALSE(oldRoot);
     EXPECT_EQ(world.Find("Keeper/KeeperChild"), keeperChild);
-    EXPECT_FALSE(world.hasPendingSceneLoad());
+    EXPECT_FALSE(world.scenes().hasPending());
 
     Step();
     EXPECT_EQ(Take(), (Calls{"Two:Start", "keep:Update", "Two:Update"})) << "the new scene's Starts come before its first Update";
@@ -409,28 +409,28 @@ TEST_F(WorldSceneTest, LoadHappensAtTheEndOfTheFrameAndKeepsObjectsMarkedToSurvi
 }
 
 TEST_F(WorldSceneTest, ALoadWhoseSceneIsNotReadyStaysPendingAndTheOldSceneRunsOn) {
-    world.LoadSceneNow("One");
+    world.scenes().LoadNow("One");
     bool ready = false;
     std::vector<std::string> asked;
-    world.sceneReady = [&](const std::string& name) {
+    world.scenes().SetReadyCheck([&](const std::string& name) {
         asked.push_back(name);
         return ready;
-    };
-    world.RequestSceneLoad("Two");
+    });
+    world.scenes().Request("Two");
     Step();
     Step();
     Take();
     Step();
     EXPECT_EQ(Take(), (Calls{"One:Update"})) << "the old scene runs on while the new one waits";
-    EXPECT_EQ(world.activeSceneName(), "One");
-    EXPECT_TRUE(world.hasPendingSceneLoad());
+    EXPECT_EQ(world.scenes().activeName(), "One");
+    EXPECT_TRUE(world.scenes().hasPending());
     EXPECT_EQ(builds, 1);
     EXPECT_EQ(asked, (std::vector<std::string>{"Two", "Two", "Two"})) << "asked again at each frame's end";
 
     ready = true;
     Step();
-    EXPECT_EQ(world.activeSceneName(), "Two");
-    EXPECT_FALSE(world.hasPendingSceneLoad());
+    EXPECT_EQ(world.scenes().activeName(), "Two");
+    EXPECT_FALSE(world.scenes().hasPending());
     EXPECT_EQ(builds, 2);
     EXPECT_NE(world.Find("TwoRoot"), nullptr);
     EXPECT_EQ(world.Find("OneRoot"), nullptr);
@@ -440,20 +440,20 @@ TEST_F(WorldSceneTest, RequestedSceneKeepsItsNameThroughTheLoad) {
     // Names too long to sit inside the string itself: the request must not be freed before the load reads it.
     const std::string name = "LevelSelectionSceneWithALongName";
     std::vector<std::string> changes;
-    world.activeSceneChanged.AddListener([&](const std::string& n) { changes.push_back(n); });
-    world.LoadSceneNow("One");
-    world.RequestSceneLoad(name);
+    world.scenes().activeChanged.AddListener([&](const std::string& n) { changes.push_back(n); });
+    world.scenes().LoadNow("One");
+    world.scenes().Request(name);
     Step();
-    EXPECT_EQ(world.activeSceneName(), name);
+    EXPECT_EQ(world.scenes().activeName(), name);
     EXPECT_NE(world.Find(name + "Root"), nullptr);
     EXPECT_EQ(changes, (std::vector<std::string>{"One", name}));
 }
 
 TEST_F(WorldSceneTest, TimeSinceLevelLoadRestartsWithEachLoad) {
-    world.LoadSceneNow("One");
+    world.scenes().LoadNow("One");
     Step(4);
     EXPECT_DOUBLE_EQ(world.time().timeSinceLevelLoad, 4 * kFrame);
-    world.RequestSceneLoad("Two");
+    world.scenes().Request("Two");
     Step();
     EXPECT_DOUBLE_EQ(world.time().timeSinceLevelLoad, 0);
     Step(2);
@@ -462,16 +462,38 @@ TEST_F(WorldSceneTest, TimeSinceLevelLoadRestartsWithEachLoad) {
 }
 
 TEST_F(WorldSceneTest, AdditiveLoadKeepsTheLoadedSceneAndItsName) {
-    world.LoadSceneNow("One");
-    world.RequestSceneLoad("Extra", true);
+    world.scenes().LoadNow("One");
+    world.scenes().Request("Extra", true);
     Step();
     EXPECT_NE(world.Find("OneRoot"), nullptr);
     EXPECT_NE(world.Find("ExtraRoot"), nullptr);
-    EXPECT_EQ(world.activeSceneName(), "One");
+    EXPECT_EQ(world.scenes().activeName(), "One");
     EXPECT_EQ(builds, 2);
 }
 
 // --- the frame --------------------------------------------------------------------------------
+
+// What only the engine calls is out of a component's reach: the lifecycle plumbing of objects and components,
+// the world's frame phases (RunFrame's alone), the scheduler's and the loader's own phases and the unload.
+template <class W>
+concept ReachesEnginePlumbing =
+    requires(W& w, Component* c) { w.OnComponentAdded(c); } ||
+    requires(W& w, GameObject* o) { w.OnActivationChanged(o, true); } ||
+    requires(W& w, Component* c) { w.OnEnabledChanged(c); } ||
+    requires(W& w, const RawInput& raw) { w.BeginFrame(raw, 0.0); } || requires(W& w) { w.RunBehaviours(); } ||
+    requires(W& w) { w.EndFrame(); } || requires(W& w) { w.UnloadScene(); } ||
+    requires(W& w) { w.routines().Run(true); } || requires(W& w) { w.scenes().LoadPending(); };
+static_assert(!ReachesEnginePlumbing<World>);
+// The same test on what a component may call, so that the one above cannot pass for a mistake in its form.
+template <class W>
+concept ReachesItsUnits = requires(W& w, Component* c, Routine r) {
+    w.scenes().Request("Next");
+    w.routines().Start(c, std::move(r));
+    w.screen().safeRect();
+    w.ui().selected;
+    w.services().mixer();
+};
+static_assert(ReachesItsUnits<World>);
 
 Routine NoteEach(std::string label, bool atEndOfFrame) {
     for (;;) {
@@ -494,8 +516,8 @@ TEST_F(WorldTest, FrameRunsItsPhasesInOrder) {
     world.CreateObject("Victim")->AddComponent<Probe>("victim");
     world.DontDestroyOnLoad(canvas);
     world.DontDestroyOnLoad(&p->gameObject());
-    world.SetSceneBuilder([](World&, const std::string& name) { enginetest::Note("load:" + name); });
-    world.activeSceneChanged.AddListener([](const std::string& name) { enginetest::Note("changed:" + name); });
+    world.scenes().SetBuilder([](World&, const std::string& name) { enginetest::Note("load:" + name); });
+    world.scenes().activeChanged.AddListener([](const std::string& name) { enginetest::Note("changed:" + name); });
     world.afterInput.AddListener([] {
         const bool ended = Input::touchCount() == 1 && Input::GetTouch(0).phase == TouchPhase::Ended;
         enginetest::Note(std::string("input") + (ended ? " ended" : "") + (Time::deltaTime() == kFrame ? " timed" : ""));
@@ -506,7 +528,7 @@ TEST_F(WorldTest, FrameRunsItsPhasesInOrder) {
     p->onUpdate = [this](Probe& self) {
         if (self.updates != 2) return;
         world.Destroy(world.Find("Victim"));
-        world.RequestSceneLoad("Next");
+        world.scenes().Request("Next");
     };
     Down(960, 540);
     Step();
@@ -553,14 +575,14 @@ TEST_F(WorldTest, ClockScalesClampsAndFreezes) {
 TEST_F(WorldTest, FrameTakesTheScreenSizeAndQuitFromItsInput) {
     backend.Resize(1280, 720);
     Step();
-    EXPECT_EQ(world.screenWidth(), 1280);
-    EXPECT_EQ(world.screenHeight(), 720);
+    EXPECT_EQ(world.screen().width(), 1280);
+    EXPECT_EQ(world.screen().height(), 720);
     Step();
-    EXPECT_EQ(world.screenWidth(), 1280) << "a frame without a size keeps the last one";
-    EXPECT_FALSE(world.quitRequested);
+    EXPECT_EQ(world.screen().width(), 1280) << "a frame without a size keeps the last one";
+    EXPECT_FALSE(world.quitRequested());
     backend.Quit();
     Step();
-    EXPECT_TRUE(world.quitRequested);
+    EXPECT_TRUE(world.quitRequested());
 }
 
 // --- the error boundary ----------------------------------------------------------------------

@@ -8,7 +8,7 @@ namespace {
 class EndManagerTest : public PlayFixture {
 protected:
     void OpenClosingScene() {
-        world->LoadSceneNow("EndOfLastLevelScene");
+        world->scenes().LoadNow("EndOfLastLevelScene");
         Step();
     }
     void Tap(std::string_view path) {
@@ -22,7 +22,7 @@ TEST_F(EndManagerTest, ComingSoonNoticeIsHiddenUntilAskedFor) {
     EXPECT_FALSE(Obj("Canvas/ComingSoon").activeSelf());
     Tap("Canvas/Panel/ComingSoonButton");
     EXPECT_TRUE(Obj("Canvas/ComingSoon").activeSelf());
-    EXPECT_EQ(world->activeSceneName(), "EndOfLastLevelScene");
+    EXPECT_EQ(world->scenes().activeName(), "EndOfLastLevelScene");
 }
 
 // One dialog at a time: the notice takes the closing panel's place, and the back key closes it first.
@@ -35,30 +35,30 @@ TEST_F(EndManagerTest, TheNoticeReplacesTheClosingPanelAndTheBackKeyClosesItFirs
     Step();
     EXPECT_FALSE(Obj("Canvas/ComingSoon").activeSelf());
     EXPECT_TRUE(Obj("Canvas/Panel").activeSelf());
-    EXPECT_EQ(world->activeSceneName(), "EndOfLastLevelScene");
+    EXPECT_EQ(world->scenes().activeName(), "EndOfLastLevelScene");
     Back();
     Step();
-    EXPECT_EQ(world->activeSceneName(), "LevelSelectionScene");
+    EXPECT_EQ(world->scenes().activeName(), "LevelSelectionScene");
 }
 
 TEST_F(EndManagerTest, ButtonsAndTheBackKeyLeadToTheLevelGrid) {
     OpenClosingScene();
     Tap("Canvas/Panel/LevelsButton");
-    EXPECT_EQ(world->activeSceneName(), "LevelSelectionScene");
+    EXPECT_EQ(world->scenes().activeName(), "LevelSelectionScene");
 
     TearDown();
     SetUp();
     OpenClosingScene();
     Tap("Canvas/Panel/ComingSoonButton");
     Tap("Canvas/ComingSoon/Panel/LevelsButton");
-    EXPECT_EQ(world->activeSceneName(), "LevelSelectionScene");
+    EXPECT_EQ(world->scenes().activeName(), "LevelSelectionScene");
 
     TearDown();
     SetUp();
     OpenClosingScene();
     Back();
     Step();
-    EXPECT_EQ(world->activeSceneName(), "LevelSelectionScene");
+    EXPECT_EQ(world->scenes().activeName(), "LevelSelectionScene");
 }
 
 }  // namespace

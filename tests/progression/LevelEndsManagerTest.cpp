@@ -43,7 +43,7 @@ protected:
         return OpenAsSet(configure);
     }
     LevelEndsManager& OpenAsSet(const std::function<void(LevelEndsManager&)>& configure = {}) {
-        world->LoadSceneNow("LevelEndsScene");
+        world->scenes().LoadNow("LevelEndsScene");
         auto* m = world->FindObjectOfType<LevelEndsManager>();
         if (!m) throw std::runtime_error("the results scene has no LevelEndsManager");
         if (configure) configure(*m);
@@ -208,10 +208,10 @@ TEST_F(LevelEndsManagerTest, FailedPanelOffersWhatRanOutAndAFinishedAdvertReward
         Tap(c.offers[1] ? "Canvas/FailedPanel/Offers/WatchAdTime" : "Canvas/FailedPanel/Offers/WatchAdPunch");
         EXPECT_EQ(ads->CallsStarting("Show:"), std::vector<std::string>{"Show:rewardedVideo"});
         Step(3);
-        EXPECT_EQ(world->activeSceneName(), "LevelEndsScene");  // waits for the outcome
+        EXPECT_EQ(world->scenes().activeName(), "LevelEndsScene");  // waits for the outcome
         ads->Deliver(AdResult::Finished);
         Step();
-        EXPECT_EQ(world->activeSceneName(), "Main_screen");
+        EXPECT_EQ(world->scenes().activeName(), "Main_screen");
         EXPECT_EQ(Scenes::GetParam("rewardKey"), c.reward);
         EXPECT_EQ(Scenes::GetParam("level"), "2");
         auto sent = Custom("OpenAdReward");
@@ -243,7 +243,7 @@ TEST_F(LevelEndsManagerTest, FailedOrSkippedAdvertReplaysWithoutABonus) {
         Tap("Canvas/FailedPanel/Offers/WatchAdPunch");
         ads->Deliver(c.result);
         Step();
-        EXPECT_EQ(world->activeSceneName(), "Main_screen");
+        EXPECT_EQ(world->scenes().activeName(), "Main_screen");
         EXPECT_EQ(Scenes::GetParam("rewardKey"), "noReward");
         EXPECT_EQ(Scenes::GetParam("level"), "4");
         EXPECT_TRUE(log.contains(c.logLine));
@@ -258,7 +258,7 @@ TEST_F(LevelEndsManagerTest, RewardedAdvertNotReadyReplaysAtOnceWithoutAnEvent) 
     Scenes::SetParam("rewardKey", "rewardTime");  // from an earlier advert
     Open(3, 0, 0, 9);
     Tap("Canvas/FailedPanel/Offers/WatchAdPunch");
-    EXPECT_EQ(world->activeSceneName(), "Main_screen");
+    EXPECT_EQ(world->scenes().activeName(), "Main_screen");
     EXPECT_EQ(Scenes::GetParam("rewardKey"), "noReward");
     EXPECT_EQ(Scenes::GetParam("level"), "3");
     EXPECT_TRUE(ads->CallsStarting("Show:").empty());
@@ -284,7 +284,7 @@ TEST_F(LevelEndsManagerTest, InterstitialFollowsWonLevelsThatAreMultiplesOfTheSe
         Open(c.level, c.won ? T1(c.level) : 0, 0, 0, [&](LevelEndsManager& m) { m.gameSettings = &settings; });
         Press("NextButton");
         EXPECT_EQ(ads->CallsStarting("Show:").size(), c.shown ? 1u : 0u);
-        EXPECT_EQ(world->activeSceneName(), "Main_screen");
+        EXPECT_EQ(world->scenes().activeName(), "Main_screen");
         EXPECT_EQ(Scenes::GetParam("level"), std::to_string(c.level + 1));
         EXPECT_EQ(Scenes::GetParam("rewardKey"), "noReward");
         TearDown();
@@ -296,7 +296,7 @@ TEST_F(LevelEndsManagerTest, InterstitialOutcomeArrivingAfterTheScreenIsGoneIsSt
     settings.showAdEveryXLevels = 3;
     Open(6, T1(6), 3, 0, [&](LevelEndsManager& m) { m.gameSettings = &settings; });
     Press("NextButton");
-    ASSERT_EQ(world->activeSceneName(), "Main_screen");
+    ASSERT_EQ(world->scenes().activeName(), "Main_screen");
     ASSERT_EQ(world->FindObjectOfType<LevelEndsManager>(), nullptr);
     Step(2);
     ads->Deliver(AdResult::Skipped);
@@ -325,7 +325,7 @@ TEST_F(LevelEndsManagerTest, WinningTheLastLevelLeadsToTheClosingSceneWithoutAnI
     settings.showAdEveryXLevels = 1;  // due after every level
     Open(last, T1(last), 3, 0, [&](LevelEndsManager& m) { m.gameSettings = &settings; });
     Press("NextButton");
-    EXPECT_EQ(world->activeSceneName(), "EndOfLastLevelScene");
+    EXPECT_EQ(world->scenes().activeName(), "EndOfLastLevelScene");
     EXPECT_TRUE(ads->CallsStarting("Show:").empty());
 }
 
@@ -338,9 +338,9 @@ TEST_F(LevelEndsManagerTest, NextAfterLosingTheLastLevelShowsAMessageAndGoesBack
     Tap("Canvas/FailedPanel/ReplayButton");  // hidden behind the message: nothing happens
     EXPECT_EQ(Scenes::GetParam("level"), "");
     StepSeconds(kBackToLevelGridSeconds - 0.25);
-    EXPECT_EQ(world->activeSceneName(), "LevelEndsScene");
+    EXPECT_EQ(world->scenes().activeName(), "LevelEndsScene");
     StepSeconds(0.5);
-    EXPECT_EQ(world->activeSceneName(), "LevelSelectionScene");
+    EXPECT_EQ(world->scenes().activeName(), "LevelSelectionScene");
     EXPECT_EQ(Scenes::GetParam("level"), "");  // the play scene was never asked for
 }
 
@@ -355,7 +355,7 @@ TEST_F(LevelEndsManagerTest, ResultsThatNameNoLevelShowTheMessageInsteadOfAPanel
         OpenAsSet();
         EXPECT_EQ(Showing(), "message");
         StepSeconds(kBackToLevelGridSeconds + 0.1);
-        EXPECT_EQ(world->activeSceneName(), "LevelSelectionScene");
+        EXPECT_EQ(world->scenes().activeName(), "LevelSelectionScene");
         TearDown();
     }
 }
@@ -367,7 +367,7 @@ TEST_F(LevelEndsManagerTest, ReplayKeepsTheLevelAndReportsARestart) {
         Scenes::SetParam("rewardKey", "rewardPunch");
         Open(5, won ? T3(5) : 0, 0, 0);
         Press("ReplayButton");
-        EXPECT_EQ(world->activeSceneName(), "Main_screen");
+        EXPECT_EQ(world->scenes().activeName(), "Main_screen");
         EXPECT_EQ(Scenes::GetParam("level"), "5");
         EXPECT_EQ(Scenes::GetParam("rewardKey"), "noReward");
         auto sent = Custom("LevelRestart");
@@ -383,12 +383,12 @@ TEST_F(LevelEndsManagerTest, BackKeyAndHomeButtonReturnToTheLevelGrid) {
     Open(2, T1(2));
     Back();
     Step();
-    EXPECT_EQ(world->activeSceneName(), "LevelSelectionScene");
+    EXPECT_EQ(world->scenes().activeName(), "LevelSelectionScene");
     TearDown();
     SetUp();
     Open(2, 0, 0, 3);
     Press("HomeButton");
-    EXPECT_EQ(world->activeSceneName(), "LevelSelectionScene");
+    EXPECT_EQ(world->scenes().activeName(), "LevelSelectionScene");
 }
 
 TEST_F(LevelEndsManagerTest, RateUsPromptComesFirstOnItsLevelsWhileTheStoredChoiceSaysAskLater) {
@@ -460,7 +460,7 @@ TEST_F(LevelEndsManagerTest, ShareHandsTheMessageOverAtTheEndOfTheFrameAndShowsT
     EXPECT_TRUE(Obj("Canvas/ShareNotice").activeSelf());
     StepSeconds(LevelEndsManager::kNoticeSeconds + 0.1);
     EXPECT_FALSE(Obj("Canvas/ShareNotice").activeSelf());
-    EXPECT_EQ(world->activeSceneName(), "LevelEndsScene");
+    EXPECT_EQ(world->scenes().activeName(), "LevelEndsScene");
 }
 
 TEST_F(LevelEndsManagerTest, ScoreTextsShowTheLevelAndItsScore) {

@@ -100,7 +100,7 @@ TEST_F(LevelGridPagesTest, TheButtonsTurnThePagesAndAShortPageStartsWhereTheOthe
     EXPECT_FALSE(Obj("Canvas/LevelsPanel/PreviousPage").activeSelf());
     // A block of the page shown still starts its level.
     Tap(Block(1));
-    EXPECT_EQ(world->activeSceneName(), "Main_screen");
+    EXPECT_EQ(world->scenes().activeName(), "Main_screen");
 }
 
 }  // namespace

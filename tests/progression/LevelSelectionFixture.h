@@ -19,7 +19,7 @@ protected:
     LevelSelectionManager& LoadSelection(const std::vector<LevelScore>& stored, bool writeFile = true,
                                          const std::function<void(LevelSelectionManager&)>& configure = {}) {
         if (writeFile) Persistence::Save(PlayerProgressionData{stored});
-        world->LoadSceneNow("LevelSelectionScene");
+        world->scenes().LoadNow("LevelSelectionScene");
         auto* manager = world->FindObjectOfType<LevelSelectionManager>();
         if (!manager) throw std::runtime_error("the level-selection scene has no LevelSelectionManager");
         if (configure) configure(*manager);

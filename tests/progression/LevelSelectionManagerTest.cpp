@@ -112,7 +112,7 @@ TEST_F(LevelSelectionManagerTest, TappingAnUnlockedBlockStartsItsLevel) {
     LoadSelection({{1, T1(1)}, {2, 0}});
     SceneManagerWithParameters::SetParam("rewardKey", "rewardTime");  // left over from an advert
     Tap(Block(2));
-    EXPECT_EQ(world->activeSceneName(), "Main_screen");
+    EXPECT_EQ(world->scenes().activeName(), "Main_screen");
     EXPECT_EQ(SceneManagerWithParameters::GetParam("level"), "2");
     EXPECT_EQ(SceneManagerWithParameters::GetParam("rewardKey"), "noReward");
     auto sent = analytics->OfKind("custom");
@@ -130,7 +130,7 @@ TEST_F(LevelSelectionManagerTest, TappingALockedBlockDoesNothing) {
     ASSERT_TRUE(ShowsLocked(3));
     Tap(Block(3));
     Step();
-    EXPECT_EQ(world->activeSceneName(), "LevelSelectionScene");
+    EXPECT_EQ(world->scenes().activeName(), "LevelSelectionScene");
     EXPECT_TRUE(analytics->sent.empty());
     EXPECT_EQ(SceneManagerWithParameters::GetParam("level"), "");
     EXPECT_TRUE(BlockOf(3).blocked());
@@ -140,7 +140,7 @@ TEST_F(LevelSelectionManagerTest, NoEventWhileAuthoringButTheLevelStillStarts) {
     platform::App::SetAuthoring(true);
     LoadSelection({});
     Tap(Block(1));
-    EXPECT_EQ(world->activeSceneName(), "Main_screen");
+    EXPECT_EQ(world->scenes().activeName(), "Main_screen");
     EXPECT_TRUE(analytics->OfKind("custom").empty());
     EXPECT_FALSE(log.contains("LevelSelect: Ok"));
 }
@@ -162,11 +162,11 @@ TEST_F(LevelSelectionManagerTest, SettingsPanelReplacesTheGridAndTheBackKeyClose
     EXPECT_FALSE(Obj("Canvas/SettingsPanel").activeSelf());
     EXPECT_TRUE(Obj("Canvas/LevelsPanel").activeSelf());
     EXPECT_TRUE(Obj("Canvas/ShowSettingsButton").activeSelf());
-    EXPECT_EQ(world->activeSceneName(), "LevelSelectionScene");
+    EXPECT_EQ(world->scenes().activeName(), "LevelSelectionScene");
 
     Back();
     Step();
-    EXPECT_EQ(world->activeSceneName(), "Start");
+    EXPECT_EQ(world->scenes().activeName(), "Start");
 }
 
 TEST_F(LevelSelectionManagerTest, BackKeyIsIgnoredOnAPlatformWithoutOne) {
@@ -174,13 +174,13 @@ TEST_F(LevelSelectionManagerTest, BackKeyIsIgnoredOnAPlatformWithoutOne) {
     platform::App::SetPlatform(platform::RuntimePlatform::IPhone);
     Back();
     Step(2);
-    EXPECT_EQ(world->activeSceneName(), "LevelSelectionScene");
+    EXPECT_EQ(world->scenes().activeName(), "LevelSelectionScene");
 }
 
 TEST_F(LevelSelectionManagerTest, HomeButtonGoesToTheTitle) {
     LoadSelection({});
     Tap(Obj("Canvas/HomeButton"));
-    EXPECT_EQ(world->activeSceneName(), "Start");
+    EXPECT_EQ(world->scenes().activeName(), "Start");
 }
 
 TEST_F(LevelSelectionManagerTest, PanelStatesShowAndHideTheirThreeObjects) {

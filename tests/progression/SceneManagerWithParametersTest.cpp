@@ -18,7 +18,7 @@ class SceneManagerWithParametersTest : public ::testing::Test {
 protected:
     void SetUp() override {
         world.MakeCurrent();
-        world.SetSceneBuilder([this](platform::World& w, const std::string& name) {
+        world.scenes().SetBuilder([this](platform::World& w, const std::string& name) {
             built.push_back(name);
             w.CreateObject(name + " root");
         });

@@ -167,8 +167,8 @@ TEST_F(AdManagerTest, SecondManagerInALaterSceneRemovesItselfAndTheFirstStaysIns
     EXPECT_EQ(AdManager::instance(), &first);
     Step();
     EXPECT_EQ(ads->CallsStarting("Initialize:"), std::vector<std::string>{"Initialize:1111:test"});
-    world->SetSceneBuilder([&](platform::World&, const std::string&) { MakeManager("Second"); });
-    world->LoadSceneNow("Next");
+    world->scenes().SetBuilder([&](platform::World&, const std::string&) { MakeManager("Second"); });
+    world->scenes().LoadNow("Next");
     Step(2);
     EXPECT_EQ(AdManager::instance(), &first);
     EXPECT_EQ(world->Find("Second"), nullptr);
@@ -190,11 +190,11 @@ TEST_F(AdManagerTest, InstanceReadsNullOnceItsWorldIsFreed) {
 TEST_F(AdManagerTest, FreezeStartedBeforeASceneChangeCarriesOn) {
     AdManager& m = MakeManager();
     Step();
-    world->SetSceneBuilder([](platform::World&, const std::string&) {});
+    world->scenes().SetBuilder([](platform::World&, const std::string&) {});
     ads->ready["video"] = true;
     Time::SetTimeScale(0.5f);
     m.ShowInterstitialAd([](AdResult) {});
-    world->RequestSceneLoad("Next");
+    world->scenes().Request("Next");
     Step(2);
     EXPECT_EQ(Time::timeScale(), 0.0f);
     ads->Deliver(AdResult::Skipped);

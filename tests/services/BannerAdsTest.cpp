@@ -21,7 +21,7 @@ protected:
         ads = s.get();
         platform::Adverts::SetService(std::move(s));
         ids.bannerGooglePlayStoreId = "2222";
-        world->SetSceneBuilder([](platform::World&, const std::string&) {});
+        world->scenes().SetBuilder([](platform::World&, const std::string&) {});
     }
     BannerAds& MakeBanner(std::vector<std::string> excluded) {
         BannerAds* b = nullptr;
@@ -58,7 +58,7 @@ TEST_F(BannerAdsTest, ExcludedScenesMatchIgnoringCase) {
 }
 
 TEST_F(BannerAdsTest, WaitsForThePlacementAndTheBannerThenAppliesTheRule) {
-    world->LoadSceneNow("Start");
+    world->scenes().LoadNow("Start");
     MakeBanner({"Main_screen"});
     Step(3);
     EXPECT_EQ(ads->CallsStarting("Initialize:"), std::vector<std::string>{"Initialize:2222:test"});
@@ -76,27 +76,27 @@ TEST_F(BannerAdsTest, WaitsForThePlacementAndTheBannerThenAppliesTheRule) {
 TEST_F(BannerAdsTest, SceneChangesHideOnExcludedScenesWhateverTheirCaseAndShowElsewhere) {
     ads->ready["banner"] = true;
     ads->bannerLoaded = true;
-    world->LoadSceneNow("Start");
+    world->scenes().LoadNow("Start");
     MakeBanner({"Main_screen"});
     Step(2);
     BannerCalls();
-    world->LoadSceneNow("MAIN_SCREEN");
+    world->scenes().LoadNow("MAIN_SCREEN");
     EXPECT_EQ(BannerCalls(), std::vector<std::string>{"HideBanner:keep"});
-    world->LoadSceneNow("LevelEndsScene");
+    world->scenes().LoadNow("LevelEndsScene");
     EXPECT_EQ(BannerCalls(), std::vector<std::string>{"ShowBanner:banner"});
-    world->LoadSceneNow("Main_screen");
+    world->scenes().LoadNow("Main_screen");
     EXPECT_EQ(BannerCalls(), std::vector<std::string>{"HideBanner:keep"});
 }
 
 TEST_F(BannerAdsTest, SceneChangesShowNothingWhileThePlacementIsNotReadyButStillHideOnExcludedScenes) {
-    world->LoadSceneNow("Start");
+    world->scenes().LoadNow("Start");
     MakeBanner({"Main_screen"});
     Step(2);
     BannerCalls();
-    world->LoadSceneNow("LevelSelectionScene");
+    world->scenes().LoadNow("LevelSelectionScene");
     Step(2);
     EXPECT_TRUE(BannerCalls().empty());
-    world->LoadSceneNow("Main_screen");
+    world->scenes().LoadNow("Main_screen");
     EXPECT_EQ(BannerCalls(), std::vector<std::string>{"HideBanner:keep"});
 }
 
@@ -109,7 +109,7 @@ TEST_F(BannerAdsTest, DestroyedBannerIsNotCalledOnLaterSceneChanges) {
     Step();
     EXPECT_TRUE(log.contains("Destroyed"));
     BannerCalls();
-    world->LoadSceneNow("LevelSelectionScene");
+    world->scenes().LoadNow("LevelSelectionScene");
     EXPECT_TRUE(BannerCalls().empty());
 }
 

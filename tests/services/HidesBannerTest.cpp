@@ -37,7 +37,7 @@ TEST_F(HidesBannerTest, TheBannerHidesWhileAMenuDialogShowsAndReturnsWhenItClose
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.scene) + ", " + c.dialog);
-        world->LoadSceneNow(c.scene);
+        world->scenes().LoadNow(c.scene);
         Step();
         ASSERT_TRUE(StepUntil([&] { return house->bannerVisible(); }, 5)) << "the scene shows the banner";
         Press(c.open);
@@ -53,7 +53,7 @@ TEST_F(HidesBannerTest, TheBannerHidesWhileAMenuDialogShowsAndReturnsWhenItClose
 
 TEST_F(HidesBannerTest, TheRateUsPromptOnTheResultsKeepsTheBannerDownUntilAnswered) {
     SetResultsParams(10, levels.Single(10).GetTargetScore3(), 0, 0);  // a level that asks for a rating
-    world->LoadSceneNow("LevelEndsScene");
+    world->scenes().LoadNow("LevelEndsScene");
     ASSERT_TRUE(StepUntil([&] { return Obj("Canvas/RateUs").activeInHierarchy(); }, 5));
     StepSeconds(5);
     ASSERT_TRUE(house->IsBannerLoaded());
@@ -64,7 +64,7 @@ TEST_F(HidesBannerTest, TheRateUsPromptOnTheResultsKeepsTheBannerDownUntilAnswer
 }
 
 TEST_F(HidesBannerTest, ADialogOpenBeforeTheBannerIsReadyKeepsItHidden) {
-    world->LoadSceneNow("Start");
+    world->scenes().LoadNow("Start");
     Step();
     Back();  // the quit question, before the banner has loaded
     Step();
@@ -78,7 +78,7 @@ TEST_F(HidesBannerTest, ADialogOpenBeforeTheBannerIsReadyKeepsItHidden) {
 }
 
 TEST_F(HidesBannerTest, ADialogLeavingWithItsSceneLeavesTheBannerToTheNextScene) {
-    world->LoadSceneNow("LevelSelectionScene");
+    world->scenes().LoadNow("LevelSelectionScene");
     Step();
     ASSERT_TRUE(StepUntil([&] { return house->bannerVisible(); }, 5));
     Press("Canvas/ShowSettingsButton");
@@ -86,7 +86,7 @@ TEST_F(HidesBannerTest, ADialogLeavingWithItsSceneLeavesTheBannerToTheNextScene)
     LoadPlayScene("1");
     Step();
     EXPECT_FALSE(house->bannerVisible()) << "the play scene has no banner";
-    world->LoadSceneNow("LevelSelectionScene");
+    world->scenes().LoadNow("LevelSelectionScene");
     Step();
     EXPECT_TRUE(house->bannerVisible()) << "no dialog is left counted";
     EXPECT_EQ(world->FindObjectOfType<BannerAds>()->dialogsOpen(), 0);

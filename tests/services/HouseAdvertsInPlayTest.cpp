@@ -24,7 +24,7 @@ protected:
     void OpenResults(int level, int score, int punchesLeft, int countdown) {
         SetResultsParams(level, score, punchesLeft, countdown);
         settings.showAdEveryXLevels = 1;
-        world->LoadSceneNow("LevelEndsScene");
+        world->scenes().LoadNow("LevelEndsScene");
         world->FindObjectOfType<LevelEndsManager>()->gameSettings = &settings;
         platform::HouseAdvertTimings t = house->timings();  // the content's, with no failed shows
         t.failureRate = 0;
@@ -64,12 +64,12 @@ TEST_F(HouseAdvertsInPlay, ARewardedAdvertTakesTheBackKeyAndClosesOnItOnceItsClo
     ASSERT_TRUE(house->IsShowing());
     PressBack();  // before the close button shows: swallowed
     EXPECT_TRUE(house->IsShowing());
-    EXPECT_EQ(world->activeSceneName(), "LevelEndsScene") << "the results screen never saw the key";
+    EXPECT_EQ(world->scenes().activeName(), "LevelEndsScene") << "the results screen never saw the key";
     StepSeconds(1);
     ASSERT_TRUE(world->Find("HouseAdvert/Close")->activeSelf());
     PressBack();
     EXPECT_FALSE(house->IsShowing());
-    EXPECT_EQ(world->activeSceneName(), "Main_screen") << "the skipped advert replays the level";
+    EXPECT_EQ(world->scenes().activeName(), "Main_screen") << "the skipped advert replays the level";
     EXPECT_EQ(Scenes::GetParam("level"), "5");
     EXPECT_EQ(Scenes::GetParam("rewardKey"), "noReward");
     EXPECT_TRUE(log.contains("Player skipped watching the video ad, no reward."));
@@ -82,7 +82,7 @@ TEST_F(HouseAdvertsInPlay, AnInterstitialTakesTheBackKeyFromTheLevelBehindIt) {
     OpenResults(5, T1(5), 3, 0);
     Tap("Canvas/WonPanel/NextButton");
     ASSERT_TRUE(house->IsShowing());
-    ASSERT_EQ(world->activeSceneName(), "Main_screen");
+    ASSERT_EQ(world->scenes().activeName(), "Main_screen");
     LevelManager& lm = *world->FindObjectOfType<LevelManager>();
     for (int press = 0; press < 2; ++press) {
         SCOPED_TRACE(press == 0 ? "in the level's first frame" : "half a second later");
@@ -106,7 +106,7 @@ TEST_F(HouseAdvertsInPlay, TheLevelBehindAnInterstitialIsFrozenFromItsFirstFrame
     OpenResults(5, T1(5), 3, 0);
     Tap("Canvas/WonPanel/NextButton");
     ASSERT_TRUE(house->IsShowing());
-    ASSERT_EQ(world->activeSceneName(), "Main_screen");
+    ASSERT_EQ(world->scenes().activeName(), "Main_screen");
     LevelManager& lm = *world->FindObjectOfType<LevelManager>();
     Step();
     EXPECT_EQ(platform::Time::timeSinceLevelLoad(), 0.0f) << "its first frame ran at time scale 0";
@@ -133,7 +133,7 @@ TEST_F(HouseAdvertsInPlay, ThePlayScenesBannerStaysHiddenAfterARewardedAdvert) {
             house->Close();
         }
         Step();
-        ASSERT_EQ(world->activeSceneName(), "Main_screen");
+        ASSERT_EQ(world->scenes().activeName(), "Main_screen");
         EXPECT_EQ(Scenes::GetParam("rewardKey"), watched ? "rewardPunch" : "noReward");
         EXPECT_FALSE(house->bannerVisible());
         StepSeconds(5);

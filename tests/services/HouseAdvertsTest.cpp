@@ -25,7 +25,7 @@ protected:
         t.closableAfterSeconds = 1.0f;
         t.failureRate = 0.0f;
         house.Configure(t);
-        world->SetSceneBuilder([](platform::World&, const std::string&) {});
+        world->scenes().SetBuilder([](platform::World&, const std::string&) {});
     }
     void Seconds(double s) { Step(static_cast<int>(s * 64)); }
     // Shows a placement and collects its outcomes.
@@ -83,7 +83,7 @@ TEST_F(HouseAdvertsTest, AnAdvertOnScreenSurvivesASceneLoadAndRunsOnAtTimeScaleZ
     Seconds(0.5);
     Show(std::nullopt);
     platform::Time::SetTimeScale(0);
-    world->LoadSceneNow("Next");
+    world->scenes().LoadNow("Next");
     Seconds(2.25);
     EXPECT_EQ(outcomes, std::vector<AdResult>{AdResult::Finished});
 }
@@ -115,7 +115,7 @@ TEST_F(HouseAdvertsTest, BannerSitsAtTheBottomCentreAndHidingKeepsItLoaded) {
     EXPECT_TRUE(house.bannerVisible());
     house.HideBanner(false);
     EXPECT_FALSE(house.bannerVisible());
-    world->LoadSceneNow("Next");
+    world->scenes().LoadNow("Next");
     house.ShowBanner("banner");
     EXPECT_EQ(world->Find("HouseBanner/Banner"), banner) << "the same strip, kept across the load";
     EXPECT_TRUE(house.bannerVisible());

@@ -17,7 +17,7 @@ Player::Player(thwackery::GameSession& session, uint64_t seed, std::ostream& ann
     loop_.addInput = [this](platform::RawInput& raw, double dt) {
         if (bot_) bot_->AddTo(raw, session_.world, dt);
     };
-    scene_ = session.world.activeSceneName();
+    scene_ = session.world.scenes().activeName();
     scenes_.insert(scene_);
     announce_ << "scene " << scene_ << std::endl;
 }
@@ -27,7 +27,7 @@ bool Player::Run(const Step& step) {
     switch (step.kind) {
         case Step::Kind::Tap:
             if (const platform::Status tapped = backend_.Tap(session_.world, step.path); !tapped) {
-                fault_ = tapped.error() + " in " + session_.world.activeSceneName();
+                fault_ = tapped.error() + " in " + session_.world.scenes().activeName();
                 return false;
             }
             return Frame();
@@ -72,8 +72,8 @@ bool Player::Frames(long n) {
 }
 
 bool Player::FramesUntilSceneChanges(long most) {
-    const std::string scene = session_.world.activeSceneName();
-    for (long i = 0; i < most && session_.world.activeSceneName() == scene; ++i)
+    const std::string scene = session_.world.scenes().activeName();
+    for (long i = 0; i < most && session_.world.scenes().activeName() == scene; ++i)
         if (!Frame()) return false;
     return true;
 }
@@ -90,7 +90,7 @@ bool Player::Frame() {
 // An exception that escaped a component is a fault; the game's other warnings are its own handling of a
 // problem, told once each. The progress file decodes, and keeps what it had, at every results screen.
 void Player::Check() {
-    const std::string& scene = session_.world.activeSceneName();
+    const std::string& scene = session_.world.scenes().activeName();
     if (scene != scene_) {
         scene_ = scene;
         scenes_.insert(scene);

@@ -13,7 +13,7 @@ std::vector<std::string> ShownButtons(platform::World& world) {
     static platform::UiLayoutPass pass;
     pass.Begin(world);
     std::vector<std::pair<std::uint32_t, std::string>> shown;
-    const float w = static_cast<float>(world.screenWidth()), h = static_cast<float>(world.screenHeight());
+    const float w = static_cast<float>(world.screen().width()), h = static_cast<float>(world.screen().height());
     for (platform::Button* b : world.FindObjectsOfType<platform::Button>()) {
         if (!b->isActiveAndEnabled() || !b->interactable || b->gameObject().destroying()) continue;
         const platform::Rect r = pass.ScreenRect(b->gameObject());
@@ -31,7 +31,7 @@ std::vector<std::string> ShownButtons(platform::World& world) {
 std::string ScreenKey(platform::World& world) {
     std::vector<std::string> buttons = ShownButtons(world);
     std::sort(buttons.begin(), buttons.end());
-    std::string key = world.activeSceneName() + ":";
+    std::string key = world.scenes().activeName() + ":";
     for (const std::string& b : buttons) key += " " + b;
     return key;
 }

@@ -99,10 +99,10 @@ int GivenSteps(thwackery::GameSession& session, uint64_t seed, const std::vector
 int PlayLevel(thwackery::GameSession& session, uint64_t seed, int level, std::ostream& out) {
     Player player(session, seed, out);
     const bool played = player.Run(Step::Of(Step::Kind::Play, kLevelFrames)) && player.Settle();
-    if (played && session.world.activeSceneName() != "LevelEndsScene")
+    if (played && session.world.scenes().activeName() != "LevelEndsScene")
         out << "fault level " << level << " did not reach its results in " << kLevelFrames << " frames (in "
-            << session.world.activeSceneName() << ")" << std::endl;
-    if (played && session.world.activeSceneName() != "LevelEndsScene") return 1;
+            << session.world.scenes().activeName() << ")" << std::endl;
+    if (played && session.world.scenes().activeName() != "LevelEndsScene") return 1;
     out << "level " << level << " " << thwackery::SceneManagerWithParameters::GetParam("levelScore") << std::endl;
     return Finish(player, out);
 }

@@ -18,7 +18,7 @@ constexpr double kSettle = 1.0;  // seconds a screen is left alone before a tap
 std::vector<platform::PointerEvent> Route::Next(platform::World& world, double dt) {
     std::vector<platform::PointerEvent> out = std::move(lifts_);
     lifts_.clear();
-    const std::string scene = world.activeSceneName();
+    const std::string scene = world.scenes().activeName();
     if (scene != scene_) OnScene(scene);
     inScene_ += dt;
     idle_ += dt;
@@ -54,7 +54,7 @@ bool Route::Active(platform::World& world, const std::string& path) const {
 
 bool Route::Tap(platform::World& world, const std::string& path, std::vector<platform::PointerEvent>& out) {
     if (!Active(world, path)) return false;
-    return Tap(*world.Find(path), world.activeSceneName() + ": " + path, out);
+    return Tap(*world.Find(path), world.scenes().activeName() + ": " + path, out);
 }
 
 bool Route::Tap(platform::GameObject& o, const std::string& what, std::vector<platform::PointerEvent>& out) {

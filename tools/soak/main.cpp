@@ -119,9 +119,9 @@ int main(int argc, char** argv) {
             break;
         }
         backend.OutputAudio(session.mixer, dt);
-        if (session.world.quitRequested) failure = "the game quit (last tap: " + route.lastTap() + ")";
-        if (session.world.activeSceneName() != scene) {
-            scene = session.world.activeSceneName();
+        if (session.world.quitRequested()) failure = "the game quit (last tap: " + route.lastTap() + ")";
+        if (session.world.scenes().activeName() != scene) {
+            scene = session.world.scenes().activeName();
             if (trace) std::cout << "frame " << frame << ": scene " << scene << "\n";
             if (scene == "LevelEndsScene")
                 if (std::string p = progress.Check(); !p.empty()) failure = p;

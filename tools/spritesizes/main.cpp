@@ -79,7 +79,7 @@ int Run(const Options& o) {
             if (const SpriteInfo* s = SpriteOf(sprites, q)) {
                 float& best = largest[s->id];
                 best = std::max(best, DrawnFactor(*s, q));
-                used[session.world.activeSceneName()].insert(s->id);
+                used[session.world.scenes().activeName()].insert(s->id);
             }
         }
     });
