@@ -1,7 +1,6 @@
 // Short clips whose decoding is put off: loaded with their headers checked and no samples, decoded on their
 // first play, by the content check or when asked, to the same samples as decoding them at once.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -14,6 +13,7 @@
 #include "platform/audio/Mixer.h"
 #include "platform/content/Content.h"
 #include "tests/ResultText.h"
+#include "tests/TempFolder.h"
 
 namespace {
 using testsupport::Succeeded;
@@ -25,12 +25,11 @@ namespace fs = std::filesystem;
 class DeferredClipsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("thwackery-deferred-" + std::to_string(::getpid()));
         fs::create_directories(dir_ / "audio");
         fs::copy_file(fs::path(THWACKERY_CONTENT_DIR) / "audio/hehehe.ogg", dir_ / "audio/tone.ogg");
     }
-    void TearDown() override { fs::remove_all(dir_); }
-    fs::path dir_;
+    testsupport::TempFolder folder_{"thwackery-deferred"};
+    const fs::path dir_ = folder_.path();
 };
 
 TEST_F(DeferredClipsTest, AClipPutOffDecodesToTheSamplesOfDecodingItAtOnce) {

@@ -1,7 +1,6 @@
 // Clips whose files come in a later part of the content: loaded from the build's facts while their files are
 // empty stand-ins, read, checked and decoded once the files are in, and silent if played before.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -13,6 +12,7 @@
 #include "platform/content/Content.h"
 #include "platform/content/ContentError.h"
 #include "tests/ResultText.h"
+#include "tests/TempFolder.h"
 
 namespace {
 using testsupport::Succeeded;
@@ -24,7 +24,6 @@ namespace fs = std::filesystem;
 class LateClipsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("thwackery-late-clips-" + std::to_string(::getpid()));
         fs::create_directories(dir_ / "audio");
         std::ifstream in(fs::path(THWACKERY_CONTENT_DIR) / "audio/hehehe.ogg", std::ios::binary);
         bytes_.assign(std::istreambuf_iterator<char>(in), {});
@@ -35,12 +34,12 @@ protected:
         facts_ = *facts;
         Arrive({});
     }
-    void TearDown() override { fs::remove_all(dir_); }
     void Arrive(const std::vector<uint8_t>& bytes) const {
         std::ofstream(dir_ / "audio/tone.ogg", std::ios::binary | std::ios::trunc)
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
-    fs::path dir_;
+    testsupport::TempFolder folder_{"thwackery-late-clips"};
+    const fs::path dir_ = folder_.path();
     std::vector<uint8_t> bytes_;
     ClipFacts facts_;
 };
