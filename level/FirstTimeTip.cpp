@@ -14,7 +14,8 @@ void FirstTimeTip::Update() {
     const platform::GameObject* w = watched.get();
     const bool watchedShown = w && w->activeInHierarchy();
     if (showing_) {
-        // Its subject is gone: the dynamite was used or the glove ran out, so the tip has nothing left to explain.
+        // Its subject is gone (the dynamite was used or the glove ran out), so the tip has nothing left to
+        // explain; or a newer tip or announcement in yieldTo has come up in its place.
         if (!watchedShown || Replaced()) HideTip();
         return;
     }

@@ -1,5 +1,5 @@
 // CacheCheck: what a scene cache does when a caller hands it an object its slots cannot hold, which means
-// the cache missed a change of the scene (World.h lists what makes each cache stale). Checked builds
+// the cache missed a change of the scene (Scenes.h lists what makes each cache stale). Checked builds
 // (debug, sanitizer and fuzz builds) stop there with a message naming the cache and the object; a release
 // build carries on with the cache grown to fit, so it never reads outside it.
 #pragma once

@@ -1,7 +1,5 @@
 #include "platform/core/Scenes.h"
 
-#include <vector>
-
 #include "platform/core/World.h"
 
 namespace platform {

@@ -288,10 +288,10 @@ Result<std::vector<uint8_t>> Storage::ReadFile(const fs::path& file, std::size_t
 
 Status Storage::WriteFileAtomic(const fs::path& file, std::span<const uint8_t> bytes) {
     Result<fs::path> target = WriteTarget(file);
-    if (!target) return Failure(target.error());
+    if (!target) return target.status();
     fs::path tmp;
     const Result<int> created = CreateTemporary(*target, tmp);
-    if (!created) return Failure(created.error());
+    if (!created) return created.status();
     const int fd = *created;
     // The new file keeps the permissions of the one it replaces.
     if (struct stat old {}; ::stat(target->c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 0777);

@@ -31,8 +31,6 @@
 
 namespace platform {
 
-void RunFrame(World& world, const RawInput& raw, double realDelta);
-
 class World {
 public:
     World();
@@ -91,8 +89,8 @@ public:
         if (orderDirty_) NumberHierarchy();
         return o.order_;
     }
-    // Which numbering HierarchyOrder gives now: it changes after every change of the tree (see the cache
-    // rules at the top of this file), so a cache kept by place can tell that its places are stale.
+    // Which numbering HierarchyOrder gives now: it changes after every change of the tree (Scenes.h
+    // lists the caches and what makes each stale), so a cache kept by place can tell that its places are stale.
     std::uint64_t HierarchyNumbering() const {
         if (orderDirty_) NumberHierarchy();
         return numbering_;

@@ -1,6 +1,4 @@
 // The world's phases of a frame and the per-frame lifecycle calls.
-#include <algorithm>
-
 #include "platform/core/World.h"
 
 namespace platform {

@@ -281,22 +281,22 @@ bool GlRenderer::UploadAstc(Texture& texture, const AtlasPage& page) {
     if (!astc_) return false;
     std::string error;
     int side = 0;
-    const Status readPage = ReadAstcPage(AstcFileOf(page.file), page.width, page.height, astcBlocks_, &side);
+    std::vector<uint8_t> blocks;  // the page's ASTC blocks on their way up
+    const Status readPage = ReadAstcPage(AstcFileOf(page.file), page.width, page.height, blocks, &side);
     if (!readPage) error = readPage.error();
-    const bool read = !astcBlocks_.empty();
+    const bool read = !blocks.empty();
     if (read) {
         BindLinear(texture);
         while (glGetError() != GL_NO_ERROR) {
         }
         glCompressedTexImage2D(GL_TEXTURE_2D, 0, side == 8 ? kAstc8x8 : kAstc6x6, page.width, page.height, 0,
-                               static_cast<GLsizei>(astcBlocks_.size()), astcBlocks_.data());
+                               static_cast<GLsizei>(blocks.size()), blocks.data());
         if (const GLenum status = glGetError(); status != GL_NO_ERROR)
             error = "ASTC page " + AstcFileOf(page.file).string() + ": GL error " + std::to_string(status);
         texture.source = &page;
         texture.width = page.width;
         texture.height = page.height;
     }
-    astcBlocks_ = {};
     if (!error.empty()) Debug::LogWarning("GlRenderer: " + error + "; the page goes up from its PNG");
     return read && error.empty();
 }

@@ -95,7 +95,6 @@ private:
     std::vector<Texture> atlasTextures_, fontTextures_;
     TextureResidency residency_;
     std::vector<uint16_t> band565_;  // an opaque page's band on its way up as 16-bit texels
-    std::vector<uint8_t> astcBlocks_;  // a page's ASTC blocks on their way up
     bool astc_ = false;                // the GPU decodes ASTC LDR (GL_KHR_texture_compression_astc_ldr)
     const void* atlasPagesSeen_ = nullptr;  // the atlas page list the textures were made from
     QuadBatches batches_;

@@ -138,16 +138,6 @@ const UiLayoutPass::Entry& UiLayoutPass::Of(const GameObject& o) {
 
 Rect UiLayoutPass::ScreenRect(const GameObject& o) { return ScreenRectOf(Of(o).layout); }
 
-Canvas* UiLayoutPass::RootCanvas(const GameObject& o) {
-    const Entry& e = Of(o);
-    return e.destroying ? nullptr : e.rootCanvas;
-}
-
-Canvas* UiLayoutPass::SortingCanvas(const GameObject& o) {
-    const Entry& e = Of(o);
-    return e.destroying ? nullptr : e.sortingCanvas;
-}
-
 UiLayoutPass::Canvases UiLayoutPass::CanvasesOf(const GameObject& o) {
     const Entry& e = Of(o);
     if (e.destroying) return {nullptr, nullptr};

@@ -206,7 +206,7 @@ struct UiLayout {
     Rect bleed;
 };
 
-// A graphic and its root canvas, an entry of the Ui's drawing-order list.
+// A graphic, its root canvas and the canvas it draws with, an entry of the Ui's drawing-order list.
 struct CanvasGraphic {
     Graphic* graphic;
     Canvas* canvas;  // its root canvas
@@ -222,13 +222,9 @@ public:
     const World& world() const { return memo_.world(); }
     // The same rectangle as Ui::ScreenRect.
     Rect ScreenRect(const GameObject& object);
-    // The topmost canvas on the object or above it; null when there is none or an object on the way is
-    // being destroyed.
-    Canvas* RootCanvas(const GameObject& object);
-    // The canvas the object draws with: the nearest one on it or above it that overrides the sorting, else
-    // its root canvas; null as RootCanvas is.
-    Canvas* SortingCanvas(const GameObject& object);
-    // Both, from one look at the object's layout.
+    // The topmost canvas on the object or above it (root), and the canvas it draws with (layer: the nearest
+    // one on it or above it that overrides the sorting, else its root); both null when there is none or an
+    // object on the way is being destroyed.
     struct Canvases {
         Canvas* root;
         Canvas* layer;
@@ -277,7 +273,7 @@ public:
     // (TouchTarget.h: its picture grown to a fingertip's size) holds the point; else null.
     static Button* ButtonAt(Vec2 screenPoint);
     static Button* ButtonAt(UiLayoutPass& pass, Vec2 screenPoint);
-    // The enabled graphics under enabled root canvases, in drawing order: by the canvas each draws with
+    // The enabled graphics under enabled root canvases and enabled canvases they draw with, in drawing order: by the canvas each draws with
     // (its root, or a nested canvas overriding the sorting), those by sorting order then hierarchy, each
     // canvas's graphics in hierarchy order. Fills a caller's list from the world's list of graphics.
     using CanvasGraphic = platform::CanvasGraphic;

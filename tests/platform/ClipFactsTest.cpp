@@ -1,6 +1,5 @@
 // The build's facts of its checked clips: trusted for a file byte for byte the one checked, and for nothing else.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -13,6 +12,7 @@
 #include "platform/content/Content.h"
 #include "platform/content/ContentError.h"
 #include "tests/ResultText.h"
+#include "tests/TempFolder.h"
 
 namespace {
 using testsupport::FailureOf;
@@ -90,7 +90,6 @@ TEST(ClipFactsText, IsBoundedInSizeAndEntries) {
 class ClipFactsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("thwackery-clip-facts-" + std::to_string(::getpid()));
         fs::create_directories(dir_ / "audio");
         fs::copy_file(fs::path(THWACKERY_CONTENT_DIR) / "audio/hehehe.ogg", clip());
         std::ifstream in(clip(), std::ios::binary);
@@ -102,7 +101,6 @@ protected:
         listed_.hash = ClipHash(bytes_);
         listed_.sampleRate = realRate_ == 22050 ? 11025 : 22050;
     }
-    void TearDown() override { fs::remove_all(dir_); }
     fs::path clip() const { return dir_ / "audio/tone.ogg"; }
     void WriteManifest(const std::string& text) const {
         std::ofstream(dir_ / "audio" / kClipFactsFile, std::ios::binary) << text;
@@ -116,7 +114,8 @@ protected:
         EXPECT_EQ(content.deferredClips(), 1u);
         return loaded->sampleRate;
     }
-    fs::path dir_;
+    testsupport::TempFolder folder_{"thwackery-clip-facts"};
+    const fs::path dir_ = folder_.path();
     std::vector<uint8_t> bytes_;
     int realRate_ = 0;
     ClipFacts listed_;

@@ -1,4 +1,4 @@
-// Tests of the caches kept over the scene (World.h lists them with what makes each stale): the hierarchy
+// Tests of the caches kept over the scene (platform/core/Scenes.h lists them with what makes each stale): the hierarchy
 // numbering, the memos kept by place and the ray cast through them, the kept world transforms and the lists
 // of enabled components, with the tree changed between passes in each way a game changes it, and within a pass.
 #include <gtest/gtest.h>

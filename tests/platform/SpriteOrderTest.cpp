@@ -1,4 +1,4 @@
-// Tests of the sprites' drawing order the renderer keeps from frame to frame (World.h lists it with what makes
+// Tests of the sprites' drawing order the renderer keeps from frame to frame (platform/core/Scenes.h lists it with what makes
 // it stale): after each way a game changes what places a sprite, the frame draws the renderers in the order
 // each renderer's own DrawOrderOf gives, worked out without the kept list, on the frame of the change and on
 // the frame after it.
