@@ -264,7 +264,15 @@ void Content::StreamDeferred(AudioClip clip) {
 }
 
 void Content::DecodeAllDeferred() {
-    while (!deferred_.empty()) DecodeDeferred(deferred_.front().clip);
+    // A late clip whose file has not arrived stays put off; it would never leave the list.
+    std::size_t i = 0;
+    while (i < deferred_.size()) {
+        if (StillLate(deferred_[i])) {
+            ++i;
+            continue;
+        }
+        DecodeDeferred(deferred_[i].clip);
+    }
 }
 
 const ObjectTemplate* Content::Template(const std::string& name, const std::string& refFile, const std::string& refPath) {

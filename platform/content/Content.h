@@ -83,7 +83,8 @@ public:
 
     // While on, a short OGG clip is loaded with its headers checked and its decoding put off: start-up reads
     // every clip the content names but decodes none of them before the first frame. DecodeDeferred decodes
-    // one (on its first play), DecodeAllDeferred the rest (before a scene loads).
+    // one (on its first play), DecodeAllDeferred the rest (before a scene loads; a late clip whose file is
+    // not in yet stays put off).
     void SetDeferClipDecoding(bool defer) { deferClipDecoding_ = defer; }
     // While on too, a clip whose file is still an empty stand-in (a part of the content that arrives later) and
     // that the build's audio/clips.facts lists is loaded from its entry alone, with no samples: its file is read

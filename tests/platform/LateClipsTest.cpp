@@ -60,6 +60,8 @@ TEST_F(LateClipsTest, ALateClipLoadsFromItsFactsAndDecodesOnceItsFileIsIn) {
     content.DecodeDeferred(clip);  // a play before the file is in
     EXPECT_EQ(clip->frames(), 0u);
     EXPECT_EQ(content.deferredClips(), 1u) << "still waiting for its file";
+    content.DecodeAllDeferred();  // a scene load before the file is in: returns, the clip still waiting
+    EXPECT_EQ(content.deferredClips(), 1u) << "still waiting for its file";
 
     Arrive(bytes_);
     content.DecodeAllDeferred();
